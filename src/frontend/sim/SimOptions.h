@@ -1,0 +1,25 @@
+#pragma once
+// SimOptions: the command line of lettrail-sim.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Result.h"
+
+namespace lettrail {
+
+struct SimOptions {
+    std::string script;     ///< --script FILE; empty reads standard input
+    std::string dataDir;    ///< --data-dir DIR; empty keeps the stores in memory for this run
+    std::string assets;     ///< --assets DIR; files there override the packaged assets
+    std::string serverUrl;  ///< --server URL
+    std::uint32_t seed = 1;  ///< --seed N
+    bool help = false;
+
+    /// Reads argv (without argv[0]); an error names the faulty argument.
+    static Result<SimOptions> parse(const std::vector<std::string>& args);
+    static std::string usage();
+};
+
+}  // namespace lettrail

@@ -1,0 +1,39 @@
+#pragma once
+// AssetStore: the app's packaged read-only files (scenes, templates, level files, art lists).
+// A second folder, given with --assets, overrides single files: a tester drops a level file
+// there and the game reads it instead of the packaged one.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Result.h"
+
+namespace lettrail {
+
+class AssetStore {
+public:
+    /// `packagedDir` holds the assets shipped with the game; `overrideDir` may be empty.
+    AssetStore(std::string packagedDir, std::string overrideDir = "");
+
+    /// The folder the build packaged (the repository's assets/).
+    static std::string defaultPackagedDir();
+
+    /// The full path of `relative` ("scenes/Main.json"), override folder first; nullopt when
+    /// neither folder has it or the name is not a plain relative path (absolute, "..", "\").
+    std::optional<std::string> locate(std::string_view relative) const;
+    /// The file's bytes, or an error naming the file.
+    Result<std::string> read(std::string_view relative) const;
+
+    /// True for a relative path that stays inside an asset folder.
+    static bool isSafeRelativePath(std::string_view relative);
+
+    const std::string& packagedDir() const { return packagedDir_; }
+    const std::string& overrideDir() const { return overrideDir_; }
+
+private:
+    std::string packagedDir_;
+    std::string overrideDir_;
+};
+
+}  // namespace lettrail

@@ -1,0 +1,223 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+
+#include "platform/DataDirectory.h"
+
+namespace lettrail {
+
+namespace {
+
+std::unique_ptr<PreferencesStore> openPreferences(const std::string& dataDir, Log& log) {
+    if (dataDir.empty()) return PreferencesStore::inMemory(log);
+    return std::make_unique<PreferencesStore>(dataDir + "/prefs.db", log);
+}
+
+std::unique_ptr<CredentialStore> openCredentials(const std::string& dataDir, Log& log) {
+    if (dataDir.empty()) return CredentialStore::inMemory(log);
+    return std::make_unique<CredentialStore>(dataDir + "/credentials.json", log);
+}
+
+std::string prepareDataDir(const std::string& dataDir, Log& log) {
+    if (dataDir.empty()) return dataDir;
+    Status made = DataDirectory::create(dataDir);
+    if (!made) {
+        log.write("Engine: cannot create data directory " + dataDir + ": " + made.error().message +
+                  "; keeping the stores in memory");
+        return "";
+    }
+    return dataDir;
+}
+
+}  // namespace
+
+Engine::Engine(EngineConfig config, std::unique_ptr<FrameClock> clock,
+               std::unique_ptr<DeviceClock> deviceClock)
+    : config_(std::move(config)),
+      assets_(config_.packagedAssets, config_.overrideAssets),
+      templates_(assets_),
+      prefs_(openPreferences(prepareDataDir(config_.dataDir, log_), log_)),
+      credentials_(openCredentials(prefs_->persistent() ? config_.dataDir : "", log_)),
+      clock_(std::move(clock)),
+      deviceClock_(std::move(deviceClock)),
+      random_(config_.seed),
+      routines_(log_),
+      scenes_(assets_, templates_, log_) {
+    scenes_.setHooks({
+        .unloading = [this](Scene& scene) { sceneEnding(scene); },
+        .started =
+            [this](Scene& scene) {
+                if (startup_) startup_(scene);
+            },
+    });
+}
+
+Engine::~Engine() {
+    // The scene's behaviours stop their routines and handlers as they go; nothing may run after.
+    routines_.stopEverything();
+    tweens_.killAll();
+}
+
+void Engine::sceneEnding(Scene&) {
+    // Everything the old scene's managers started ends with them; only the stores survive.
+    routines_.stopEverything();
+    tweens_.killAll();
+    handlers_.clear();
+    operations_.clear();
+    stateProviders_.clear();
+    physicsBehind_ = 0;
+}
+
+void Engine::frame() {
+    clock_->advance();
+    const double dt = clock_->delta();
+    if (auto* simulated = dynamic_cast<SimulatedDeviceClock*>(deviceClock_.get())) {
+        simulated->advance(dt);
+    }
+    scenes_.beginFrame();
+
+    for (const Input::Event& event : input_.beginFrame()) deliver(event);
+
+    // Handlers added during this loop run from the next frame; removed ones stop at once.
+    const std::size_t handlerCount = handlers_.size();
+    for (std::size_t i = 0; i < handlerCount && i < handlers_.size(); ++i) {
+        if (handlers_[i].perFrame && handlers_[i].id != 0) {
+            auto call = handlers_[i].perFrame;
+            call();
+        }
+    }
+
+    scenes_.update();
+    routines_.tick(clock_->now());
+
+    physicsBehind_ += dt;
+    // 1/60 s frames add up to slightly less than whole steps; a tolerance keeps one step a frame.
+    while (physicsBehind_ + 1e-9 >= kPhysicsStep) {
+        physicsBehind_ -= kPhysicsStep;
+        const std::size_t count = handlers_.size();
+        for (std::size_t i = 0; i < count && i < handlers_.size(); ++i) {
+            if (handlers_[i].fixed && handlers_[i].id != 0) {
+                auto step = handlers_[i].fixed;
+                step(kPhysicsStep);
+            }
+        }
+    }
+    if (physicsBehind_ < 0) physicsBehind_ = 0;
+
+    tweens_.advance(dt);
+    sweepHandlers();
+    scenes_.endFrame();
+
+    if (drawer_ && scenes_.activeScene()) drawer_(*scenes_.activeScene());
+}
+
+void Engine::deliver(const Input::Event& event) {
+    if (auto* c = std::get_if<Input::Click>(&event)) {
+        if (GameObject* button = c->button.get()) click(*button);
+    } else if (auto* p = std::get_if<Input::PointerPressed>(&event)) {
+        input_.markPressed();
+        GameObject* target = p->target.get();
+        if (target && target->activeInHierarchy() && target->pointerReceiver()) {
+            auto handler = target->pointerReceiver()->onPressed;
+            if (handler) handler();
+        }
+    } else if (auto* e = std::get_if<Input::PointerEntered>(&event)) {
+        GameObject* target = e->target.get();
+        if (target && target->activeInHierarchy() && target->pointerReceiver()) {
+            auto handler = target->pointerReceiver()->onEntered;
+            if (handler) handler();
+        }
+    } else if (std::holds_alternative<Input::PointerReleased>(event)) {
+        input_.markReleased();
+    } else if (std::holds_alternative<Input::BackKey>(event)) {
+        input_.markBack();
+    }
+}
+
+bool Engine::click(GameObject& button) {
+    ButtonPart* part = button.button();
+    if (!part || !part->interactable || !button.activeInHierarchy()) return false;
+    // The operation may destroy the button or load a scene: copy what is needed first.
+    std::string operation = part->operation;
+    std::vector<std::function<void()>> listeners = part->listeners;
+    if (!operation.empty()) invokeOperation(operation);
+    for (auto& listener : listeners) listener();
+    return true;
+}
+
+std::uint64_t Engine::onFrame(const void* owner, std::function<void()> handler) {
+    std::uint64_t id = nextHandlerId_++;
+    handlers_.push_back(Handler{id, owner, std::move(handler), {}});
+    return id;
+}
+
+std::uint64_t Engine::onFixedStep(const void* owner, std::function<void(double)> step) {
+    std::uint64_t id = nextHandlerId_++;
+    handlers_.push_back(Handler{id, owner, {}, std::move(step)});
+    return id;
+}
+
+void Engine::removeHandler(std::uint64_t id) {
+    for (auto& h : handlers_) {
+        if (h.id == id) {
+            h.id = 0;  // swept at the end of the frame; the loops skip it until then
+            handlersDirty_ = true;
+        }
+    }
+}
+
+void Engine::removeAll(const void* owner) {
+    for (auto& h : handlers_) {
+        if (h.owner == owner && h.id != 0) {
+            h.id = 0;
+            handlersDirty_ = true;
+        }
+    }
+    for (auto it = operations_.begin(); it != operations_.end();) {
+        it = it->second.owner == owner ? operations_.erase(it) : std::next(it);
+    }
+    stateProviders_.erase(std::remove_if(stateProviders_.begin(), stateProviders_.end(),
+                                         [&](const auto& s) { return s.owner == owner; }),
+                          stateProviders_.end());
+}
+
+void Engine::sweepHandlers() {
+    if (!handlersDirty_) return;
+    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
+                                   [](const Handler& h) { return h.id == 0; }),
+                    handlers_.end());
+    handlersDirty_ = false;
+}
+
+void Engine::registerOperation(std::string name, const void* owner,
+                               std::function<void()> operation) {
+    operations_[std::move(name)] = Operation{owner, std::move(operation)};
+}
+
+bool Engine::hasOperation(std::string_view name) const {
+    return operations_.find(name) != operations_.end();
+}
+
+bool Engine::invokeOperation(std::string_view name) {
+    auto it = operations_.find(name);
+    if (it == operations_.end()) {
+        log_.write("Button: no operation \"" + std::string(name) + "\"");
+        return false;
+    }
+    auto call = it->second.call;  // the operation may replace or remove itself
+    call();
+    return true;
+}
+
+void Engine::addStateProvider(const void* owner, std::function<void(nlohmann::json&)> provider) {
+    stateProviders_.push_back(StateProvider{owner, std::move(provider)});
+}
+
+nlohmann::json Engine::state() {
+    nlohmann::json out = nlohmann::json::object();
+    out["scene"] = scenes_.activeSceneName();
+    for (auto& s : stateProviders_) s.provide(out);
+    return out;
+}
+
+}  // namespace lettrail

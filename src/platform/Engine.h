@@ -1,0 +1,158 @@
+#pragma once
+// Engine: the game platform of one running game — the stores, the assets, the active scene,
+// timed routines, tweens, input and the frame loop — owned in one place and handed to the
+// game, which keeps no other global state.
+//
+// One frame, in this order (frame()):
+//   1. input events (clicks, pointer events, back key flag)
+//   2. per-frame handlers, in the order registered
+//   3. timed routines that are due
+//   4. fixed physics steps (1/60 s each) for the time that has passed
+//   5. tweens
+//   6. deferred destruction, then a pending scene switch
+//   7. draw (the frontend's drawer, if any)
+// frame() is one call per frame with no waiting inside, so a browser's animation callback can
+// drive it as well as the window's loop or the simulator.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/AssetStore.h"
+#include "platform/CredentialStore.h"
+#include "platform/DeviceClock.h"
+#include "platform/FrameClock.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/PreferencesStore.h"
+#include "platform/Random.h"
+#include "platform/RoutineScheduler.h"
+#include "platform/SceneManager.h"
+#include "platform/TemplateLibrary.h"
+#include "platform/TweenManager.h"
+
+namespace lettrail {
+
+/// How an Engine is made. Designated initializers read best: EngineConfig{.dataDir = dir}.
+struct EngineConfig {
+    std::string packagedAssets = AssetStore::defaultPackagedDir();
+    std::string overrideAssets;  ///< --assets: files here replace packaged ones
+    std::string dataDir;         ///< the stores' folder; empty keeps the stores in memory
+    std::string serverUrl;       ///< --server: base URL of every server; empty for the built-in
+    std::uint32_t seed = 1;      ///< random integers
+};
+
+class Engine {
+public:
+    static constexpr double kPhysicsStep = 1.0 / 60.0;  ///< seconds per fixed physics step
+
+    Engine(EngineConfig config, std::unique_ptr<FrameClock> clock,
+           std::unique_ptr<DeviceClock> deviceClock);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // --- services -----------------------------------------------------------------------------
+    const EngineConfig& config() const { return config_; }
+    Log& log() { return log_; }
+    const AssetStore& assets() const { return assets_; }
+    TemplateLibrary& templates() { return templates_; }
+    SceneManager& scenes() { return scenes_; }
+    RoutineScheduler& routines() { return routines_; }
+    TweenManager& tweens() { return tweens_; }
+    PreferencesStore& prefs() { return *prefs_; }
+    CredentialStore& credentials() { return *credentials_; }
+    DeviceClock& deviceClock() { return *deviceClock_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+
+    // --- time ---------------------------------------------------------------------------------
+    /// Seconds since the game started, at this frame.
+    double time() const { return clock_->now(); }
+    /// Seconds since the previous frame.
+    double deltaTime() const { return clock_->delta(); }
+    std::uint64_t frameCount() const { return clock_->frameCount(); }
+
+    /// Runs one frame.
+    void frame();
+
+    // --- scene start-up -----------------------------------------------------------------------
+    /// Called whenever a scene has become active: where the game creates its managers.
+    void setSceneStartup(std::function<void(Scene&)> startup) { startup_ = std::move(startup); }
+
+    // --- per-frame handlers, fixed steps, drawing ---------------------------------------------
+    /// Runs `handler` once a frame until removed or the scene ends. Returns its id.
+    std::uint64_t onFrame(const void* owner, std::function<void()> handler);
+    /// Runs `step(seconds)` once per fixed physics step until removed or the scene ends.
+    std::uint64_t onFixedStep(const void* owner, std::function<void(double)> step);
+    void removeHandler(std::uint64_t id);
+    /// Removes every handler, operation and state provider of `owner`.
+    void removeAll(const void* owner);
+    void setDrawer(std::function<void(const Scene&)> drawer) { drawer_ = std::move(drawer); }
+
+    // --- operations (what buttons call) -------------------------------------------------------
+    /// Makes `name` ("GameButtonManager.startGame") callable by buttons for the current scene.
+    void registerOperation(std::string name, const void* owner, std::function<void()> operation);
+    bool hasOperation(std::string_view name) const;
+    /// Calls the operation; false (and one log line) when none is registered under `name`.
+    bool invokeOperation(std::string_view name);
+    /// Delivers a click to a button now: its operation, then its listeners. False when the
+    /// object is gone, inactive, not a button or not interactable.
+    bool click(GameObject& button);
+
+    // --- state for the simulator's "state" command --------------------------------------------
+    void addStateProvider(const void* owner, std::function<void(nlohmann::json&)> provider);
+    nlohmann::json state();
+
+private:
+    struct Handler {
+        std::uint64_t id;
+        const void* owner;
+        std::function<void()> perFrame;
+        std::function<void(double)> fixed;
+    };
+    struct Operation {
+        const void* owner;
+        std::function<void()> call;
+    };
+    struct StateProvider {
+        const void* owner;
+        std::function<void(nlohmann::json&)> provide;
+    };
+
+    void deliver(const Input::Event& event);
+    void sceneEnding(Scene& scene);
+    void sweepHandlers();
+
+    EngineConfig config_;
+    Log log_;
+    AssetStore assets_;
+    TemplateLibrary templates_;
+    std::unique_ptr<PreferencesStore> prefs_;
+    std::unique_ptr<CredentialStore> credentials_;
+    std::unique_ptr<FrameClock> clock_;
+    std::unique_ptr<DeviceClock> deviceClock_;
+    Random random_;
+    Input input_;
+    RoutineScheduler routines_;
+    TweenManager tweens_;
+    // Declared after everything the scene's behaviours may use, so the scene dies first.
+    SceneManager scenes_;
+
+    std::function<void(Scene&)> startup_;
+    std::function<void(const Scene&)> drawer_;
+    std::vector<Handler> handlers_;
+    std::map<std::string, Operation, std::less<>> operations_;
+    std::vector<StateProvider> stateProviders_;
+    std::uint64_t nextHandlerId_ = 1;
+    double physicsBehind_ = 0;  // seconds of physics not yet stepped
+    bool handlersDirty_ = false;
+};
+
+}  // namespace lettrail

@@ -1,0 +1,107 @@
+#pragma once
+// The optional parts an object may carry. They are plain records: the frontends draw them, the
+// game reads and writes their fields. Parts with behaviour of their own (ButtonPart, LayoutPart)
+// have headers of their own.
+//
+// Sizes and positions are UI units; colours are 0..1 channels.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/Color.h"
+#include "platform/Vec2.h"
+
+namespace lettrail {
+
+/// A UI rectangle centred on its object. Only width and height exist: objects have no rotation.
+struct RectPart {
+    float width = 100;   ///< UI units, before the object's world scale
+    float height = 100;  ///< UI units, before the object's world scale
+};
+
+enum class TextAlign { Left, Center, Right };
+
+/// A text label. `text` is UTF-8; the frontend breaks lines inside the object's rectangle.
+struct TextPart {
+    std::string text;
+    float fontSize = 32;  ///< UI units, the height of a line
+    Color color{0, 0, 0, 1};
+    TextAlign align = TextAlign::Center;
+    bool bold = false;
+};
+
+/// A vertical two-colour gradient (the map parts' materials): top colour at the top edge.
+struct Gradient {
+    Color top;
+    Color bottom;
+    friend bool operator==(const Gradient&, const Gradient&) = default;
+};
+
+/// A coloured image. `picture` names a piece of the project's art ("chest", "diamond", ...); an
+/// empty picture draws a plain rectangle in `color`. The colour tints the picture.
+struct ImagePart {
+    Color color;
+    std::string picture;
+    std::optional<Gradient> gradient;  ///< when set, drawn instead of the flat colour
+};
+
+/// A horizontal slider (the progress bar). value stays within [minValue, maxValue].
+struct SliderPart {
+    float value = 0;
+    float minValue = 0;
+    float maxValue = 1;
+};
+
+/// A one-line text input.
+struct InputFieldPart {
+    std::string text;
+    std::string placeholder;
+    bool password = false;  ///< drawn as dots; the text is still plain in memory
+    int characterLimit = 0;  ///< letters (code points); 0 is no limit
+};
+
+/// A scroll view: its child named `content` moves inside the view's rectangle, which clips it.
+/// The normalized position is 0 at the start (left or bottom) and 1 at the end.
+struct ScrollViewPart {
+    std::string content = "Content";
+    bool horizontal = false;
+    bool vertical = true;
+    Vec2 normalizedPosition{0, 0};
+};
+
+/// A particle effect (dust, confetti). The frontend animates it; the game only starts it.
+struct ParticlePart {
+    std::string effect;
+    bool playing = false;
+    std::uint32_t plays = 0;  ///< how many times play() was called, for tests
+    void play() {
+        playing = true;
+        ++plays;
+    }
+};
+
+/// Receives the pointer events of the object under the pointer. Either callback may be empty.
+struct PointerReceiverPart {
+    std::function<void()> onPressed;
+    std::function<void()> onEntered;
+};
+
+enum class BodyType { Static, Dynamic, Kinematic };
+
+/// A 2D rigid body with a box collider. The physics layer creates the simulated body; these are
+/// the settings it is made from.
+struct BodyPart {
+    BodyType type = BodyType::Dynamic;
+    Vec2 colliderSize{100, 100};  ///< UI units
+    bool freezeRotation = true;
+    float gravityScale = 1;
+};
+
+/// Opacity of an object and everything below it (0 transparent .. 1 opaque).
+struct GroupPart {
+    float alpha = 1;
+};
+
+}  // namespace lettrail

@@ -1,0 +1,19 @@
+#include "platform/Scene.h"
+
+namespace lettrail {
+
+Scene::Scene(std::string name, int number, nlohmann::json settings,
+             std::unique_ptr<GameObject> root, std::vector<std::string> templates)
+    : name_(std::move(name)),
+      number_(number),
+      settings_(std::move(settings)),
+      root_(std::move(root)),
+      templates_(std::move(templates)) {}
+
+double Scene::numberSetting(std::string_view key, double fallback) const {
+    auto it = settings_.find(key);
+    if (it == settings_.end() || !it->is_number()) return fallback;
+    return it->get<double>();
+}
+
+}  // namespace lettrail

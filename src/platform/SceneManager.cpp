@@ -1,0 +1,186 @@
+#include "platform/SceneManager.h"
+
+#include "platform/AssetStore.h"
+#include "platform/Log.h"
+#include "platform/ObjectReader.h"
+#include "platform/TemplateLibrary.h"
+
+namespace lettrail {
+
+using nlohmann::json;
+
+SceneManager::SceneManager(const AssetStore& assets, TemplateLibrary& templates, Log& log)
+    : assets_(assets), templates_(templates), log_(log) {}
+
+SceneManager::~SceneManager() = default;
+
+bool SceneManager::readIndex() {
+    if (index_) return true;
+    const std::string file = "scenes/index.json";
+    auto text = assets_.read(file);
+    if (!text) {
+        log_.write("SceneManager: " + text.error().message);
+        return false;
+    }
+    auto parsed = ObjectReader::parse(file, text.value());
+    if (!parsed || !parsed.value().is_object()) {
+        log_.write("SceneManager: " + file + ": expected an object of scene name -> number");
+        return false;
+    }
+    std::map<std::string, int, std::less<>> index;
+    for (auto it = parsed.value().begin(); it != parsed.value().end(); ++it) {
+        if (!it->is_number_integer()) {
+            log_.write("SceneManager: " + file + ": $." + it.key() + ": expected an integer");
+            return false;
+        }
+        index[it.key()] = it->get<int>();
+    }
+    index_ = std::move(index);
+    return true;
+}
+
+std::optional<int> SceneManager::sceneNumber(std::string_view name) {
+    if (!readIndex()) return std::nullopt;
+    auto it = index_->find(name);
+    if (it == index_->end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::string> SceneManager::sceneName(int number) {
+    if (!readIndex()) return std::nullopt;
+    for (const auto& [name, n] : *index_) {
+        if (n == number) return name;
+    }
+    return std::nullopt;
+}
+
+Result<std::unique_ptr<Scene>> SceneManager::build(const std::string& name) {
+    using R = Result<std::unique_ptr<Scene>>;
+    bool plain = !name.empty() && name.find('/') == std::string::npos &&
+                 TemplateLibrary::isValidName(name);
+    if (!plain) return R::failure("not a scene name: \"" + name + "\"");
+    const std::string file = "scenes/" + name + ".json";
+    auto text = assets_.read(file);
+    if (!text) return R::failure(text.error().message);
+    auto parsed = ObjectReader::parse(file, text.value());
+    if (!parsed) return R::failure(parsed.error().message);
+    const json& doc = parsed.value();
+    auto faulty = [&](const std::string& path, const std::string& message) {
+        return R::failure(file + ": " + path + ": " + message);
+    };
+    if (!doc.is_object()) return faulty("$", "expected an object");
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.key() != "settings" && it.key() != "templates" && it.key() != "objects") {
+            return faulty("$." + it.key(), "unknown member");
+        }
+    }
+
+    json settings = json::object();
+    if (auto it = doc.find("settings"); it != doc.end()) {
+        if (!it->is_object()) return faulty("$.settings", "expected an object");
+        settings = *it;
+    }
+
+    std::vector<std::string> templateNames;
+    if (auto it = doc.find("templates"); it != doc.end()) {
+        if (!it->is_array()) return faulty("$.templates", "expected a list of template names");
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            const std::string at = "$.templates[" + std::to_string(i) + "]";
+            if (!(*it)[i].is_string()) return faulty(at, "expected a string");
+            std::string t = (*it)[i].get<std::string>();
+            auto proto = templates_.prototype(t);
+            if (!proto) return faulty(at, proto.error().message);
+            templateNames.push_back(std::move(t));
+        }
+    }
+
+    auto root = std::make_unique<GameObject>(name);
+    if (auto it = doc.find("objects"); it != doc.end()) {
+        if (!it->is_array()) return faulty("$.objects", "expected a list of objects");
+        ObjectReader reader(file, templates_);
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            auto object = reader.read((*it)[i], "$.objects[" + std::to_string(i) + "]");
+            if (!object) return R::failure(object.error().message);
+            root->addChild(std::move(object).value());
+        }
+    }
+    int number = sceneNumber(name).value_or(-1);
+    return std::make_unique<Scene>(name, number, std::move(settings), std::move(root),
+                                   std::move(templateNames));
+}
+
+Status SceneManager::loadScene(std::string_view name) {
+    auto scene = build(std::string(name));
+    if (!scene) {
+        log_.write("SceneManager: cannot load scene: " + scene.error().message);
+        return Status(scene.error());
+    }
+    pending_ = std::move(scene).value();
+    if (!inFrame_) activate();
+    return success();
+}
+
+std::shared_ptr<const AsyncSceneLoad> SceneManager::loadSceneAsync(int number) {
+    if (async_ && !async_->done) {
+        async_->done = true;
+        async_->error = "replaced by a later load";
+    }
+    async_ = std::make_shared<AsyncSceneLoad>();
+    async_->number = number;
+    asyncBuilt_.reset();
+    return async_;
+}
+
+void SceneManager::update() {
+    if (!async_ || async_->done) return;
+    if (!asyncBuilt_) {
+        // First step: look the number up and build the whole scene.
+        auto name = sceneName(async_->number);
+        if (!name) {
+            async_->done = true;
+            async_->error = "no scene has number " + std::to_string(async_->number);
+            log_.write("SceneManager: cannot load scene: " + *async_->error);
+            return;
+        }
+        async_->sceneName = *name;
+        auto scene = build(*name);
+        if (!scene) {
+            async_->done = true;
+            async_->error = scene.error().message;
+            log_.write("SceneManager: cannot load scene: " + *async_->error);
+            return;
+        }
+        asyncBuilt_ = std::move(scene).value();
+        async_->progress = 0.9f;
+        return;
+    }
+    // Second step: hand it over; it starts at the end of this frame.
+    pending_ = std::move(asyncBuilt_);
+    if (!inFrame_) activate();
+}
+
+void SceneManager::endFrame() {
+    if (active_) active_->collectDestroyed();
+    inFrame_ = false;
+    if (pending_) activate();
+}
+
+void SceneManager::activate() {
+    // A scene's start-up may itself load a scene; that one waits until this start-up returned.
+    bool outer = !inFrame_;
+    inFrame_ = true;
+    while (pending_) {
+        std::unique_ptr<Scene> next = std::move(pending_);
+        if (active_ && hooks_.unloading) hooks_.unloading(*active_);
+        active_.reset();
+        active_ = std::move(next);
+        if (async_ && !async_->done && async_->sceneName == active_->name() && !asyncBuilt_) {
+            async_->progress = 1;
+            async_->done = true;
+        }
+        if (hooks_.started) hooks_.started(*active_);
+    }
+    if (outer) inFrame_ = false;
+}
+
+}  // namespace lettrail

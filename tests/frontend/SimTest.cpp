@@ -1,0 +1,138 @@
+// Runs the lettrail-sim executable on scripts, as a tester or CI would.
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/TempDir.h"
+
+namespace lettrail {
+namespace {
+
+struct SimRun {
+    int status = -1;
+    std::vector<nlohmann::json> lines;
+    std::string out;
+};
+
+// The script goes to stdin unless the arguments name one; stderr is folded into `out`.
+SimRun runSim(const std::string& args, const std::string& stdinText = "") {
+    test::TempDir dir;
+    std::string input = dir.write("stdin.txt", stdinText);
+    std::string command = std::string(LETTRAIL_SIM_EXE) + " " + args + " < " + input + " 2>&1";
+    SimRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
+    int raw = ::pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::size_t start = 0;
+    while (start < run.out.size()) {
+        std::size_t end = run.out.find('\n', start);
+        std::string line = run.out.substr(start, end - start);
+        auto parsed = nlohmann::json::parse(line, nullptr, false);
+        if (!parsed.is_discarded()) run.lines.push_back(parsed);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return run;
+}
+
+const std::string kAssets = std::string(" --assets ") + LETTRAIL_TEST_DIR + "/scenarios/assets";
+
+TEST(Sim, BasicsScriptPrintsOneJsonObjectPerPrintingCommand) {
+    SimRun run = runSim("--script " + std::string(LETTRAIL_TEST_DIR) + "/scenarios/basics.sim" +
+                     kAssets);
+    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_EQ(run.lines.size(), 5u) << run.out;
+
+    const auto& play = run.lines[0];
+    EXPECT_EQ(play["path"], "menu/play");
+    EXPECT_EQ(play["text"], "Oyna");
+    EXPECT_EQ(play["color"], "#33AA55FF");
+    EXPECT_EQ(play["pos"], nlohmann::json::parse("[-200.0, 0.0]"));
+    EXPECT_EQ(play["size"], nlohmann::json::parse("[200.0, 80.0]"));
+    EXPECT_EQ(play["active"], true);
+
+    const auto& tree = run.lines[1]["tree"];
+    EXPECT_EQ(tree["name"], "menu");
+    EXPECT_EQ(tree["children"][1]["name"], "hidden");
+    EXPECT_EQ(tree["children"][1]["active"], false);
+    EXPECT_EQ(tree["children"][0]["parts"], nlohmann::json::parse(R"(["rect","text","image","button"])"));
+
+    EXPECT_EQ(run.lines[2]["currentLevelNoEN"], 4);
+    EXPECT_EQ(run.lines[2]["nickname"], " Ayşe  Öz ") << "the rest of the line, blanks included";
+
+    // Nothing registered the operation yet: the click arrives and says so.
+    const auto& log = run.lines[3]["log"];
+    ASSERT_TRUE(log.is_array());
+    EXPECT_NE(std::find(log.begin(), log.end(), "Button: no operation \"GameButtonManager.startGame\""),
+              log.end());
+    EXPECT_EQ(run.lines[4]["scene"], "SimDemo");
+}
+
+TEST(Sim, StoresPersistInTheDataDirectoryAcrossRuns) {
+    test::TempDir data;
+    SimRun first = runSim("--data-dir " + data.path(), "pref int gamelangSet 3\npref str gamelang EN\n");
+    ASSERT_EQ(first.status, 0) << first.out;
+    SimRun second = runSim("--data-dir " + data.path(), "prefs\npref del gamelangSet\nprefs\n");
+    ASSERT_EQ(second.status, 0) << second.out;
+    ASSERT_EQ(second.lines.size(), 2u);
+    EXPECT_EQ(second.lines[0], nlohmann::json::parse(R"({"gamelang": "EN", "gamelangSet": 3})"));
+    EXPECT_EQ(second.lines[1], nlohmann::json::parse(R"({"gamelang": "EN"})"));
+}
+
+struct BadScript {
+    const char* what;
+    const char* script;
+    const char* message;
+};
+
+TEST(Sim, FaultyLinesEndTheRunWithStatus2NamingTheLine) {
+    const BadScript cases[] = {
+        {"unknown command", "# fine\n\njump 3\n", "line 3: unknown command \"jump\""},
+        {"bad wait", "wait soon\n", "line 1: not a number of seconds"},
+        {"negative frames", "frames -2\n", "line 1: not a number of frames"},
+        {"missing path", "scene SimDemo\nget menu/nothing\n", "line 2: no object at \"menu/nothing\""},
+        {"inactive button", "scene SimDemo\nclick menu/hidden\n", "line 2: button \"menu/hidden\" is not active"},
+        {"not a button", "scene SimDemo\nclick menu\n", "line 2: \"menu\" is not a button"},
+        {"no bound button", "scene SimDemo\npress Nobody.op\n", "line 2: no active button is bound"},
+        {"unknown scene", "scene Atlantis\n", "line 1: asset not found: scenes/Atlantis.json"},
+        {"bad int", "pref int k 99999999999\n", "line 1: not a 32-bit integer"},
+        {"bad key", "key space\n", "line 1: the only key is \"back\""},
+        {"bad date", "now 2026-02-30T10:00\n", "line 1: not a date-time"},
+        {"get before scene", "get a\n", "line 1: no scene is loaded"},
+    };
+    for (const BadScript& c : cases) {
+        SimRun run = runSim(kAssets, c.script);
+        EXPECT_EQ(run.status, 2) << c.what << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << c.what << "\n" << run.out;
+    }
+}
+
+TEST(Sim, CommandLineErrorsAndHelp) {
+    SimRun bad = runSim("--seed many");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.out.find("--seed needs a whole number"), std::string::npos) << bad.out;
+    SimRun unknown = runSim("--fast");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.out.find("unknown option \"--fast\""), std::string::npos);
+    SimRun help = runSim("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* word : {"--script", "--data-dir", "--assets", "--server", "--seed", "scene NAME",
+                             "pref int KEY VALUE", "now YYYY-MM-DDTHH:MM[:SS]"}) {
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    }
+    SimRun helpCommand = runSim("", "help\n");
+    ASSERT_EQ(helpCommand.lines.size(), 1u);
+    EXPECT_EQ(helpCommand.lines[0]["help"][0].get<std::string>().rfind("scene NAME", 0), 0u);
+}
+
+}  // namespace
+}  // namespace lettrail
