@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "core/GameBootstrap.h"
 #include "frontend/sim/SimOptions.h"
 #include "frontend/sim/SimRunner.h"
 #include "platform/DeviceClock.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
                                .serverUrl = o.serverUrl,
                                .seed = o.seed},
                   std::make_unique<SimulatedFrameClock>(), std::make_unique<SimulatedDeviceClock>());
+    GameBootstrap::install(engine);
     SimRunner runner(engine, std::cout);
     Status run = runner.runScript(*script);
     if (!run) {

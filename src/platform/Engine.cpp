@@ -53,7 +53,8 @@ Engine::Engine(EngineConfig config, std::unique_ptr<FrameClock> clock,
 }
 
 Engine::~Engine() {
-    // The scene's behaviours stop their routines and handlers as they go; nothing may run after.
+    // The scene goes first, while everything its behaviours reach as they go is still here.
+    scenes_.clear();
     routines_.stopEverything();
     tweens_.killAll();
 }
@@ -65,6 +66,7 @@ void Engine::sceneEnding(Scene&) {
     handlers_.clear();
     operations_.clear();
     stateProviders_.clear();
+    queries_.clear();
     physicsBehind_ = 0;
 }
 
@@ -179,6 +181,9 @@ void Engine::removeAll(const void* owner) {
     stateProviders_.erase(std::remove_if(stateProviders_.begin(), stateProviders_.end(),
                                          [&](const auto& s) { return s.owner == owner; }),
                           stateProviders_.end());
+    for (auto it = queries_.begin(); it != queries_.end();) {
+        it = it->second.owner == owner ? queries_.erase(it) : std::next(it);
+    }
 }
 
 void Engine::sweepHandlers() {
@@ -218,6 +223,22 @@ nlohmann::json Engine::state() {
     out["scene"] = scenes_.activeSceneName();
     for (auto& s : stateProviders_) s.provide(out);
     return out;
+}
+
+}  // namespace lettrail
+
+namespace lettrail {
+
+void Engine::registerQuery(std::string name, const void* owner,
+                           std::function<nlohmann::json()> answer) {
+    queries_[std::move(name)] = Query{owner, std::move(answer)};
+}
+
+std::optional<nlohmann::json> Engine::query(std::string_view name) {
+    auto it = queries_.find(name);
+    if (it == queries_.end()) return std::nullopt;
+    auto answer = it->second.answer;
+    return answer();
 }
 
 }  // namespace lettrail

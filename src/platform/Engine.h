@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +110,10 @@ public:
     // --- state for the simulator's "state" command --------------------------------------------
     void addStateProvider(const void* owner, std::function<void(nlohmann::json&)> provider);
     nlohmann::json state();
+    /// A named question the game answers for the simulator ("level"); the latest registration
+    /// of a name wins. query() is nullopt when nothing answers the name.
+    void registerQuery(std::string name, const void* owner, std::function<nlohmann::json()> answer);
+    std::optional<nlohmann::json> query(std::string_view name);
 
 private:
     struct Handler {
@@ -124,6 +129,10 @@ private:
     struct StateProvider {
         const void* owner;
         std::function<void(nlohmann::json&)> provide;
+    };
+    struct Query {
+        const void* owner;
+        std::function<nlohmann::json()> answer;
     };
 
     void deliver(const Input::Event& event);
@@ -150,6 +159,7 @@ private:
     std::vector<Handler> handlers_;
     std::map<std::string, Operation, std::less<>> operations_;
     std::vector<StateProvider> stateProviders_;
+    std::map<std::string, Query, std::less<>> queries_;
     std::uint64_t nextHandlerId_ = 1;
     double physicsBehind_ = 0;  // seconds of physics not yet stepped
     bool handlersDirty_ = false;

@@ -64,15 +64,66 @@ Result<std::unique_ptr<Scene>> SceneManager::build(const std::string& name) {
     if (!text) return R::failure(text.error().message);
     auto parsed = ObjectReader::parse(file, text.value());
     if (!parsed) return R::failure(parsed.error().message);
-    const json& doc = parsed.value();
+    json doc = std::move(parsed).value();
     auto faulty = [&](const std::string& path, const std::string& message) {
         return R::failure(file + ": " + path + ": " + message);
     };
     if (!doc.is_object()) return faulty("$", "expected an object");
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.key() != "settings" && it.key() != "templates" && it.key() != "objects") {
+        if (it.key() != "settings" && it.key() != "templates" && it.key() != "objects" &&
+            it.key() != "include") {
             return faulty("$." + it.key(), "unknown member");
         }
+    }
+    struct ObjectSource {
+        std::string file;
+        std::string path;
+        json object;
+    };
+    std::vector<ObjectSource> sharedObjects;
+    // "include" names a shared part (scenes/<name>.json) that several scenes are made of: its
+    // settings lie under the scene's own, its templates and objects come first.
+    if (auto inc = doc.find("include"); inc != doc.end()) {
+        if (!inc->is_string() || !TemplateLibrary::isValidName(inc->get<std::string>())) {
+            return faulty("$.include", "expected the name of a shared scene part");
+        }
+        const std::string partFile = "scenes/" + inc->get<std::string>() + ".json";
+        auto partText = assets_.read(partFile);
+        if (!partText) return faulty("$.include", partText.error().message);
+        auto part = ObjectReader::parse(partFile, partText.value());
+        if (!part) return faulty("$.include", part.error().message);
+        json shared = std::move(part).value();
+        if (!shared.is_object() || shared.contains("include")) {
+            return faulty("$.include", partFile + ": expected an object without an include");
+        }
+        json merged = shared;
+        merged.erase("objects");
+        merged.erase("templates");
+        if (doc.contains("settings")) {
+            if (!merged.contains("settings")) merged["settings"] = json::object();
+            if (!merged["settings"].is_object() || !doc["settings"].is_object()) {
+                return faulty("$.settings", "expected an object");
+            }
+            merged["settings"].merge_patch(doc["settings"]);
+        }
+        if (auto objects = shared.find("objects"); objects != shared.end()) {
+            if (!objects->is_array()) return faulty("$.include", partFile + ": $.objects: expected a list");
+            for (std::size_t i = 0; i < objects->size(); ++i) {
+                sharedObjects.push_back({partFile, "$.objects[" + std::to_string(i) + "]", (*objects)[i]});
+            }
+        }
+        for (const char* list : {"templates"}) {
+            json joined = json::array();
+            for (const json* source : {&shared, &doc}) {
+                auto it = source->find(list);
+                if (it == source->end()) continue;
+                if (!it->is_array()) return faulty(std::string("$.") + list, "expected a list");
+                for (const auto& item : *it) joined.push_back(item);
+            }
+            merged[list] = std::move(joined);
+        }
+        if (doc.contains("objects")) merged["objects"] = doc["objects"];
+        doc = std::move(merged);
     }
 
     json settings = json::object();
@@ -95,6 +146,12 @@ Result<std::unique_ptr<Scene>> SceneManager::build(const std::string& name) {
     }
 
     auto root = std::make_unique<GameObject>(name);
+    for (const ObjectSource& source : sharedObjects) {
+        ObjectReader reader(source.file, templates_);
+        auto object = reader.read(source.object, source.path);
+        if (!object) return R::failure(object.error().message);
+        root->addChild(std::move(object).value());
+    }
     if (auto it = doc.find("objects"); it != doc.end()) {
         if (!it->is_array()) return faulty("$.objects", "expected a list of objects");
         ObjectReader reader(file, templates_);
@@ -157,6 +214,13 @@ void SceneManager::update() {
     // Second step: hand it over; it starts at the end of this frame.
     pending_ = std::move(asyncBuilt_);
     if (!inFrame_) activate();
+}
+
+void SceneManager::clear() {
+    pending_.reset();
+    asyncBuilt_.reset();
+    if (active_ && hooks_.unloading) hooks_.unloading(*active_);
+    active_.reset();
 }
 
 void SceneManager::endFrame() {

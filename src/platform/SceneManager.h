@@ -54,6 +54,9 @@ public:
     std::optional<int> sceneNumber(std::string_view name);
     std::optional<std::string> sceneName(int number);
 
+    /// Destroys the active and any pending scene without starting another (the game's end).
+    void clear();
+
     // --- driven by the frame loop ---------------------------------------------------------------
     void beginFrame() { inFrame_ = true; }
     /// Advances asynchronous loads one step (once a frame).

@@ -186,4 +186,13 @@ bool isValid(std::string_view text) {
     return true;
 }
 
+std::optional<std::size_t> firstInvalidByte(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const Sequence sequence = readAt(text, at);
+        if (!sequence.valid) return at;
+        at += sequence.length;
+    }
+    return std::nullopt;
+}
+
 }  // namespace lettrail::utf8

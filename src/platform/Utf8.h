@@ -14,6 +14,7 @@
 // matters.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,5 +59,9 @@ std::string trim(std::string_view text);
 
 /// True when `text` is well-formed UTF-8: no malformed sequence of any kind listed above.
 bool isValid(std::string_view text);
+
+/// The byte offset where the first malformed sequence of `text` starts; nullopt when isValid().
+/// The one place a byte offset leaves this file: error messages about a file name a position.
+std::optional<std::size_t> firstInvalidByte(std::string_view text);
 
 }  // namespace lettrail::utf8

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,29 @@ TEST(Utf8Decode, EachMalformedSequenceIsOneReplacementAndNoReadPastTheEnd) {
         if (c.valid) {
             EXPECT_EQ(encode(c.letters), c.bytes);
         }
+    }
+}
+
+TEST(Utf8FirstInvalidByte, NamesWhereTheFirstMalformedSequenceStarts) {
+    const struct {
+        std::string_view bytes;
+        std::optional<std::size_t> offset;
+    } cases[] = {
+        {"", std::nullopt},
+        {"ŞİĞÜÖÇı ÄÖÜẞ 😀", std::nullopt},
+        {"\xC0\xAF", 0},
+        {"ab\x80", 2},
+        {"Ş\xE0\x80\xAF", 2},
+        {"ÇÖ\xED\xA0\x80z", 4},
+        {"x\xF4\x90\x80\x80", 1},
+        {"€\xE2\x82", 3},
+        {"\xE2\x82Z\xFF", 0},
+        {"ok\xC5\xC5\x9E", 2},
+    };
+    for (const auto& c : cases) {
+        const ExactBytes bytes(c.bytes);
+        EXPECT_EQ(firstInvalidByte(bytes.view()), c.offset) << c.bytes;
+        EXPECT_EQ(firstInvalidByte(bytes.view()).has_value(), !isValid(bytes.view())) << c.bytes;
     }
 }
 

@@ -44,6 +44,7 @@ constexpr Command kCommands[] = {
     {"log", "log", "print the debug log lines written since the last log"},
     {"now", "now YYYY-MM-DDTHH:MM[:SS]", "set the device's local clock"},
     {"state", "state", "print the game state"},
+    {"level", "level", "print the current level's record with its grid and words, or null"},
     {"help", "help", "list every command"},
 };
 
@@ -326,6 +327,12 @@ Status SimRunner::dispatch(const std::string& command, std::string_view rest) {
     if (command == "state") {
         if (!noMore()) return bad("takes no argument");
         print(engine_.state());
+        return success();
+    }
+    if (command == "level") {
+        if (!noMore()) return bad("takes no argument");
+        auto answer = engine_.query("level");
+        print(json{{"level", answer ? *answer : json(nullptr)}});
         return success();
     }
     if (command == "help") {

@@ -1,0 +1,49 @@
+#include "core/GameBootstrap.h"
+
+#include <vector>
+
+#include "core/GlobalManager.h"
+#include "core/LevelBase.h"
+#include "i18n/LanguageManager.h"
+#include "platform/Engine.h"
+#include "progress/PermData.h"
+
+namespace lettrail {
+
+namespace {
+
+void startGameScene(Engine& engine, Scene& scene) {
+    auto where = scene.settings().find("managers");
+    if (where == scene.settings().end() || !where->is_string()) return;
+    GameObject* holder = scene.find(where->get<std::string>());
+    if (!holder) {
+        engine.log().write("Scene: " + scene.name() + " has no manager object " +
+                           where->get<std::string>());
+        return;
+    }
+    std::vector<Manager*> managers;
+    auto add = [&](Manager& m) {
+        managers.push_back(&m);
+        m.awake();
+    };
+    GlobalManager& controller = holder->addBehaviour<GlobalManager>(engine);
+    add(controller);
+    add(holder->addBehaviour<PermData>(engine));
+    add(holder->addBehaviour<LevelBase>(engine));
+    add(holder->addBehaviour<LanguageManager>(engine));
+
+    // A second controller has already destroyed the object: nothing of it may start.
+    if (holder->isDestroyed()) return;
+    for (Manager* m : managers) {
+        if (m != &controller) m->start();
+    }
+    controller.start();
+}
+
+}  // namespace
+
+void GameBootstrap::install(Engine& engine) {
+    engine.setSceneStartup([&engine](Scene& scene) { startGameScene(engine, scene); });
+}
+
+}  // namespace lettrail

@@ -1,0 +1,128 @@
+#pragma once
+// GlobalManager: the controller of a game scene. Exactly one is active; every other part reaches
+// it through GlobalManager::instance() and the other managers through its reference fields.
+// It runs the scene's start-up, prepares and starts each level, gates touch input on the board,
+// runs the level timer that draws attention to the hint button, and moves the player between
+// levels and islands.
+//
+// Calls into managers that a scene does not have are skipped: a reference field that is null
+// simply means that part of the game is not in this scene.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/LevelData.h"
+#include "core/Manager.h"
+#include "platform/ObjectHandle.h"
+#include "platform/RoutineHandle.h"
+
+namespace lettrail {
+
+class LanguageManager;
+class LevelBase;
+class PermData;
+
+class GlobalManager : public Manager {
+public:
+    static constexpr const char* kName = "GlobalManager";
+
+    explicit GlobalManager(Engine& engine);
+    ~GlobalManager() override;
+
+    /// Creation: the first controller becomes the instance; a second one destroys its whole
+    /// scene object (at the end of the frame) and stays inert.
+    void awake() override;
+
+    /// The active controller, or nullptr when none lives.
+    static GlobalManager* instance();
+
+    /// Scene start: resolves the references, builds the texts and runs startUp().
+    void start() override;
+
+    // --- fields, in declaration order (scene settings first) ------------------------------------
+    int tutorialLevelUntil = 0;
+    bool isTest = false;
+    int checkPointLevelCount = 3;
+    int levelEndAnimationInterval = 0;
+    ObjectHandle touchedLetter;
+    bool actionAllowed = false;
+    std::vector<std::vector<std::string>> currentGrid;
+    std::vector<std::string> endLevelCongs, endLevelCongsEN, endLevelCongsES, endLevelCongsDE;
+    std::vector<Lettrails> currentWords;
+    ObjectHandle soundStateText;
+    LevelBase* levelBase = nullptr;
+    PermData* permData = nullptr;
+    ObjectHandle spawnArea;
+    ObjectHandle background;
+    ObjectHandle networkControls;
+    ObjectHandle groundSpawnPoint;
+    ObjectHandle rateUsTitle, rateUsText, sureText, laterText;
+    ObjectHandle logo, logoEn;
+    LanguageManager* languageManager = nullptr;
+    ObjectHandle chest, chestPos, diamondBarPos, diamondBarText, adButton, ipucuButton, fireworks;
+    ObjectHandle endLevelPanel, endSetPanel, chestArea, islandArea, endGameArea;
+    ObjectHandle toplaPanel, toplaAdsPanel, toplaHazinePanel;
+    ObjectHandle testArea;
+    ObjectHandle gameAlertPanel;
+    RoutineHandle startWaiter, gameTimer;
+    int timeElapsed = 1;
+    int noticePeriod = 45;
+    ObjectHandle catText;
+    ObjectHandle wordCount;
+
+    // --- operations -----------------------------------------------------------------------------
+    /// "EN" for "MainEN", "ES" for "MainES", "DE" for "MainDE", "TR" for any other scene name.
+    static std::string getLang(std::string_view sceneName);
+    std::string getLang() const;
+    void startUp();
+    void setLogo();
+    void mainMenu();
+    void initLevel();
+    void checkSoruText();
+    void tutorialChecker(double waitTime);
+    void killTutorial();
+    void stopPiriltis();
+    void startTimer();
+    void resetTimer();
+    void disableAction() { actionAllowed = false; }
+    void allowAction() { actionAllowed = true; }
+    void nextLevel();
+    void prevLevel();
+    void nextIsland();
+    void prevIsland();
+    void videoAd();
+    void disableVictoryParticles();
+    void destroySpawnArea();
+    void playClap();
+    void stopClap();
+    /// Shows the alert panel with `text` in its "title" label (and `picture` in its "icon" when
+    /// given). `title` is not displayed.
+    void showGameAlert(std::string_view picture, std::string_view title, std::string_view text);
+    void showRateUs();
+    void rateUsPopup();
+
+    /// How often the level timer has shaken the hint button this scene (diagnostics, tests).
+    int hintNudges() const { return hintNudges_; }
+
+private:
+    Routine waiter();
+    Routine timer();
+    Routine disallowWaitAndAllowAction(double seconds);
+    void resolveReferences();
+    void readSceneSettings();
+    void nudgeHintButton();
+    void publishState(nlohmann::json& out) const;
+    nlohmann::json levelQuery() const;
+
+    bool inert_ = false;  // a second controller of the scene, on its way out
+    int hintNudges_ = 0;
+};
+
+/// Sets the text of an object's label; nothing when the object is gone or has no label.
+void setLabel(const ObjectHandle& label, std::string_view text);
+/// Shows or hides an object; nothing when it is gone.
+void setShown(const ObjectHandle& object, bool shown);
+
+}  // namespace lettrail

@@ -1,0 +1,48 @@
+#pragma once
+// LevelBase: the level catalog of the scene's language — islands, their levels, and each level's
+// grid and words. Replaced whole by every load (PermData::load). The queries read the player's
+// position from PermData and the set size from GlobalManager::checkPointLevelCount.
+
+#include <cstdint>
+#include <optional>
+
+#include "core/LevelData.h"
+#include "core/Manager.h"
+
+namespace lettrail {
+
+class LevelBase : public Manager {
+public:
+    static constexpr const char* kName = "LevelBase";
+
+    explicit LevelBase(Engine& engine) : Manager(engine, kName) {}
+
+    LevelCatalog data;
+
+    /// The record at the current position; none (and "****getCurrentLevelData ERROR") when the
+    /// catalog lacks the island or the index.
+    std::optional<LevelData> getCurrentLevelData() const;
+    /// The record at that island and index; none when the catalog lacks it.
+    std::optional<LevelData> getLevelData(int islandNo, int levelDataIndex) const;
+    /// Levels of the island after the index: count - 1 - index.
+    int getLevelLeft(int currentIslandNo, int currentLevelDataIndex) const;
+    int getLevelLeft() const;
+    int getCurrentIslandsLevelCount() const;
+    int getIslandCount() const { return static_cast<int>(data.size()); }
+    int getIslandCount(int /*islandNo, unused*/) const { return getIslandCount(); }
+    int getCurrentSetsLevelLeft() const;
+    int getWordCountOfLevelsOfSet() const;
+    int getWordCountOfLevelsTillCurrentSet() const;
+    /// The words of the next `nextXLevels` levels of the current set after the current one.
+    int getWordCountOfNextLevelsOfSet(int nextXLevels) const;
+    /// Parses the current level's grid into GlobalManager::currentGrid and currentWords. False
+    /// (and one log line) when there is no current level or its grid does not parse.
+    bool prepareGridData();
+
+private:
+    int levelsPerSet() const;
+    /// Sum of kelimeCount over [from, to) of the current island, stopping at its end.
+    int sumWords(int from, int to) const;
+};
+
+}  // namespace lettrail

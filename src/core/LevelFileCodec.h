@@ -1,0 +1,97 @@
+#pragma once
+// LevelFileCodec: a language's level file, from its packaged (or downloaded) text to the records
+// of LevelData.h and back.
+//
+// The file is three pieces separated by "@@@": piece1 "@@@" piece2 "@@@" piece3. Pieces 1, 2
+// and 3 joined without separators are the standard Base64 (see Base64.h) of a UTF-8 JSON text;
+// whatever follows a third separator is ignored. The JSON is one object: island number in
+// decimal -> array of level objects in level order. A level's "levelarea" is a JSON text of its
+// own, kept as a string and parsed only when the level starts (parseGrid).
+//
+// Traps:
+// - Reading checks the shape only (types, island names). A catalog that reads fine can still hold
+//   levels that cannot be played: run validateCatalog() before trusting a file.
+// - A member missing from a level object keeps the default of LevelData.h; an unknown member is
+//   ignored, because the server's files may carry more. A member that is present with the wrong
+//   type (null included) is refused. Numbers must be integers that fit int32; 3.0 is refused.
+// - Box names are ambiguous once a grid has 11 rows or columns: "110" is row 1 column 10 and row
+//   11 column 0. A mapList entry is accepted when any reading of it names a box of the grid.
+// - Errors name a JSON path, "$.3[2].kategori: expected a string"; paths inside a levelarea
+//   start with "levelarea: ". No exception leaves this class.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/LevelData.h"
+#include "platform/Result.h"
+
+namespace lettrail {
+
+/// Reads, checks and writes level files; only static functions.
+class LevelFileCodec {
+public:
+    LevelFileCodec() = delete;
+
+    // --- reading ---------------------------------------------------------------------------------
+
+    /// `text` cut at every "@@@", left to right, empty pieces kept: "" gives one empty piece,
+    /// "a@@@@@@b" gives {"a", "", "b"}, "@@@@" gives {"", "@"}.
+    static std::vector<std::string> splitPieces(std::string_view text);
+
+    /// Pieces 1, 2 and 3 of `text` joined without separators (the Base64 of the file); a fourth
+    /// piece and beyond are ignored. Fails with "the level text has N pieces; three are needed".
+    static Result<std::string> joinPieces(std::string_view text);
+
+    /// The UTF-8 JSON text that `joinedBase64` encodes. Fails on any Base64 fault (Base64.h) and
+    /// on malformed UTF-8 in the decoded bytes, naming the byte offset in either.
+    static Result<std::string> decodeText(std::string_view joinedBase64);
+
+    /// The catalog in `jsonText`. Fails when the text is not JSON, the top level is not an
+    /// object, a member name is not an island number (decimal from 1, no sign, no leading zero,
+    /// fits int32), an island is not an array, a level is not an object or a level member has
+    /// the wrong type. "{}" gives an empty catalog; levelarea texts are not looked into.
+    static Result<LevelCatalog> parseCatalog(std::string_view jsonText);
+
+    /// decodeText() then parseCatalog().
+    static Result<LevelCatalog> decodeCatalog(std::string_view joinedBase64);
+
+    /// The grid and words of a level's `levelarea` text. Shape faults as for parseCatalog(),
+    /// prefixed "levelarea: "; a missing "theGrid" or "lettrails" gives an empty one (which
+    /// validateLevel() refuses), a missing "soru" is "".
+    static Result<TheGrid> parseGrid(std::string_view levelarea);
+
+    // --- checking --------------------------------------------------------------------------------
+
+    /// Whether `level` can be played: its levelarea parses; the grid has at least one row and
+    /// one column, every row as many cells as row 0; there is at least one word; every mapList
+    /// entry names a box of the grid; kelimeCount is the number of words. The message names the
+    /// first fault ("row 2 has 3 cells, row 0 has 4"). Rows, words and cells count from 0.
+    /// Not checked: the letters in the cells, word against realWord, the row and column fields.
+    static Status validateLevel(const LevelData& level);
+
+    /// Whether every level is valid, islands are numbered 1, 2, 3 ... without a gap and none is
+    /// empty. Refuses an empty catalog. The message names island, level index and id of the first
+    /// faulty level: "island 3, level 2 (id 3002): kelimeCount 3 but 2 words".
+    static Status validateCatalog(const LevelCatalog& catalog);
+
+    /// The name of the box at `row`, `column` (0-based): "02", "110".
+    static std::string boxName(std::size_t row, std::size_t column);
+
+    // --- writing (tools and tests) ---------------------------------------------------------------
+
+    /// The levelarea text of `grid`: {"theGrid":..., "lettrails":[{"realWord", "word", "mapList",
+    /// "soru"}]}, compact, "soru" always written. Malformed UTF-8 in a field is written as U+FFFD.
+    static std::string gridJson(const TheGrid& grid);
+
+    /// The JSON text of `catalog`: islands ascending, level members in the order of LevelData,
+    /// compact, UTF-8 unescaped. Malformed UTF-8 in a field is written as U+FFFD.
+    static std::string catalogJson(const LevelCatalog& catalog);
+
+    /// A whole level file for `jsonText`: its Base64 cut into three non-empty pieces of about
+    /// equal size, joined with "@@@". Only "" gives empty pieces ("@@@@@@").
+    static std::string encodeFile(std::string_view jsonText);
+};
+
+}  // namespace lettrail

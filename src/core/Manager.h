@@ -1,0 +1,61 @@
+#pragma once
+// Manager: the base of every game manager. A manager is a behaviour of the scene's manager
+// object; it lives exactly as long as the scene and ends every routine and handler it started
+// when it goes.
+//
+// Scene data for a manager lives in the scene file's settings under the manager's name:
+//   "settings": { "GlobalManager": { "checkPointLevelCount": 3,
+//                                    "refs": { "catText": "Canvas/Game/catText" } } }
+// "refs" name the scene objects behind the manager's object fields, by path from the scene root.
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Behaviour.h"
+#include "platform/Engine.h"
+#include "platform/Routine.h"
+
+namespace lettrail {
+
+class Manager : public Behaviour {
+public:
+    Manager(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+    ~Manager() override {
+        engine_.routines().stopAll(this);
+        engine_.removeAll(this);
+    }
+
+    /// Runs once right after the manager was attached to its object (its creation).
+    virtual void awake() {}
+    /// Runs once when the scene starts, after every manager of the scene has been created.
+    virtual void start() {}
+
+    Engine& engine() const { return engine_; }
+    const std::string& managerName() const { return name_; }
+
+protected:
+    RoutineHandle startRoutine(Routine routine) {
+        return engine_.routines().start(std::move(routine), this);
+    }
+    void stopRoutine(RoutineHandle handle) { engine_.routines().stop(handle); }
+    void log(std::string_view line) const { engine_.log().write(line); }
+
+    /// This manager's block of the scene settings (an empty object when the scene has none).
+    const nlohmann::json& settings() const;
+    int intSetting(std::string_view key, int fallback) const;
+    bool boolSetting(std::string_view key, bool fallback) const;
+    std::vector<std::string> stringsSetting(std::string_view key) const;
+    /// The scene object a "refs" entry names; an empty handle (and one log line) when the
+    /// scene lacks it.
+    ObjectHandle ref(std::string_view field) const { return refOf(name_, field); }
+    /// A "refs" entry of another manager's block, for the few objects two managers share.
+    ObjectHandle refOf(std::string_view manager, std::string_view field) const;
+
+private:
+    Engine& engine_;
+    std::string name_;
+};
+
+}  // namespace lettrail

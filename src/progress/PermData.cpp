@@ -1,0 +1,325 @@
+#include "progress/PermData.h"
+
+#include <cstdlib>
+
+#include "core/GlobalManager.h"
+#include "core/LevelBase.h"
+#include "core/LevelFileCodec.h"
+#include "i18n/LanguageManager.h"
+
+namespace lettrail {
+
+namespace {
+
+// A decoded level file is half a megabyte of JSON: the log keeps its beginning and its size.
+constexpr std::size_t kLoggedTextBytes = 200;
+
+std::string key(std::string_view base, std::string_view lang) {
+    return std::string(base) + std::string(lang);
+}
+
+}  // namespace
+
+void PermData::start() {
+    interstitialTime = engine().deviceClock().now();
+    isInterstitialInit = true;
+}
+
+void PermData::write(std::string_view k, int value) { engine().prefs().setInt(k, value); }
+
+void PermData::initPermData(std::string_view language) {
+    PreferencesStore& p = engine().prefs();
+    CredentialStore& c = engine().credentials();
+    diamonds = p.getInt("diamonds", 250);
+    consent = p.getInt("consent", 0);
+    email = p.getString("email", "");
+    gamefinished = p.getInt(key("gamefinished", language), 0);
+    currentLevelNo = p.getInt(key("currentLevelNo", language), 1);
+    currentIslandNo = p.getInt(key("currentIslandNo", language), 1);
+    currentLevelIndex = p.getInt(key("currentLevelIndex", language), 0);
+    password = c.get("password", "");
+    adFreqInSec = p.getInt("adFreqInSec", 180);
+    startAdLevel = p.getInt("startAdLevel", 3);
+    diamondGameGiftVal = p.getInt("diamondGameGiftVal", 100);
+    diamondAdAmount = p.getInt("diamondAdAmount", 50);
+    diamondIpucuCost = p.getInt("diamondIpucuCost", 50);
+    sounds = p.getInt("sounds", 1);
+    currentDataVersion = p.getInt("currentDataVersion", 1);
+    currentDataENVersion = p.getInt("currentDataENVersion", 1);
+    currentDataDEVersion = p.getInt("currentDataDEVersion", 1);
+    currentDataESVersion = p.getInt("currentDataESVersion", 1);
+    sessionStart = p.getInt("sessionStart", 0);
+    nextMainGiftTime.reset();
+    if (p.hasKey("nextMainGiftTime")) nextMainGiftTime = p.getString("nextMainGiftTime");
+    claimedGiftKey.reset();
+    if (p.hasKey("claimedGiftKey")) claimedGiftKey = p.getString("claimedGiftKey");
+    rateus = p.getInt("rateus", 0);
+    mainGiftDay = p.getInt("mainGiftDay", 1);
+}
+
+void PermData::saveData(std::string_view lang) {
+    PreferencesStore::Batch batch;
+    batch.setInt(key("currentLevelNo", lang), currentLevelNo)
+        .setInt(key("currentIslandNo", lang), currentIslandNo)
+        .setInt(key("currentLevelIndex", lang), currentLevelIndex);
+    engine().prefs().write(batch);
+}
+
+void PermData::levelUp(std::string_view language) {
+    currentLevelNo += 1;
+    currentLevelIndex += 1;
+    saveData(language);
+}
+
+void PermData::levelDown(std::string_view language) {
+    currentLevelNo -= 1;
+    currentLevelIndex -= 1;
+    saveData(language);
+}
+
+void PermData::islandUp(std::string_view language) {
+    currentIslandNo += 1;
+    currentLevelIndex = 0;
+    currentLevelNo = 1;
+    saveData(language);
+    // The island texts and the theme check follow here once the scene has their managers.
+}
+
+void PermData::islandDown(std::string_view language) {
+    currentIslandNo -= 1;
+    currentLevelIndex = 0;
+    currentLevelNo = 1;
+    saveData(language);
+}
+
+void PermData::setGameFinished(std::string_view lang) {
+    gamefinished = 1;
+    write(key("gamefinished", lang), 1);
+}
+
+void PermData::increaseAndSaveSessionStarted(int amount) {
+    sessionStart += amount;
+    write("sessionStart", sessionStart);
+}
+
+void PermData::setInterstitialTime() {
+    interstitialTime = engine().deviceClock().now();
+    isInterstitialInit = true;
+}
+
+void PermData::setCurrentDataVersion(int val) {
+    currentDataVersion = val;
+    write("currentDataVersion", val);
+}
+void PermData::setCurrentDataENVersion(int val) {
+    currentDataENVersion = val;
+    write("currentDataENVersion", val);
+}
+void PermData::setCurrentDataESVersion(int val) {
+    currentDataESVersion = val;
+    write("currentDataESVersion", val);
+}
+void PermData::setCurrentDataDEVersion(int val) {
+    currentDataDEVersion = val;
+    write("currentDataDEVersion", val);
+}
+
+void PermData::soundSet() {
+    sounds = sounds == 1 ? 0 : 1;
+    write("sounds", sounds);
+    checkSoundsCurrentState();
+}
+
+void PermData::checkSoundsCurrentState() {
+    GlobalManager* g = GlobalManager::instance();
+    if (!g) return;
+    setLabel(g->soundStateText, sounds == 1 ? LanguageManager::getAcik() : LanguageManager::getKapali());
+}
+
+void PermData::setRatedUs() {
+    rateus = 1;
+    write("rateus", 1);
+}
+
+bool PermData::isConsentResponsed() const { return engine().prefs().hasKey("consent"); }
+
+void PermData::setConsent(int choice) {
+    consent = choice;
+    write("consent", choice);
+}
+
+void PermData::saveUserData() {
+    CredentialStore& c = engine().credentials();
+    c.set("accessToken", accessToken);
+    c.set("refreshToken", refreshToken);
+    engine().prefs().setString("email", email);
+    c.set("password", password);
+}
+
+void PermData::savePermData() {
+    PreferencesStore::Batch batch;
+    batch.setInt("adFreqInSec", adFreqInSec)
+        .setInt("startAdLevel", startAdLevel)
+        .setInt("diamonds", diamonds);
+    engine().prefs().write(batch);
+}
+
+void PermData::saveClaimedGiftKey(const DateTime& day) {
+    claimedGiftKey = day.dayMonthYearKey();
+    engine().prefs().setString("claimedGiftKey", *claimedGiftKey);
+}
+
+void PermData::saveNextMainGiftTime(std::string val) {
+    nextMainGiftTime = std::move(val);
+    engine().prefs().setString("nextMainGiftTime", *nextMainGiftTime);
+}
+
+void PermData::increaseAndSaveMainGiftDay() {
+    mainGiftDay += 1;
+    write("mainGiftDay", mainGiftDay);
+}
+
+void PermData::resetAndSaveMainGiftDay() {
+    mainGiftDay = 1;
+    write("mainGiftDay", 1);
+}
+
+bool PermData::todaysGiftClaimed(const DateTime& date) const {
+    PreferencesStore& p = engine().prefs();
+    if (!p.hasKey("claimedGiftKey")) return false;
+    return p.getString("claimedGiftKey") == date.dayMonthYearKey();
+}
+
+bool PermData::fitPositionToCatalog(std::string_view lang) {
+    GlobalManager* g = GlobalManager::instance();
+    if (!g || !g->levelBase || g->levelBase->data.empty()) return false;
+    const LevelCatalog& catalog = g->levelBase->data;
+    int island = currentIslandNo;
+    if (catalog.find(island) == catalog.end() || catalog.at(island).empty()) {
+        int best = 0;
+        for (const auto& [number, levels] : catalog) {
+            if (levels.empty()) continue;
+            if (best == 0 || std::abs(number - currentIslandNo) < std::abs(best - currentIslandNo)) {
+                best = number;
+            }
+        }
+        if (best == 0) return false;
+        island = best;
+    }
+    const int count = static_cast<int>(catalog.at(island).size());
+    int index = currentLevelIndex;
+    if (island != currentIslandNo) index = island < currentIslandNo ? count - 1 : 0;
+    if (index < 0) index = 0;
+    if (index >= count) index = count - 1;
+    if (island == currentIslandNo && index == currentLevelIndex && currentLevelNo == index + 1) {
+        return false;
+    }
+    log("Position island " + std::to_string(currentIslandNo) + " level " +
+        std::to_string(currentLevelNo) + " is not in the level file; moved to island " +
+        std::to_string(island) + " level " + std::to_string(index + 1));
+    currentIslandNo = island;
+    currentLevelIndex = index;
+    currentLevelNo = index + 1;
+    saveData(lang);
+    return true;
+}
+
+// --- level files ---------------------------------------------------------------------------------
+
+std::string PermData::pieceKey(std::string_view lang, int piece) {
+    return "orvdata_" + std::string(lang) + "_" + std::to_string(piece);
+}
+
+Result<std::string> PermData::loadData2(const std::string& fileName) const {
+    auto text = engine().assets().read(fileName);
+    if (!text) return Result<std::string>::failure(text.error().message);
+    return LevelFileCodec::joinPieces(text.value());
+}
+
+Status PermData::load(std::string_view lang, std::optional<std::string> data) {
+    GlobalManager* g = GlobalManager::instance();
+    LevelBase* levelBase = g ? g->levelBase : nullptr;
+    const std::string fileName = "data" + std::string(lang) + ".json";
+    const std::string keys[3] = {pieceKey(lang, 1), pieceKey(lang, 2), pieceKey(lang, 3)};
+    log(std::string(lang) + " data is loading with dataSource1:" + fileName +
+        " prefData:" + keys[0]);
+
+    PreferencesStore& p = engine().prefs();
+    Result<std::string> text = std::string();
+    if (data) {
+        text = std::move(*data);
+    } else if (p.hasKey(keys[0]) && p.hasKey(keys[1]) && p.hasKey(keys[2])) {
+        text = p.getString(keys[0]) + p.getString(keys[1]) + p.getString(keys[2]);
+    } else {
+        text = loadData2(fileName);
+    }
+
+    auto decode = [&](const Result<std::string>& joined) -> Result<LevelCatalog> {
+        if (!joined) return Result<LevelCatalog>::failure(joined.error().message);
+        auto json = LevelFileCodec::decodeText(joined.value());
+        if (!json) return Result<LevelCatalog>::failure(json.error().message);
+        const std::string& t = json.value();
+        log(t.size() <= kLoggedTextBytes
+                ? t
+                : t.substr(0, kLoggedTextBytes) + "... (" + std::to_string(t.size()) + " bytes)");
+        auto catalog = LevelFileCodec::parseCatalog(t);
+        if (catalog && catalog.value().empty()) {
+            return Result<LevelCatalog>::failure("the level file has no islands");
+        }
+        return catalog;
+    };
+
+    auto catalog = decode(text);
+    if (!catalog) {
+        log("DISKTEN OKUYOR ***" + catalog.error().message);
+        catalog = decode(loadData2(fileName));
+        if (!catalog) {
+            log("Packaged level file " + fileName + " failed: " + catalog.error().message);
+            return Status::failure(fileName + ": " + catalog.error().message);
+        }
+    }
+    if (!levelBase) return Status::failure("the scene has no LevelBase");
+    levelBase->data = std::move(catalog).value();
+    log("Islands: " + std::to_string(levelBase->getIslandCount()));
+    fitPositionToCatalog(lang);
+    if (levelBase->data.count(currentIslandNo)) {
+        log("LevelsLeft: " + std::to_string(levelBase->getLevelLeft()));
+        if (auto level = levelBase->getLevelData(currentIslandNo, currentLevelIndex)) {
+            log("Level: " + level->kategori);
+            log("Islands: " + level->levelarea);
+        }
+    }
+    // The level and island texts of the menu are refreshed here once the scene has them.
+    return success();
+}
+
+Status PermData::writeData(std::string_view data) {
+    const Scene* scene = engine().scenes().activeScene();
+    return writeData(data, GlobalManager::getLang(scene ? scene->name() : ""));
+}
+
+Status PermData::writeData(std::string_view data, std::string_view lang) {
+    std::vector<std::string> pieces = LevelFileCodec::splitPieces(data);
+    if (pieces.size() < 3) {
+        return Status::failure("the level text has " + std::to_string(pieces.size()) +
+                               " pieces; three are needed");
+    }
+    // A garbled download must not replace a good stored copy: check it whole first.
+    auto catalog = LevelFileCodec::decodeCatalog(pieces[0] + pieces[1] + pieces[2]);
+    if (!catalog) return Status::failure("refused level file: " + catalog.error().message);
+    Status valid = LevelFileCodec::validateCatalog(catalog.value());
+    if (!valid) return Status::failure("refused level file: " + valid.error().message);
+
+    PreferencesStore::Batch batch;
+    for (int i = 0; i < 3; ++i) batch.setString(pieceKey(lang, i + 1), pieces[static_cast<std::size_t>(i)]);
+    engine().prefs().write(batch);
+    return load(lang);
+}
+
+Status PermData::writeDataTest(std::string_view data, std::string_view lang) {
+    auto joined = LevelFileCodec::joinPieces(data);
+    if (!joined) return Status::failure(joined.error().message);
+    return load(lang, std::move(joined).value());
+}
+
+}  // namespace lettrail

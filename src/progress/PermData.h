@@ -1,0 +1,117 @@
+#pragma once
+// PermData: the in-memory copy of everything kept about the player between runs, backed by the
+// preferences store. initPermData() reads every key once; afterwards every operation that
+// changes a stored value writes its key before it returns, so the store is always current.
+//
+// Progress keys (level, island, index, finished flag) carry the language code at the end
+// ("currentLevelNoTR"); everything else, the diamond balance included, is shared. The password
+// and the two account tokens live in the credential store, never in the preferences store.
+//
+// The level-file operations (loadIslands, load, loadData2, writeData, writeDataTest) belong here
+// too: they fill GlobalManager's LevelBase from the stored pieces or the packaged file.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/Manager.h"
+#include "platform/DateTime.h"
+#include "platform/Result.h"
+
+namespace lettrail {
+
+class PermData : public Manager {
+public:
+    static constexpr const char* kName = "PermData";
+
+    explicit PermData(Engine& engine) : Manager(engine, kName) {}
+    void start() override;
+
+    // --- fields, in declaration order -----------------------------------------------------------
+    int currentLevelNo = 0;
+    int currentIslandNo = 0;
+    int currentLevelIndex = 0;
+    int consent = 0;
+    int adFreqInSec = 180;
+    int startAdLevel = 1;
+    int diamonds = 0;
+    int rateus = 0;
+    int sounds = 0;
+    int currentDataVersion = 0;
+    int currentDataENVersion = 0;
+    int currentDataDEVersion = 0;
+    int currentDataESVersion = 0;
+    int sessionStart = 0;
+    int gamefinished = 0;
+    DateTime interstitialTime;
+    bool isInterstitialInit = false;
+    std::string accessToken;
+    std::string refreshToken;
+    std::string password;
+    std::string email;
+    int diamondAdAmount = 0;
+    int diamondIpucuCost = 0;
+    int diamondGameGiftVal = 0;
+    bool rateUsClicked = false;
+    std::optional<std::string> nextMainGiftTime;
+    int mainGiftDay = 0;
+    std::optional<std::string> claimedGiftKey;
+
+    // --- player state ---------------------------------------------------------------------------
+    void initPermData(std::string_view language);
+    /// Writes the level, island and index keys of `lang` in one transaction, so a crash never
+    /// leaves a position made of two levels.
+    void saveData(std::string_view lang);
+    void levelUp(std::string_view language);
+    void levelDown(std::string_view language);
+    void islandUp(std::string_view language);
+    void islandDown(std::string_view language);
+    void setGameFinished(std::string_view lang);
+    void increaseAndSaveSessionStarted(int amount);
+    void setInterstitialTime();
+    void setCurrentDataVersion(int val);
+    void setCurrentDataENVersion(int val);
+    void setCurrentDataESVersion(int val);
+    void setCurrentDataDEVersion(int val);
+    void soundSet();
+    void checkSoundsCurrentState();
+    void setRatedUs();
+    bool isConsentResponsed() const;
+    void setConsent(int choice);
+    void saveUserData();
+    void savePermData();
+    void saveClaimedGiftKey(const DateTime& day);
+    void saveNextMainGiftTime(std::string val);
+    void increaseAndSaveMainGiftDay();
+    void nextAndSaveMainGiftDay() { increaseAndSaveMainGiftDay(); }
+    void resetAndSaveMainGiftDay();
+    bool todaysGiftClaimed(const DateTime& date) const;
+    bool nextMainGiftTimeExists() const { return nextMainGiftTime.has_value(); }
+
+    /// Moves a position the loaded catalog does not have to the nearest level it has, and
+    /// stores it. Returns true when it had to move.
+    bool fitPositionToCatalog(std::string_view lang);
+
+    // --- level files ----------------------------------------------------------------------------
+    Status loadIslands(std::string_view lang) { return load(lang); }
+    Status load(std::string_view lang) { return load(lang, std::nullopt); }
+    /// Loads from `data` (the three pieces already joined) when given, else from the store or
+    /// the packaged file. Fails only when the packaged file cannot be read or decoded.
+    Status load(std::string_view lang, std::optional<std::string> data);
+    /// The packaged file's pieces 1..3 joined; an error when it is missing or has fewer pieces.
+    Result<std::string> loadData2(const std::string& fileName) const;
+    Status writeData(std::string_view data);
+    /// Stores a downloaded level file after checking that it decodes into valid levels; a text
+    /// that does not is refused and the stored copy stays.
+    Status writeData(std::string_view data, std::string_view lang);
+    Status writeDataTest(std::string_view data, std::string_view lang);
+
+    /// The three preferences keys of a language's level file.
+    static std::string pieceKey(std::string_view lang, int piece);
+
+private:
+    void write(std::string_view key, int value);
+};
+
+}  // namespace lettrail
