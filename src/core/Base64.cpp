@@ -45,8 +45,8 @@ std::string hexByte(unsigned char byte) {
 
 Result<std::string> refuse(std::string_view what, std::size_t offset,
                            std::string_view detail = {}) {
-    return Result<std::string>::failure(std::string(what) + " at offset " +
-                                        std::to_string(offset) + std::string(detail));
+    return Result<std::string>::failure(std::string(what) + " at offset " + std::to_string(offset) +
+                                        std::string(detail));
 }
 
 }  // namespace
@@ -54,8 +54,11 @@ Result<std::string> refuse(std::string_view what, std::size_t offset,
 Result<std::string> decode(std::string_view text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
-    std::string out;
-    out.reserve(size / 4 * 3);
+    // Written through an index into a buffer sized for the most it can hold: appending byte by
+    // byte checks the capacity each time and makes the whole decode about half as fast.
+    std::string out(size / 4 * 3, '\0');
+    std::size_t written = 0;
+    const auto put = [&](std::uint32_t byte) { out[written++] = static_cast<char>(byte & 0xFF); };
 
     std::uint32_t group = 0;  // the sextets read so far of the current group, last in low bits
     int filled = 0;           // characters of the current group, padding included
@@ -74,9 +77,9 @@ Result<std::string> decode(std::string_view text) {
                 const std::uint32_t d = kTable[bytes[at + 3]];
                 if ((a | b | c | d) >= 64) break;
                 const std::uint32_t bits = (a << 18) | (b << 12) | (c << 6) | d;
-                out += static_cast<char>(bits >> 16);
-                out += static_cast<char>((bits >> 8) & 0xFF);
-                out += static_cast<char>(bits & 0xFF);
+                put(bits >> 16);
+                put(bits >> 8);
+                put(bits);
                 at += 4;
                 characters += 4;
             }
@@ -89,9 +92,9 @@ Result<std::string> decode(std::string_view text) {
             group = (group << 6) | value;
             lastData = at;
             if (++filled == 4) {
-                out += static_cast<char>(group >> 16);
-                out += static_cast<char>((group >> 8) & 0xFF);
-                out += static_cast<char>(group & 0xFF);
+                put(group >> 16);
+                put(group >> 8);
+                put(group);
                 group = 0;
                 filled = 0;
             }
@@ -108,10 +111,10 @@ Result<std::string> decode(std::string_view text) {
                                   lastData);
                 }
                 if (oneByte) {
-                    out += static_cast<char>(group >> 4);
+                    put(group >> 4);
                 } else {
-                    out += static_cast<char>(group >> 10);
-                    out += static_cast<char>((group >> 2) & 0xFF);
+                    put(group >> 10);
+                    put(group >> 2);
                 }
                 ended = true;
                 filled = 0;
@@ -127,6 +130,7 @@ Result<std::string> decode(std::string_view text) {
                                             " characters besides whitespace; a multiple of 4 "
                                             "is needed");
     }
+    out.resize(written);
     return out;
 }
 

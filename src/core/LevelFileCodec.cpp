@@ -251,8 +251,8 @@ Result<std::string> LevelFileCodec::decodeText(std::string_view joinedBase64) {
 Result<LevelCatalog> LevelFileCodec::parseCatalog(std::string_view jsonText) {
     try {
         Result<Json> parsed = parseJson(jsonText);
-        if (!parsed) return Result<LevelCatalog>::failure("the level text is " +
-                                                          parsed.error().message);
+        if (!parsed)
+            return Result<LevelCatalog>::failure("the level text is " + parsed.error().message);
         const Json& root = parsed.value();
         if (!root.is_object()) return Result<LevelCatalog>::failure("$: expected an object");
 
@@ -328,8 +328,8 @@ Status LevelFileCodec::validateLevel(const LevelData& level) {
             if (!namesBox(box, rows.size(), columns)) {
                 return Status::failure("mapList entry \"" + box + "\" of word " +
                                        std::to_string(w) + " names no box of the " +
-                                       std::to_string(rows.size()) + "x" +
-                                       std::to_string(columns) + " grid");
+                                       std::to_string(rows.size()) + "x" + std::to_string(columns) +
+                                       " grid");
             }
         }
     }

@@ -67,6 +67,7 @@ void Engine::sceneEnding(Scene&) {
     operations_.clear();
     stateProviders_.clear();
     queries_.clear();
+    physics_.clear();
     physicsBehind_ = 0;
 }
 
@@ -103,6 +104,7 @@ void Engine::frame() {
                 step(kPhysicsStep);
             }
         }
+        if (Scene* scene = scenes_.activeScene()) physics_.step(scene->root(), kPhysicsStep);
     }
     if (physicsBehind_ < 0) physicsBehind_ = 0;
 

@@ -31,6 +31,7 @@
 #include "platform/FrameClock.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
 #include "platform/PreferencesStore.h"
 #include "platform/Random.h"
 #include "platform/RoutineScheduler.h"
@@ -72,6 +73,7 @@ public:
     DeviceClock& deviceClock() { return *deviceClock_; }
     Random& random() { return random_; }
     Input& input() { return input_; }
+    Physics& physics() { return physics_; }
 
     // --- time ---------------------------------------------------------------------------------
     /// Seconds since the game started, at this frame.
@@ -151,6 +153,7 @@ private:
     Input input_;
     RoutineScheduler routines_;
     TweenManager tweens_;
+    Physics physics_;
     // Declared after everything the scene's behaviours may use, so the scene dies first.
     SceneManager scenes_;
 

@@ -222,7 +222,10 @@ std::unique_ptr<GameObject> GameObject::clone() const {
     copy->particles_ = particles_;
     if (button_) copy->button_ = ButtonPart{button_->operation, button_->interactable, {}};
     if (pointer_) copy->pointer_ = PointerReceiverPart{};
-    copy->body_ = body_;
+    if (body_) {
+        copy->body_ = *body_;
+        copy->body_->onCollisionBegin = nullptr;
+    }
     copy->group_ = group_;
     for (const auto& c : children_) {
         auto childCopy = c->clone();

@@ -90,13 +90,18 @@ struct PointerReceiverPart {
 
 enum class BodyType { Static, Dynamic, Kinematic };
 
-/// A 2D rigid body with a box collider. The physics layer creates the simulated body; these are
-/// the settings it is made from.
+class GameObject;
+
+/// A 2D rigid body with a box collider. The physics layer makes the simulated body from these
+/// settings and keeps it in step with the object.
 struct BodyPart {
     BodyType type = BodyType::Dynamic;
-    Vec2 colliderSize{100, 100};  ///< UI units
+    Vec2 colliderSize{100, 100};  ///< UI units, before the object's world scale
     bool freezeRotation = true;
     float gravityScale = 1;
+    /// Called after a physics step in which this body began to touch `other`; `point` is the
+    /// first contact point in UI units. Not copied when an object is cloned.
+    std::function<void(GameObject& other, Vec2 point)> onCollisionBegin;
 };
 
 /// Opacity of an object and everything below it (0 transparent .. 1 opaque).

@@ -51,12 +51,8 @@ TEST(Base64, SkipsAsciiWhitespaceAnywhere) {
         std::string_view text;
         std::string_view bytes;
     } cases[] = {
-        {"Zm9v\n", "foo"},
-        {"Zm9v\r\nYmFy\r\n", "foobar"},
-        {" Z m\t9v ", "foo"},
-        {"Zm9vYg=\n=\n", "foob"},
-        {"Zm\n9vYmE=", "fooba"},
-        {"\n", ""},
+        {"Zm9v\n", "foo"},        {"Zm9v\r\nYmFy\r\n", "foobar"}, {" Z m\t9v ", "foo"},
+        {"Zm9vYg=\n=\n", "foob"}, {"Zm\n9vYmE=", "fooba"},        {"\n", ""},
         {" \t\r\n", ""},
     };
     for (const auto& c : cases) {
@@ -85,21 +81,28 @@ TEST(Base64, RefusesMalformedTextNamingTheOffset) {
         {"a second padded group", "AA==AA==", "Base64 data after the padding at offset 4"},
         {"a third pad", "AA===", "excess Base64 padding at offset 4"},
         {"a pad after a full group", "Zm8==", "excess Base64 padding at offset 4"},
-        {"too short", "Zm9", "the Base64 text has 3 characters besides whitespace; a multiple "
-                             "of 4 is needed"},
-        {"one over", "Zm9vY", "the Base64 text has 5 characters besides whitespace; a multiple "
-                              "of 4 is needed"},
-        {"padding counts", "AB=", "the Base64 text has 3 characters besides whitespace; a "
-                                  "multiple of 4 is needed"},
-        {"whitespace does not count", "Zm9v\r\nYm\n", "the Base64 text has 6 characters besides "
-                                                      "whitespace; a multiple of 4 is needed"},
-        {"bits past one byte", "Zh==", "non-zero bits past the end of the data in the Base64 "
-                                       "character at offset 1"},
-        {"bits past two bytes", "Zm9=", "non-zero bits past the end of the data in the Base64 "
-                                        "character at offset 2"},
-        {"bits past the end of a longer text", "Zm9v\nZh==", "non-zero bits past the end of the "
-                                                             "data in the Base64 character at "
-                                                             "offset 6"},
+        {"too short", "Zm9",
+         "the Base64 text has 3 characters besides whitespace; a multiple "
+         "of 4 is needed"},
+        {"one over", "Zm9vY",
+         "the Base64 text has 5 characters besides whitespace; a multiple "
+         "of 4 is needed"},
+        {"padding counts", "AB=",
+         "the Base64 text has 3 characters besides whitespace; a "
+         "multiple of 4 is needed"},
+        {"whitespace does not count", "Zm9v\r\nYm\n",
+         "the Base64 text has 6 characters besides "
+         "whitespace; a multiple of 4 is needed"},
+        {"bits past one byte", "Zh==",
+         "non-zero bits past the end of the data in the Base64 "
+         "character at offset 1"},
+        {"bits past two bytes", "Zm9=",
+         "non-zero bits past the end of the data in the Base64 "
+         "character at offset 2"},
+        {"bits past the end of a longer text", "Zm9v\nZh==",
+         "non-zero bits past the end of the "
+         "data in the Base64 character at "
+         "offset 6"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

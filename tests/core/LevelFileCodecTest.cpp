@@ -123,12 +123,9 @@ TEST(LevelFileText, RefusesMalformedUtf8NamingTheOffset) {
         std::string_view bytes;
         std::size_t offset;
     } cases[] = {
-        {"overlong two byte", "{\"\xC0\xAF\"}", 2},
-        {"overlong three byte", "ab\xE0\x80\xAF", 2},
-        {"surrogate", "Şİ\xED\xA0\x80", 4},
-        {"truncated at the end", "x\xE2\x82", 1},
-        {"truncated by a letter", "\xE2\x82x", 0},
-        {"past U+10FFFF", "ok\xF4\x90\x80\x80", 2},
+        {"overlong two byte", "{\"\xC0\xAF\"}", 2}, {"overlong three byte", "ab\xE0\x80\xAF", 2},
+        {"surrogate", "Şİ\xED\xA0\x80", 4},         {"truncated at the end", "x\xE2\x82", 1},
+        {"truncated by a letter", "\xE2\x82x", 0},  {"past U+10FFFF", "ok\xF4\x90\x80\x80", 2},
         {"stray continuation", "Ğ\x9F", 2},
     };
     for (const auto& c : cases) {
@@ -342,14 +339,21 @@ TEST(LevelFileValidate, ChecksIslandNumbersAndNamesTheFirstFaultyLevel) {
     } cases[] = {
         {"valid", {{1, {good, good}}, {2, {good}}, {3, {good}}}, ""},
         {"empty", {}, "the catalog has no islands"},
-        {"starts at 2", {{2, {good}}, {3, {good}}}, "the first island is 2; islands are numbered "
-                                                    "from 1"},
-        {"starts at 0", {{0, {good}}, {1, {good}}}, "the first island is 0; islands are numbered "
-                                                    "from 1"},
-        {"gap", {{1, {good}}, {2, {good}}, {4, {good}}}, "island 3 is missing: island 2 is "
-                                                         "followed by island 4"},
+        {"starts at 2",
+         {{2, {good}}, {3, {good}}},
+         "the first island is 2; islands are numbered "
+         "from 1"},
+        {"starts at 0",
+         {{0, {good}}, {1, {good}}},
+         "the first island is 0; islands are numbered "
+         "from 1"},
+        {"gap",
+         {{1, {good}}, {2, {good}}, {4, {good}}},
+         "island 3 is missing: island 2 is "
+         "followed by island 4"},
         {"island without levels", {{1, {good}}, {2, {}}}, "island 2 has no levels"},
-        {"faulty level", {{1, {good}}, {2, {good}}, {3, {good, good, bad, bad}}},
+        {"faulty level",
+         {{1, {good}}, {2, {good}}, {3, {good, good, bad, bad}}},
          "island 3, level 2 (id 3002): kelimeCount 3 but 2 words"},
     };
     for (const auto& c : cases) {

@@ -73,16 +73,11 @@ TEST(Utf8FirstInvalidByte, NamesWhereTheFirstMalformedSequenceStarts) {
         std::string_view bytes;
         std::optional<std::size_t> offset;
     } cases[] = {
-        {"", std::nullopt},
-        {"ŞİĞÜÖÇı ÄÖÜẞ 😀", std::nullopt},
-        {"\xC0\xAF", 0},
-        {"ab\x80", 2},
-        {"Ş\xE0\x80\xAF", 2},
-        {"ÇÖ\xED\xA0\x80z", 4},
-        {"x\xF4\x90\x80\x80", 1},
-        {"€\xE2\x82", 3},
-        {"\xE2\x82Z\xFF", 0},
-        {"ok\xC5\xC5\x9E", 2},
+        {"", std::nullopt},       {"ŞİĞÜÖÇı ÄÖÜẞ 😀", std::nullopt},
+        {"\xC0\xAF", 0},          {"ab\x80", 2},
+        {"Ş\xE0\x80\xAF", 2},     {"ÇÖ\xED\xA0\x80z", 4},
+        {"x\xF4\x90\x80\x80", 1}, {"€\xE2\x82", 3},
+        {"\xE2\x82Z\xFF", 0},     {"ok\xC5\xC5\x9E", 2},
     };
     for (const auto& c : cases) {
         const ExactBytes bytes(c.bytes);

@@ -54,24 +54,23 @@ std::vector<Language> languages() {
          " harf"},
         {"EN",
          {"MIXED", "WORDS", "PRACTICE"},
-         {"CAT",  "DOG",  "SUN",   "SEA",   "OWL",   "FIG",   "BEE",   "FISH",
-          "TREE", "MOON", "BIRD",  "LION",  "PEAR",  "STAR",  "APPLE", "GRAPE",
-          "LEMON", "HORSE", "RIVER", "CLOUD", "TIGER"},
+         {"CAT",   "DOG",   "SUN",   "SEA",   "OWL",   "FIG",   "BEE",
+          "FISH",  "TREE",  "MOON",  "BIRD",  "LION",  "PEAR",  "STAR",
+          "APPLE", "GRAPE", "LEMON", "HORSE", "RIVER", "CLOUD", "TIGER"},
          "Starts with ",
          ", ",
          " letters"},
         {"ES",
          {"VARIADO", "PALABRAS", "PRÁCTICA"},
-         {"AÑO",  "SOL",  "MAR",   "PAN",   "OSO",   "LUZ",   "RÍO",   "NIÑO",
-          "LEÓN", "PIÑA", "MESA",  "GATO",  "AGUA",  "CAFÉ",  "ÁRBOL", "LIMÓN",
-          "RATÓN", "FRESA", "PERRO", "CIELO"},
+         {"AÑO",  "SOL",  "MAR",  "PAN",  "OSO",   "LUZ",   "RÍO",   "NIÑO",  "LEÓN",  "PIÑA",
+          "MESA", "GATO", "AGUA", "CAFÉ", "ÁRBOL", "LIMÓN", "RATÓN", "FRESA", "PERRO", "CIELO"},
          "Empieza por ",
          ", ",
          " letras"},
         {"DE",
          {"GEMISCHT", "WÖRTER", "ÜBUNG"},
-         {"BÄR",  "FUẞ",  "EIS",   "TEE",   "OHR",   "SEE",   "HUT",   "ZUG",
-          "KÄSE", "BAUM", "HAUS",  "MAUS",  "HUND",  "MÖWE",  "GRÜN",  "BLUME",
+         {"BÄR",   "FUẞ",   "EIS",   "TEE",   "OHR",   "SEE",  "HUT",  "ZUG",
+          "KÄSE",  "BAUM",  "HAUS",  "MAUS",  "HUND",  "MÖWE", "GRÜN", "BLUME",
           "ÄPFEL", "FISCH", "BIRNE", "VOGEL", "KÜCHE", "TIGER"},
          "Beginnt mit ",
          ", ",
@@ -98,9 +97,8 @@ std::vector<std::vector<std::string>> wordsByLength(const Language& language) {
 
 // The level at position `n` of the whole file (0-based). Sizes and words step through fixed
 // cycles, so neighbouring levels differ and every run builds the same file.
-LevelData makeLevel(const Language& language,
-                    const std::vector<std::vector<std::string>>& byLength, int island,
-                    int levelIndex, std::size_t n, std::size_t& wordNumber) {
+LevelData makeLevel(const Language& language, const std::vector<std::vector<std::string>>& byLength,
+                    int island, int levelIndex, std::size_t n, std::size_t& wordNumber) {
     const std::size_t columns = kSmallestSide + n % kSides;
     const std::size_t rows = kSmallestSide + (n / kSides) % kSides;
     const std::vector<std::string>& pool = byLength[columns - kSmallestSide];

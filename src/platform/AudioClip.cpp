@@ -1,0 +1,46 @@
+#include "platform/AudioClip.h"
+
+#include <cmath>
+#include <utility>
+
+namespace lettrail {
+
+AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
+    : name_(std::move(name)), sampleRate_(sampleRate < 1 ? 1 : sampleRate),
+      samples_(std::move(samples)) {}
+
+double AudioClip::duration() const {
+    return static_cast<double>(samples_.size()) / sampleRate_;
+}
+
+AudioClip AudioClip::resampled(double pitch, int outputRate) const {
+    if (!(pitch > 0) || !std::isfinite(pitch)) pitch = 1;
+    if (outputRate < 1) outputRate = 1;
+    if (samples_.empty()) return AudioClip(name_, outputRate, {});
+
+    // Source frames advanced per output frame.
+    const double step = pitch * sampleRate_ / outputRate;
+    const std::size_t last = samples_.size() - 1;
+    // Output frame i reads source position i * step; the count reaches the last source frame
+    // itself, because dropping the tail is what makes a resampled clip end in a click.
+    const auto count = static_cast<std::size_t>(std::floor(last / step)) + 1;
+    std::vector<float> out;
+    out.reserve(count + 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double at = i * step;
+        const auto index = static_cast<std::size_t>(at);
+        if (index >= last) {
+            out.push_back(samples_[last]);
+            continue;
+        }
+        const auto frac = static_cast<float>(at - static_cast<double>(index));
+        out.push_back(samples_[index] + (samples_[index + 1] - samples_[index]) * frac);
+    }
+    // When the step does not land on the last frame exactly, that frame still closes the clip.
+    if (static_cast<double>(count - 1) * step < static_cast<double>(last)) {
+        out.push_back(samples_[last]);
+    }
+    return AudioClip(name_, outputRate, std::move(out));
+}
+
+}  // namespace lettrail

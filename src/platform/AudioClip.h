@@ -1,0 +1,40 @@
+#pragma once
+// AudioClip: one mono sound as samples in memory, the form every backend starts from. The clips
+// of the game are made by ClipSynth; nothing is read from files.
+//
+// Samples are floats in -1..1 at `sampleRate` frames per second. A clip made by hand may hold
+// values outside that range; the backends clip them when they convert to the device's format.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace lettrail {
+
+class AudioClip {
+public:
+    AudioClip() = default;
+    /// A clip of `samples` at `sampleRate` frames per second (a rate below 1 counts as 1).
+    AudioClip(std::string name, int sampleRate, std::vector<float> samples);
+
+    const std::string& name() const { return name_; }
+    /// Frames per second.
+    int sampleRate() const { return sampleRate_; }
+    const std::vector<float>& samples() const { return samples_; }
+    std::size_t frameCount() const { return samples_.size(); }
+    /// Seconds the clip lasts at pitch 1.
+    double duration() const;
+
+    /// The clip as it sounds at `pitch` (2 = an octave up and half as long), as samples at
+    /// `outputRate` frames per second: linear interpolation, and the last frame is always kept,
+    /// so the sound is neither cut short nor padded. A pitch that is not above 0 counts as 1.
+    /// An empty clip stays empty.
+    AudioClip resampled(double pitch, int outputRate) const;
+
+private:
+    std::string name_;
+    int sampleRate_ = 44100;
+    std::vector<float> samples_;
+};
+
+}  // namespace lettrail
