@@ -2,7 +2,12 @@
 
 #include <vector>
 
+#include "board/LetterControl.h"
+#include "board/LevelManager.h"
+#include "board/MeasureManager.h"
 #include "core/GlobalManager.h"
+#include "ui/GameButtonManager.h"
+#include "ui/SoundManager.h"
 #include "core/LevelBase.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Engine.h"
@@ -30,6 +35,11 @@ void startGameScene(Engine& engine, Scene& scene) {
     add(controller);
     add(holder->addBehaviour<PermData>(engine));
     add(holder->addBehaviour<LevelBase>(engine));
+    add(holder->addBehaviour<LevelManager>(engine));
+    add(holder->addBehaviour<MeasureManager>(engine));
+    add(holder->addBehaviour<LetterControl>(engine));
+    add(holder->addBehaviour<GameButtonManager>(engine));
+    add(holder->addBehaviour<SoundManager>(engine, engine.audio()));
     add(holder->addBehaviour<LanguageManager>(engine));
 
     // A second controller has already destroyed the object: nothing of it may start.

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "board/LetterControl.h"
+#include "board/LevelManager.h"
+#include "board/MeasureManager.h"
 #include "core/LevelBase.h"
+#include "ui/GameButtonManager.h"
+#include "ui/SoundManager.h"
 #include "core/LevelFileCodec.h"
 #include "i18n/LanguageManager.h"
 #include "progress/PermData.h"
@@ -68,9 +73,15 @@ void GlobalManager::readSceneSettings() {
 
 void GlobalManager::resolveReferences() {
     GameObject& self = object();
+    levelManager = self.behaviour<LevelManager>();
+    letterControl = self.behaviour<LetterControl>();
     levelBase = self.behaviour<LevelBase>();
     permData = self.behaviour<PermData>();
+    measureManager = self.behaviour<MeasureManager>();
+    gameButtonManager = self.behaviour<GameButtonManager>();
+    soundManager = self.behaviour<SoundManager>();
     languageManager = self.behaviour<LanguageManager>();
+    effectsArea = refOf("AnimationManager", "spawnArea");
 
     soundStateText = ref("soundStateText");
     spawnArea = ref("spawnArea");
@@ -153,8 +164,14 @@ void GlobalManager::initLevel() {
         log("initLevel: no level to start");
         return;
     }
+    if (measureManager) {
+        measureManager->measureLeftToRight();
+        if (GameObject* points = measureManager->spawnPointArea.get()) points->rebuildLayout();
+    }
     startRoutine(waiter());
     allowAction();
+    if (levelManager) levelManager->applyProgress();
+    if (gameButtonManager) gameButtonManager->toplaActionAllowed = true;
     resetTimer();
     startTimer();
     allowAction();
@@ -165,7 +182,7 @@ void GlobalManager::initLevel() {
 
 Routine GlobalManager::waiter() {
     co_await wait(0.2);
-    // The board manager drops the boxes here once the scene has one.
+    if (levelManager) levelManager->init();
 }
 
 Routine GlobalManager::disallowWaitAndAllowAction(double seconds) {
@@ -223,7 +240,15 @@ void GlobalManager::nudgeHintButton() {
     // The animation manager shakes ipucuButton (zoomShakeLongAnim, 1.2) once the scene has one.
 }
 
+void GlobalManager::checkNextLevel() {
+    if (!currentWords.empty()) return;
+    // The end-of-level routine (panels, rewards, the next level) starts here once the scene has
+    // its end-of-level flow.
+    log("Level complete");
+}
+
 void GlobalManager::nextLevel() {
+    if (measureManager) measureManager->destroySpawnPointArea();
     const std::string lang = getLang();
     if (levelBase && permData) {
         if (levelBase->getLevelLeft() <= 0) {
@@ -237,6 +262,7 @@ void GlobalManager::nextLevel() {
 }
 
 void GlobalManager::nextIsland() {
+    if (measureManager) measureManager->destroySpawnPointArea();
     if (!levelBase || !permData) return;
     if (permData->currentIslandNo < levelBase->getIslandCount()) {
         permData->islandUp(getLang());
@@ -245,6 +271,7 @@ void GlobalManager::nextIsland() {
 }
 
 void GlobalManager::prevLevel() {
+    if (measureManager) measureManager->destroySpawnPointArea();
     if (!permData) return;
     if (permData->currentLevelNo < 2) {
         prevIsland();
@@ -255,6 +282,7 @@ void GlobalManager::prevLevel() {
 }
 
 void GlobalManager::prevIsland() {
+    if (measureManager) measureManager->destroySpawnPointArea();
     if (!permData) return;
     if (permData->currentIslandNo > 1) {
         permData->islandDown(getLang());

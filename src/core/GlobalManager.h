@@ -20,9 +20,14 @@
 
 namespace lettrail {
 
+class GameButtonManager;
 class LanguageManager;
+class LetterControl;
 class LevelBase;
+class LevelManager;
+class MeasureManager;
 class PermData;
+class SoundManager;
 
 class GlobalManager : public Manager {
 public:
@@ -52,6 +57,8 @@ public:
     std::vector<std::string> endLevelCongs, endLevelCongsEN, endLevelCongsES, endLevelCongsDE;
     std::vector<Lettrails> currentWords;
     ObjectHandle soundStateText;
+    LevelManager* levelManager = nullptr;
+    LetterControl* letterControl = nullptr;
     LevelBase* levelBase = nullptr;
     PermData* permData = nullptr;
     ObjectHandle spawnArea;
@@ -60,6 +67,9 @@ public:
     ObjectHandle groundSpawnPoint;
     ObjectHandle rateUsTitle, rateUsText, sureText, laterText;
     ObjectHandle logo, logoEn;
+    MeasureManager* measureManager = nullptr;
+    GameButtonManager* gameButtonManager = nullptr;
+    SoundManager* soundManager = nullptr;
     LanguageManager* languageManager = nullptr;
     ObjectHandle chest, chestPos, diamondBarPos, diamondBarText, adButton, ipucuButton, fireworks;
     ObjectHandle endLevelPanel, endSetPanel, chestArea, islandArea, endGameArea;
@@ -71,6 +81,8 @@ public:
     int noticePeriod = 45;
     ObjectHandle catText;
     ObjectHandle wordCount;
+    /// Where dust and other one-shot effects go (the animation manager's spawn area).
+    ObjectHandle effectsArea;
 
     // --- operations -----------------------------------------------------------------------------
     /// "EN" for "MainEN", "ES" for "MainES", "DE" for "MainDE", "TR" for any other scene name.
@@ -102,6 +114,8 @@ public:
     void showGameAlert(std::string_view picture, std::string_view title, std::string_view text);
     void showRateUs();
     void rateUsPopup();
+    /// After a found word: when none is left, the level is over.
+    void checkNextLevel();
 
     /// How often the level timer has shaken the hint button this scene (diagnostics, tests).
     int hintNudges() const { return hintNudges_; }

@@ -1,13 +1,42 @@
 #include "platform/AudioClip.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace lettrail {
 
+namespace {
+
+// FNV-1a, 64 bits.
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+void mix(std::uint64_t& hash, std::uint32_t word) {
+    for (int i = 0; i < 4; ++i) {
+        hash ^= (word >> (8 * i)) & 0xFF;
+        hash *= kFnvPrime;
+    }
+}
+
+std::uint64_t fingerprintOf(int sampleRate, const std::vector<float>& samples) {
+    std::uint64_t hash = kFnvOffset;
+    mix(hash, static_cast<std::uint32_t>(sampleRate));
+    for (float s : samples) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &s, sizeof bits);
+        mix(hash, bits);
+    }
+    return hash;
+}
+
+}  // namespace
+
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate < 1 ? 1 : sampleRate),
-      samples_(std::move(samples)) {}
+    : name_(std::move(name)),
+      sampleRate_(sampleRate < 1 ? 1 : sampleRate),
+      samples_(std::move(samples)),
+      fingerprint_(fingerprintOf(sampleRate_, samples_)) {}
 
 double AudioClip::duration() const {
     return static_cast<double>(samples_.size()) / sampleRate_;

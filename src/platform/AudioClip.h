@@ -6,6 +6,7 @@
 // values outside that range; the backends clip them when they convert to the device's format.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     std::size_t frameCount() const { return samples_.size(); }
     /// Seconds the clip lasts at pitch 1.
     double duration() const;
+    /// A hash of the rate and every sample, made once: two clips with the same fingerprint
+    /// sound the same (what a backend's cache of converted clips is keyed on, since a clip's
+    /// address or name may be reused by a different sound).
+    std::uint64_t fingerprint() const { return fingerprint_; }
 
     /// The clip as it sounds at `pitch` (2 = an octave up and half as long), as samples at
     /// `outputRate` frames per second: linear interpolation, and the last frame is always kept,
@@ -35,6 +40,7 @@ private:
     std::string name_;
     int sampleRate_ = 44100;
     std::vector<float> samples_;
+    std::uint64_t fingerprint_ = 0;
 };
 
 }  // namespace lettrail

@@ -109,6 +109,7 @@ void Engine::frame() {
     if (physicsBehind_ < 0) physicsBehind_ = 0;
 
     tweens_.advance(dt);
+    audio_->update(dt);
     sweepHandlers();
     scenes_.endFrame();
 

@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/AssetStore.h"
+#include "platform/AudioSystem.h"
 #include "platform/CredentialStore.h"
 #include "platform/DeviceClock.h"
 #include "platform/FrameClock.h"
@@ -74,6 +75,9 @@ public:
     Random& random() { return random_; }
     Input& input() { return input_; }
     Physics& physics() { return physics_; }
+    /// The sound players; a recording one (no device) until the window hands over a real one.
+    AudioSystem& audio() { return *audio_; }
+    void setAudio(std::unique_ptr<AudioSystem> audio) { audio_ = std::move(audio); }
 
     // --- time ---------------------------------------------------------------------------------
     /// Seconds since the game started, at this frame.
@@ -154,6 +158,7 @@ private:
     RoutineScheduler routines_;
     TweenManager tweens_;
     Physics physics_;
+    std::unique_ptr<AudioSystem> audio_ = std::make_unique<AudioSystem>();
     // Declared after everything the scene's behaviours may use, so the scene dies first.
     SceneManager scenes_;
 

@@ -24,9 +24,11 @@ public:
     /// session must not grow).
     static constexpr std::size_t kMaxKeptEvents = 20000;
 
-    void play(const std::string& player, const AudioClip& clip, float pitch,
-              float volume) override;
-    void stop(const std::string& player) override;
+    void play(const std::string& player, const AudioClip& clip, float pitch, float volume) override;
+    /// A stop recorded with pitch 1 and volume 1.
+    void stop(const std::string& player) override { stop(player, 1, 1); }
+    /// A stop recorded with the player's `pitch` and `volume`.
+    void stop(const std::string& player, float pitch, float volume);
     bool isPlaying(const std::string& player) const override;
     void advance(double seconds) override;
 
@@ -36,10 +38,9 @@ public:
     const std::vector<AudioEvent>& events() const { return events_; }
     void clearEvents() { events_.clear(); }
 
-    /// Records a play or stop that the caller checked itself.
-    void record(AudioEvent event);
-
 private:
+    void keep(AudioEvent event);
+
     double now_ = 0;
     std::vector<AudioEvent> events_;
     // When each player's sounding sounds end, in seconds of audio clock.

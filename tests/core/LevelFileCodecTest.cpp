@@ -297,6 +297,8 @@ TEST(LevelFileValidate, ChecksEveryInvariantOfALevel) {
         {"no words", withCount(noWords, 0), "the level has no words"},
         {"row past the grid", withEntry("47"),
          "mapList entry \"47\" of word 2 names no box of the 4x4 grid"},
+        {"first row past the grid", withEntry("40"),
+         "mapList entry \"40\" of word 2 names no box of the 4x4 grid"},
         {"column past the grid", withEntry("14"),
          "mapList entry \"14\" of word 2 names no box of the 4x4 grid"},
         {"leading zero", withEntry("011"),

@@ -1,0 +1,231 @@
+#include "board/LetterControl.h"
+
+#include <algorithm>
+
+#include "board/BoardGeometry.h"
+#include "board/LevelManager.h"
+#include "core/GlobalManager.h"
+#include "i18n/LanguageManager.h"
+#include "platform/Lifetime.h"
+#include "platform/NumberText.h"
+#include "platform/Physics.h"
+#include "ui/SoundManager.h"
+
+namespace lettrail {
+
+void LetterControl::start() {
+    auto it = settings().find("breakAnim");
+    if (it != settings().end() && it->is_string()) breakAnim = it->get<std::string>();
+    engine().onFrame(this, [this] { releaseCheck(); });
+}
+
+std::string LetterControl::letterOf(GameObject& box) {
+    GameObject* text = box.find("Text");
+    return text && text->text() ? text->text()->text : std::string();
+}
+
+void LetterControl::eventAssigner(GameObject& newLetter) {
+    ObjectHandle box = newLetter.handle();
+    PointerReceiverPart& receiver =
+        newLetter.pointerReceiver() ? *newLetter.pointerReceiver() : newLetter.addPointerReceiver();
+    receiver.onPressed = [this, box] {
+        if (GameObject* b = box.get()) firstTouchLetter(*b);
+    };
+    receiver.onEntered = [this, box] {
+        if (GameObject* b = box.get()) letterDragging(*b);
+    };
+}
+
+void LetterControl::releaseCheck() {
+    GlobalManager* g = GlobalManager::instance();
+    if (!g || !g->actionAllowed || !engine().input().releasedPrimary()) return;
+    if (g->touchedLetter) {
+        checkCorrectness();
+        setKelimeCount();
+    }
+    g->touchedLetter = {};
+    resetAll();
+    selectedLetters.clear();
+    paintedLetters.clear();
+    // Hint-revealed boxes get their colour back here once the scene has a hint manager.
+}
+
+void LetterControl::firstTouchLetter(GameObject& letterContainer) {
+    GlobalManager* g = GlobalManager::instance();
+    if (!g || !g->actionAllowed || g->touchedLetter) return;
+    selectedString.clear();
+    if (g->soundManager) g->soundManager->playSelect(true, 0.5f);
+    letterSelected(letterContainer);
+    g->touchedLetter = letterContainer.handle();
+    selectedLetters.push_back(letterContainer.handle());
+    paintedLetters.push_back(letterContainer.handle());
+    selectedString += letterOf(letterContainer);
+    setLetterIndicator();
+}
+
+void LetterControl::letterDragging(GameObject& letterContainer) {
+    GlobalManager* g = GlobalManager::instance();
+    if (!g || !g->touchedLetter || selectedLetters.empty()) return;
+    const std::size_t n = selectedLetters.size();
+    if (n >= 2 && selectedLetters[n - 2].get() == &letterContainer) {
+        GameObject* last = selectedLetters.back().get();
+        // The last box's own letter comes off the end, so a cell of more than one letter
+        // cannot leave the selection and its text out of step.
+        const std::string letter = last ? letterOf(*last) : std::string();
+        if (last) letterDeSelected(*last);
+        selectedLetters.pop_back();
+        if (!letter.empty() && selectedString.size() >= letter.size() &&
+            selectedString.compare(selectedString.size() - letter.size(), letter.size(), letter) == 0) {
+            selectedString.erase(selectedString.size() - letter.size());
+        }
+        if (g->soundManager) {
+            g->soundManager->playSelect(false, static_cast<float>(selectedLetters.size()) - 1);
+        }
+        setLetterIndicator();
+    }
+    for (const ObjectHandle& h : selectedLetters) {
+        if (h.get() == &letterContainer) return;
+    }
+    GameObject* last = selectedLetters.back().get();
+    if (!last || !checkNeiborhood(*last, letterContainer)) return;
+    if (g->soundManager) {
+        g->soundManager->playSelect(false, static_cast<float>(selectedLetters.size()));
+    }
+    selectedString += letterOf(letterContainer);
+    letterSelected(letterContainer);
+    selectedLetters.push_back(letterContainer.handle());
+    paintedLetters.push_back(letterContainer.handle());
+    setLetterIndicator();
+}
+
+bool LetterControl::checkNeiborhood(GameObject& oldOne, GameObject& newOne) {
+    constexpr float k = Physics::kWorldUnitsPerUiUnit;
+    const Vec2 a = oldOne.worldPosition();
+    const Vec2 b = newOne.worldPosition();
+    const float w = oldOne.rect() ? oldOne.rect()->width : 0;
+    board::NeighbourTest t = board::checkNeighbours(a.x * k, a.y * k, b.x * k, b.y * k, w);
+    log(formatFloat(w));
+    log("diffX: " + formatDouble(t.diffX) + " diffY: " + formatDouble(t.diffY) +
+        " diffXY: " + formatDouble(t.diffXY));
+    return t.adjacent;
+}
+
+void LetterControl::letterSelected(GameObject& letterContainer) {
+    if (letterContainer.image()) letterContainer.image()->color = kSelected;
+    if (GameObject* text = letterContainer.find("Text"); text && text->text()) {
+        text->text()->color = Color{1, 1, 1, 1};
+    }
+}
+
+void LetterControl::letterDeSelected(GameObject& letterContainer) {
+    if (letterContainer.image()) letterContainer.image()->color = kRest;
+    if (GameObject* text = letterContainer.find("Text"); text && text->text()) {
+        text->text()->color = Color{0, 0, 0, 1};
+    }
+}
+
+void LetterControl::setLetterIndicator() {
+    GlobalManager* g = GlobalManager::instance();
+    if (!g || !g->wordCount.get()) {
+        log("***WordCount Err");
+        return;
+    }
+    setLabel(g->wordCount, selectedString);
+}
+
+void LetterControl::setKelimeCount() {
+    GlobalManager* g = GlobalManager::instance();
+    if (!g || !g->wordCount.get()) {
+        log("***WordCount Err");
+        return;
+    }
+    setLabel(g->wordCount,
+             LanguageManager::getKelimeSayisi() + std::to_string(g->currentWords.size()));
+}
+
+bool LetterControl::correctPath(const Lettrails& answerMap) const {
+    for (const ObjectHandle& h : selectedLetters) {
+        GameObject* box = h.get();
+        if (!box) return false;
+        if (std::find(answerMap.mapList.begin(), answerMap.mapList.end(), box->name()) ==
+            answerMap.mapList.end()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void LetterControl::checkCorrectness() {
+    GlobalManager* g = GlobalManager::instance();
+    if (!g) return;
+    for (std::size_t i = 0; i < g->currentWords.size(); ++i) {
+        const Lettrails word = g->currentWords[i];
+        if (selectedString != word.realWord || !correctPath(word)) continue;
+        selectedString.clear();
+        log("CORRECT! " + word.realWord + " - ");
+        if (g->soundManager) g->soundManager->playBreak(true);
+        destroyCorrectWord(true);
+        g->resetTimer();
+        g->startTimer();
+        g->currentWords.erase(g->currentWords.begin() + static_cast<std::ptrdiff_t>(i));
+        g->checkNextLevel();
+        if (g->levelManager) g->levelManager->applyProgress();
+        // The next word's hints are prepared here once the scene has a hint manager.
+        g->tutorialChecker(1);
+        g->checkSoruText();
+        setKelimeCount();
+        return;
+    }
+}
+
+void LetterControl::destroyCorrectWord(bool withAnim) {
+    destroyCorrectWordOutside(withAnim, selectedLetters);
+}
+
+void LetterControl::destroyCorrectWordOutside(bool withAnim,
+                                              const std::vector<ObjectHandle>& outsideLetters) {
+    GlobalManager* g = GlobalManager::instance();
+    GameObject* area = g ? g->spawnArea.get() : nullptr;
+    for (const ObjectHandle& h : outsideLetters) {
+        GameObject* box = h.get();
+        if (!box) continue;
+        if (withAnim && area) {
+            auto burst = engine().templates().instantiate(breakAnim);
+            if (burst) {
+                GameObject& b = area->addChild(std::move(burst).value());
+                b.setWorldPosition(box->worldPosition());
+                b.setLocalScale({0.6f, 0.6f});
+                if (b.particles()) b.particles()->play();
+                b.addBehaviour<Lifetime>(engine(), kBurstLifetime);
+            } else {
+                log("LetterControl: " + burst.error().message);
+            }
+        }
+        box->destroy();
+    }
+    // The letters fly to the chest here (from the boxes' letters and positions, still readable
+    // in this frame) once the scene has an animation manager.
+}
+
+void LetterControl::correct(const Lettrails& answerMap,
+                            const std::vector<ObjectHandle>& correctWords) {
+    GlobalManager* g = GlobalManager::instance();
+    if (!g) return;
+    selectedString.clear();
+    if (g->soundManager) g->soundManager->playBreak(true);
+    destroyCorrectWordOutside(true, correctWords);
+    g->resetTimer();
+    g->startTimer();
+    auto it = std::find(g->currentWords.begin(), g->currentWords.end(), answerMap);
+    if (it != g->currentWords.end()) g->currentWords.erase(it);
+    g->checkNextLevel();
+    if (g->levelManager) g->levelManager->applyProgress();
+}
+
+void LetterControl::resetAll() {
+    for (const ObjectHandle& h : paintedLetters) {
+        if (GameObject* box = h.get()) letterDeSelected(*box);
+    }
+}
+
+}  // namespace lettrail

@@ -1,0 +1,57 @@
+#include "platform/AudioSystem.h"
+
+#include "platform/ClipSynth.h"
+#include "platform/MixerAudioBackend.h"
+
+namespace lettrail {
+
+// Out of line so that the device backend is destroyed where its type is complete.
+AudioSystem::~AudioSystem() = default;
+
+Result<std::unique_ptr<AudioSystem>> AudioSystem::openDevice() {
+    Result<std::unique_ptr<MixerAudioBackend>> device = MixerAudioBackend::open();
+    if (!device) return device.error();
+    return std::make_unique<AudioSystem>(std::move(device).value());
+}
+
+AudioPlayer& AudioSystem::player(std::string_view name) {
+    auto it = players_.find(name);
+    if (it == players_.end()) {
+        std::string key(name);
+        it = players_.emplace(key, std::make_unique<AudioPlayer>(key, *this)).first;
+    }
+    return *it->second;
+}
+
+const AudioClip* AudioSystem::clip(std::string_view name) {
+    if (!clipsMade_) {
+        for (AudioClip& made : ClipSynth::makeAll()) {
+            std::string key = made.name();
+            clips_.emplace(std::move(key), std::move(made));
+        }
+        clipsMade_ = true;
+    }
+    auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : &it->second;
+}
+
+void AudioSystem::update(double seconds) {
+    recorder_.advance(seconds);
+    if (device_) device_->advance(seconds);
+}
+
+void AudioSystem::play(const AudioPlayer& player, const AudioClip& clip) {
+    recorder_.play(player.name(), clip, player.pitch(), player.volume());
+    if (device_) device_->play(player.name(), clip, player.pitch(), player.volume());
+}
+
+void AudioSystem::stop(const AudioPlayer& player) {
+    recorder_.stop(player.name(), player.pitch(), player.volume());
+    if (device_) device_->stop(player.name());
+}
+
+bool AudioSystem::isPlaying(const AudioPlayer& player) const {
+    return device_ ? device_->isPlaying(player.name()) : recorder_.isPlaying(player.name());
+}
+
+}  // namespace lettrail

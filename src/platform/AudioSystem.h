@@ -1,0 +1,79 @@
+#pragma once
+// AudioSystem: the sound of one running game — its named players, the synthesized clips, a
+// record of every play and stop, and the device the sounds go to, if any.
+//
+//  - A default-made system has no device: nothing is heard, and a sound counts as sounding for
+//    its clip's duration / pitch on the audio clock that update() advances (tests, the
+//    simulator, a headless game).
+//  - openDevice() adds the SDL2_mixer device: sounds are heard, and a player's isPlaying()
+//    follows the device's own clock instead.
+//  - Either way every play and stop is recorded (events()), stamped with the audio clock.
+//
+// update(seconds) belongs in the frame loop, once a frame with the frame's delta time; without
+// it no recorded sound ever ends.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/AudioBackend.h"
+#include "platform/AudioClip.h"
+#include "platform/AudioEvent.h"
+#include "platform/AudioPlayer.h"
+#include "platform/RecordingAudioBackend.h"
+#include "platform/Result.h"
+
+namespace lettrail {
+
+class AudioSystem {
+public:
+    /// No device: sounds are only recorded.
+    AudioSystem() = default;
+    /// Sounds go to `device` as well as into the record, and isPlaying() follows `device`.
+    /// A null device is the same as none.
+    explicit AudioSystem(std::unique_ptr<AudioBackend> device) : device_(std::move(device)) {}
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    /// A system that plays on the default sound device through SDL2_mixer. An error (one line's
+    /// worth) when SDL audio cannot start or a device is already open; the caller then goes on
+    /// with a default-made system. SDL_AUDIODRIVER picks the driver ("dummy" needs no device).
+    static Result<std::unique_ptr<AudioSystem>> openDevice();
+
+    /// True when the sounds reach a device.
+    bool hasDevice() const { return device_ != nullptr; }
+
+    /// The player called `name`, made (pitch 1, volume 1) on first use.
+    AudioPlayer& player(std::string_view name);
+    /// The synthesized clip called `name` (ClipSynth::kClipNames), or nullptr for any other
+    /// name. The clips are made on the first call and kept; the pointer stays valid as long as
+    /// the system.
+    const AudioClip* clip(std::string_view name);
+
+    /// Moves the audio clock on by `seconds` (the frame's delta); negative steps are ignored.
+    void update(double seconds);
+    /// Seconds of audio clock.
+    double now() const { return recorder_.now(); }
+
+    /// Every play and stop, oldest first (at most RecordingAudioBackend::kMaxKeptEvents).
+    const std::vector<AudioEvent>& events() const { return recorder_.events(); }
+    void clearEvents() { recorder_.clearEvents(); }
+
+private:
+    friend class AudioPlayer;
+    void play(const AudioPlayer& player, const AudioClip& clip);
+    void stop(const AudioPlayer& player);
+    bool isPlaying(const AudioPlayer& player) const;
+
+    RecordingAudioBackend recorder_;
+    std::unique_ptr<AudioBackend> device_;
+    std::map<std::string, std::unique_ptr<AudioPlayer>, std::less<>> players_;
+    std::map<std::string, AudioClip, std::less<>> clips_;
+    bool clipsMade_ = false;
+};
+
+}  // namespace lettrail

@@ -1,0 +1,116 @@
+#include "ui/SoundManager.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "core/GlobalManager.h"
+#include "progress/PermData.h"
+
+namespace lettrail {
+
+namespace {
+
+/// The shortest decimal that reads back as the same float — how C# prints a float, so the log
+/// lines read as the game's always have.
+std::string shortestText(float value) {
+    char text[32] = "";
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) break;
+    }
+    std::string out(text);
+    // snprintf and strtof follow the C locale; a decimal comma must not reach the log.
+    for (char& c : out) {
+        if (c == ',') c = '.';
+    }
+    return out;
+}
+
+}  // namespace
+
+SoundManager::SoundManager(Engine& engine, AudioSystem& audio)
+    : Manager(engine, kName),
+      player(audio.player("player")),
+      clapPlayer(audio.player("clapPlayer")),
+      diamondPlayer(audio.player("diamondPlayer")),
+      musicPlayer(audio.player("musicPlayer")),
+      otherPlayer(audio.player("otherPlayer")),
+      victoryPlayer(audio.player("victoryPlayer")),
+      ipucuPlayer(audio.player("ipucuPlayer")),
+      select(audio.clip("select")),
+      ground(audio.clip("ground")),
+      broke(audio.clip("broke")),
+      victory(audio.clip("victory")),
+      diamond(audio.clip("diamond")),
+      stepSound(audio.clip("stepSound")),
+      ipucu(audio.clip("ipucu")),
+      treasureArea(audio.clip("treasureArea")),
+      clap(audio.clip("clap")) {}
+
+void SoundManager::playSelect(bool stopFirst, float index) {
+    player.setVolume(kSelectVolume);
+    play(player, stopFirst, select, 1 + index / 10);
+}
+
+void SoundManager::playBreak(bool stopFirst) {
+    player.setVolume(kBreakVolume);
+    play(player, stopFirst, broke, 1);
+}
+
+void SoundManager::playGroundSound(bool stopFirst) {
+    play(player, stopFirst, ground, 1);
+}
+
+void SoundManager::playDiamondCollect(bool stopFirst) {
+    play(diamondPlayer, stopFirst, diamond, 1);
+}
+
+void SoundManager::playClaps() {
+    play(clapPlayer, true, clap, 1);
+}
+
+void SoundManager::playStepSound() {
+    play(otherPlayer, true, stepSound, 1);
+}
+
+void SoundManager::playTreasureSound() {
+    play(otherPlayer, true, treasureArea, 1);
+}
+
+void SoundManager::playVictory() {
+    play(victoryPlayer, true, victory, 1);
+}
+
+void SoundManager::playIpucu() {
+    play(ipucuPlayer, true, ipucu, 1);
+}
+
+void SoundManager::play(AudioPlayer& source, bool stopFirst, const AudioClip* clip, float pitch) {
+    if (!soundsOn()) return;
+    try {
+        if (stopFirst && source.isPlaying()) source.stop();
+        log("PITCH ---> " + shortestText(pitch));
+        source.setPitch(pitch);
+        if (!clip) {
+            log("SoundManager: no clip to play on " + source.name());
+            return;
+        }
+        source.playOneShot(*clip);
+    } catch (const std::exception& e) {
+        log(e.what());
+    }
+}
+
+void SoundManager::stop(AudioPlayer& source) {
+    if (source.isPlaying()) source.stop();
+}
+
+bool SoundManager::soundsOn() const {
+    const GlobalManager* g = GlobalManager::instance();
+    if (!g || !g->permData) return true;
+    return g->permData->sounds == 1;
+}
+
+}  // namespace lettrail

@@ -1,0 +1,246 @@
+#include "platform/AudioSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ClipSynth.h"
+#include "platform/MixerAudioBackend.h"
+
+namespace lettrail {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+/// A clip of `seconds` at 1000 frames per second: short enough to reason about by hand.
+AudioClip tone(const std::string& name, double seconds) {
+    return AudioClip(name, 1000, std::vector<float>(static_cast<std::size_t>(seconds * 1000), 0.5f));
+}
+
+/// Frames of 1/60 s until `player` falls silent; nullopt when it still sounds after 600.
+std::optional<int> framesUntilSilent(AudioSystem& audio, const AudioPlayer& player) {
+    for (int frames = 0; frames <= 600; ++frames) {
+        if (!player.isPlaying()) return frames;
+        audio.update(kFrame);
+    }
+    return std::nullopt;
+}
+
+TEST(AudioSystemRecording, SoundsForDurationOverPitch) {
+    struct Case {
+        double seconds;
+        float pitch;
+        int frames;
+    };
+    const Case cases[] = {{0.5, 1, 30}, {0.5, 2, 15}, {0.5, 0.5f, 60}, {1.0, 1, 60}, {0.25, 1.5f, 10}};
+    for (const Case& c : cases) {
+        AudioSystem audio;
+        AudioPlayer& p = audio.player("p");
+        p.setPitch(c.pitch);
+        p.playOneShot(tone("t", c.seconds));
+        EXPECT_EQ(framesUntilSilent(audio, p), c.frames) << c.seconds << " s at pitch " << c.pitch;
+    }
+}
+
+TEST(AudioSystemRecording, OneShotsLayerAndKeepTheirOwnPitch) {
+    AudioSystem audio;
+    AudioPlayer& p = audio.player("p");
+    const AudioClip clip = tone("t", 0.5);
+    p.playOneShot(clip);  // ends at 0.5 s
+    for (int i = 0; i < 6; ++i) audio.update(kFrame);
+    p.setPitch(2);
+    p.playOneShot(clip);  // from 0.1 s, ends at 0.35 s
+    // The later, shorter sound neither replaces the first nor re-times it.
+    EXPECT_EQ(framesUntilSilent(audio, p), 24);
+
+    ASSERT_EQ(audio.events().size(), 2u);
+    EXPECT_FLOAT_EQ(audio.events()[0].pitch, 1);
+    EXPECT_FLOAT_EQ(audio.events()[1].pitch, 2);
+    EXPECT_NEAR(audio.events()[1].time, 0.1, 1e-9);
+    EXPECT_EQ(audio.events()[1].kind, "play");
+    EXPECT_EQ(audio.events()[1].clip, "t");
+}
+
+TEST(AudioSystemRecording, StopSilencesOnlyItsPlayer) {
+    AudioSystem audio;
+    AudioPlayer& a = audio.player("a");
+    AudioPlayer& b = audio.player("b");
+    a.setVolume(0.25f);
+    a.playOneShot(tone("one", 1));
+    a.playOneShot(tone("two", 1));
+    b.playOneShot(tone("three", 1));
+    audio.update(kFrame);
+    a.stop();
+    EXPECT_FALSE(a.isPlaying());
+    EXPECT_TRUE(b.isPlaying());
+    const AudioEvent& stop = audio.events().back();
+    EXPECT_EQ(stop.kind, "stop");
+    EXPECT_EQ(stop.player, "a");
+    EXPECT_FLOAT_EQ(stop.volume, 0.25f);
+    EXPECT_NEAR(stop.time, kFrame, 1e-12);
+
+    a.playOneShot(tone("four", 0.1));  // a stopped player starts afresh
+    EXPECT_TRUE(a.isPlaying());
+    audio.clearEvents();
+    EXPECT_TRUE(audio.events().empty());
+}
+
+TEST(AudioSystemRecording, PlayersAreNamedOnceAndKeepPitchAndVolumeInRange) {
+    AudioSystem audio;
+    AudioPlayer& p = audio.player("p");
+    EXPECT_EQ(&audio.player("p"), &p);
+    EXPECT_NE(&audio.player("q"), &p);
+    EXPECT_EQ(p.name(), "p");
+    EXPECT_FLOAT_EQ(p.pitch(), 1);
+    EXPECT_FLOAT_EQ(p.volume(), 1);
+
+    const struct {
+        float set;
+        float pitch;
+        float volume;
+    } cases[] = {{0.5f, 0.5f, 0.5f}, {10, AudioPlayer::kMaxPitch, 1}, {-1, AudioPlayer::kMinPitch, 0},
+                 {0, AudioPlayer::kMinPitch, 0}, {NAN, AudioPlayer::kMinPitch, 0}};
+    for (const auto& c : cases) {
+        p.setPitch(c.set);
+        p.setVolume(c.set);
+        EXPECT_FLOAT_EQ(p.pitch(), c.pitch) << c.set;
+        EXPECT_FLOAT_EQ(p.volume(), c.volume) << c.set;
+    }
+}
+
+TEST(AudioClipResampled, KeepsTheLastFrameAndTheLength) {
+    std::vector<float> ramp;
+    for (int i = 0; i <= 100; ++i) ramp.push_back(static_cast<float>(i) / 100);
+    const AudioClip clip("ramp", 1000, ramp);
+    const struct {
+        double pitch;
+        int rate;
+    } cases[] = {{1, 1000}, {2, 1000}, {0.5, 1000}, {1.5, 1000}, {1, 44100}, {1.05, 44100}, {3, 700}};
+    for (const auto& c : cases) {
+        const AudioClip out = clip.resampled(c.pitch, c.rate);
+        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " rate " << c.rate);
+        ASSERT_FALSE(out.samples().empty());
+        EXPECT_EQ(out.sampleRate(), c.rate);
+        EXPECT_FLOAT_EQ(out.samples().front(), 0);
+        EXPECT_FLOAT_EQ(out.samples().back(), 1) << "the tail must not be dropped";
+        EXPECT_NEAR(out.duration(), clip.duration() / c.pitch, 2.0 / c.rate);
+        for (std::size_t i = 1; i < out.samples().size(); ++i) {
+            ASSERT_GE(out.samples()[i], out.samples()[i - 1]) << "a ramp stays a ramp, at " << i;
+        }
+    }
+    // Halfway points land between the frames they lie between.
+    EXPECT_FLOAT_EQ(clip.resampled(0.5, 1000).samples()[3], 0.015f);
+    EXPECT_EQ(clip.resampled(1, 1000).samples(), ramp);
+    EXPECT_TRUE(AudioClip("none", 1000, {}).resampled(2, 1000).samples().empty());
+}
+
+TEST(ClipSynth, TheGameClipsAreMadeWellAndTheSameEveryTime) {
+    const struct {
+        const char* name;
+        double seconds;
+    } cases[] = {{"select", 0.08},    {"ground", 0.12}, {"broke", 0.25},
+                 {"victory", 0.9},    {"diamond", 0.6}, {"stepSound", 0.4},
+                 {"ipucu", 0.4},      {"treasureArea", 1.0}, {"clap", 1.5}};
+    ASSERT_EQ(std::size(cases), ClipSynth::kClipNames.size());
+    AudioSystem audio;
+    std::set<std::uint64_t> fingerprints;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AudioClip* clip = audio.clip(c.name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip, audio.clip(c.name)) << "made once";
+        EXPECT_EQ(clip->name(), c.name);
+        EXPECT_EQ(clip->sampleRate(), ClipSynth::kSampleRate);
+        EXPECT_NEAR(clip->duration(), c.seconds, 0.001);
+
+        std::optional<AudioClip> again = ClipSynth::make(c.name);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->samples(), clip->samples());
+        fingerprints.insert(clip->fingerprint());
+
+        const std::vector<float>& s = clip->samples();
+        float peak = 0;
+        double energy = 0;
+        for (float v : s) {
+            peak = std::max(peak, std::abs(v));
+            energy += static_cast<double>(v) * v;
+        }
+        EXPECT_LE(peak, ClipSynth::kMaxPeak);
+        EXPECT_GT(peak, 0.3f) << "not silent";
+        EXPECT_GT(std::sqrt(energy / s.size()), 0.03) << "sounds for more than an instant";
+        // A clip that starts or stops away from 0 clicks.
+        EXPECT_EQ(s.front(), 0);
+        EXPECT_NEAR(s.back(), 0, 1e-6);
+        for (std::size_t i = s.size() - 44; i < s.size(); ++i) EXPECT_LT(std::abs(s[i]), 0.05f);
+    }
+    EXPECT_EQ(fingerprints.size(), std::size(cases)) << "every clip is its own sound";
+    EXPECT_EQ(audio.clip("applause"), nullptr);
+    EXPECT_FALSE(ClipSynth::make(""));
+}
+
+/// SDL_AUDIODRIVER=dummy for one test: a device without sound hardware.
+class DummyAudioDriver : public ::testing::Test {
+protected:
+    DummyAudioDriver() {
+        if (const char* was = std::getenv("SDL_AUDIODRIVER")) previous_ = was;
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    ~DummyAudioDriver() override {
+        if (previous_) {
+            ::setenv("SDL_AUDIODRIVER", previous_->c_str(), 1);
+        } else {
+            ::unsetenv("SDL_AUDIODRIVER");
+        }
+    }
+
+private:
+    std::optional<std::string> previous_;
+};
+
+TEST_F(DummyAudioDriver, PlaysAtAnyPitchAndStopsByPlayer) {
+    {
+        Result<std::unique_ptr<AudioSystem>> opened = AudioSystem::openDevice();
+        if (!opened) GTEST_SKIP() << "no SDL audio even with the dummy driver: " << opened.error().message;
+        AudioSystem& audio = *opened.value();
+        EXPECT_TRUE(audio.hasDevice());
+        EXPECT_FALSE(AudioSystem::openDevice()) << "SDL_mixer has one mixer per process";
+
+        AudioPlayer& p = audio.player("player");
+        AudioPlayer& other = audio.player("clapPlayer");
+        p.setPitch(1.5f);
+        p.setVolume(0.15f);
+        p.playOneShot(*audio.clip("select"));
+        other.playOneShot(*audio.clip("clap"));
+        p.stop();
+        EXPECT_FALSE(p.isPlaying());
+        ASSERT_EQ(audio.events().size(), 3u);
+        EXPECT_FLOAT_EQ(audio.events()[0].pitch, 1.5f);
+        other.stop();
+        EXPECT_FALSE(other.isPlaying());
+    }
+
+    // More pitches than the cache holds and more sounds than there are channels, all at once.
+    Result<std::unique_ptr<MixerAudioBackend>> opened = MixerAudioBackend::open();
+    ASSERT_TRUE(opened) << "the device closed with its system and opens again";
+    MixerAudioBackend& mixer = *opened.value();
+    const std::optional<AudioClip> clap = ClipSynth::make("clap");
+    const int sounds = static_cast<int>(MixerAudioBackend::kMaxCachedChunks) + 10;
+    for (int i = 0; i < sounds; ++i) {
+        mixer.play(i % 2 ? "a" : "b", *clap, 1 + i / 100.0f, 0.5f);
+    }
+    EXPECT_LE(mixer.cachedChunks(), MixerAudioBackend::kMaxCachedChunks);
+    mixer.play("a", AudioClip("empty", 44100, {}), 1, 1);
+    mixer.stop("a");
+    EXPECT_FALSE(mixer.isPlaying("a"));
+    mixer.stop("b");
+    EXPECT_FALSE(mixer.isPlaying("b"));
+    EXPECT_FALSE(mixer.isPlaying("nobody"));
+}
+
+}  // namespace
+}  // namespace lettrail
