@@ -1,5 +1,6 @@
 #include "platform/AudioClip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -50,13 +51,14 @@ AudioClip AudioClip::resampled(double pitch, int outputRate) const {
     // Source frames advanced per output frame.
     const double step = pitch * sampleRate_ / outputRate;
     const std::size_t last = samples_.size() - 1;
-    // Output frame i reads source position i * step; the count reaches the last source frame
-    // itself, because dropping the tail is what makes a resampled clip end in a click.
-    const auto count = static_cast<std::size_t>(std::floor(last / step)) + 1;
+    // As many frames as keep the duration at duration / pitch; reading past the last source
+    // frame holds it.
+    const auto count = static_cast<std::size_t>(
+        std::max(1.0, std::ceil(static_cast<double>(samples_.size()) / step)));
     std::vector<float> out;
     out.reserve(count + 1);
     for (std::size_t i = 0; i < count; ++i) {
-        const double at = i * step;
+        const double at = static_cast<double>(i) * step;
         const auto index = static_cast<std::size_t>(at);
         if (index >= last) {
             out.push_back(samples_[last]);
@@ -65,7 +67,8 @@ AudioClip AudioClip::resampled(double pitch, int outputRate) const {
         const auto frac = static_cast<float>(at - static_cast<double>(index));
         out.push_back(samples_[index] + (samples_[index + 1] - samples_[index]) * frac);
     }
-    // When the step does not land on the last frame exactly, that frame still closes the clip.
+    // A step larger than one frame can jump over the last frame; it still closes the clip,
+    // because a clip that stops short of its end clicks.
     if (static_cast<double>(count - 1) * step < static_cast<double>(last)) {
         out.push_back(samples_[last]);
     }

@@ -31,9 +31,9 @@ public:
     std::uint64_t fingerprint() const { return fingerprint_; }
 
     /// The clip as it sounds at `pitch` (2 = an octave up and half as long), as samples at
-    /// `outputRate` frames per second: linear interpolation, and the last frame is always kept,
-    /// so the sound is neither cut short nor padded. A pitch that is not above 0 counts as 1.
-    /// An empty clip stays empty.
+    /// `outputRate` frames per second, by linear interpolation. It lasts duration() / pitch to
+    /// within one output frame and always ends on this clip's last frame (a clip cut short of
+    /// its end clicks). A pitch that is not above 0 counts as 1; an empty clip stays empty.
     AudioClip resampled(double pitch, int outputRate) const;
 
 private:

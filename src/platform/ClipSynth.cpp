@@ -80,68 +80,95 @@ std::size_t frames(double seconds) {
     return seconds <= 0 ? 0 : static_cast<std::size_t>(std::lround(seconds * kRate));
 }
 
-/// A smooth 0..1 rise over `attack` seconds, exponential fall after it, and a fade to exactly
-/// 0 over the last `release` seconds of `length`.
-double envelope(double t, double length, double attack, double decay, double release) {
-    if (t < 0 || t >= length) return 0;
-    double level = 1;
-    if (t < attack) {
-        level = 0.5 - 0.5 * std::cos(kPi * t / attack);
-    } else if (decay > 0) {
-        level = std::exp(-(t - attack) / decay);
+/// The attack and release of a sound of `count` frames: a smooth rise over the first
+/// `attack` seconds and a smooth fall to exactly 0 over the last `release` (shortened to fit).
+std::vector<double> edges(std::size_t count, double attack, double release) {
+    std::vector<double> shape(count, 1.0);
+    const std::size_t rise = std::min(frames(attack), count);
+    for (std::size_t i = 0; i < rise; ++i)
+        shape[i] = 0.5 - 0.5 * std::cos(kPi * i / rise);
+    const std::size_t fall = std::min(frames(release), count);
+    for (std::size_t i = 1; i <= fall; ++i) {
+        shape[count - i] *= 0.5 - 0.5 * std::cos(kPi * (i - 1) / fall);
     }
-    const double untilEnd = length - t;
-    if (release > 0 && untilEnd < release) level *= 0.5 - 0.5 * std::cos(kPi * untilEnd / release);
-    return level;
+    return shape;
 }
 
+/// Per frame, what an exponential fall to 1/e in `decay` seconds multiplies the level by.
+double fallPerFrame(double decay) {
+    return decay > 0 ? std::exp(-1.0 / (decay * kRate)) : 1.0;
+}
+
+// Frames over which an oscillator keeps one frequency: a glide or a vibrato moves in steps of
+// 0.7 ms, far too fine to hear, and the sines are computed once a block instead of once a frame.
+constexpr std::size_t kBlock = 32;
+
 void addTone(std::vector<double>& mix, const Tone& tone) {
-    const std::size_t first = frames(tone.start);
-    const std::size_t count =
-        std::min(frames(tone.length), mix.size() - std::min(first, mix.size()));
+    const std::size_t first = std::min(frames(tone.start), mix.size());
+    const std::size_t count = std::min(frames(tone.length), mix.size() - first);
+    if (count == 0) return;
+    const std::vector<double> shape = edges(count, tone.attack, tone.release);
+    // Plain pointers in the inner loops: unoptimised test builds would otherwise pay a call
+    // per element, and every game scene makes these clips.
+    double* out = mix.data() + first;
+    const double* edge = shape.data();
+    const std::size_t attackFrames = frames(tone.attack);
     const double glide =
         tone.endFreq > 0 && count > 1 ? std::pow(tone.endFreq / tone.freq, 1.0 / count) : 1.0;
-    std::vector<double> phases(tone.partials.size(), 0.0);
-    double freq = tone.freq;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double t = i / kRate;
-        const double wobble = 1 + tone.vibratoDepth * std::sin(2 * kPi * tone.vibratoHz * t);
-        double sample = 0;
-        for (std::size_t p = 0; p < tone.partials.size(); ++p) {
-            const Partial& partial = tone.partials[p];
-            const double f = freq * partial.ratio * wobble;
-            // A partial above the top of what the clip can hold would fold back as a false tone.
-            if (f < kRate * 0.45) {
-                const double level = envelope(t, tone.length, tone.attack,
-                                              tone.decay * partial.decayScale, tone.release);
-                sample += partial.gain * level * std::sin(phases[p]);
+    for (const Partial& partial : tone.partials) {
+        const double fall = fallPerFrame(tone.decay * partial.decayScale);
+        double level = 1;
+        // A rotating phasor: its imaginary part is the sine, and turning it costs four
+        // multiplications a frame.
+        double re = 1;
+        double im = 0;
+        double turnRe = 1;
+        double turnIm = 0;
+        double gain = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i % kBlock == 0) {
+                const double t = static_cast<double>(i) / kRate;
+                const double f = tone.freq * std::pow(glide, static_cast<double>(i)) *
+                                 partial.ratio *
+                                 (1 + tone.vibratoDepth * std::sin(2 * kPi * tone.vibratoHz * t));
+                turnRe = std::cos(2 * kPi * f / kRate);
+                turnIm = std::sin(2 * kPi * f / kRate);
+                // A partial above the top of what the clip can hold would fold back as a
+                // false tone.
+                gain = f < kRate * 0.45 ? partial.gain : 0;
             }
-            phases[p] += 2 * kPi * f / kRate;
-            if (phases[p] > 2 * kPi) phases[p] -= 2 * kPi;
+            if (i >= attackFrames) level *= fall;
+            out[i] += tone.amp * gain * level * edge[i] * im;
+            const double nextRe = re * turnRe - im * turnIm;
+            im = re * turnIm + im * turnRe;
+            re = nextRe;
         }
-        mix[first + i] += tone.amp * sample;
-        freq *= glide;
     }
 }
 
 /// Noise through a state-variable filter; a fresh filter per burst, so bursts never share a
 /// ringing tail.
 void addBurst(std::vector<double>& mix, const Burst& burst, Noise& noise) {
-    const std::size_t first = frames(burst.start);
-    const std::size_t count =
-        std::min(frames(burst.length), mix.size() - std::min(first, mix.size()));
+    const std::size_t first = std::min(frames(burst.start), mix.size());
+    const std::size_t count = std::min(frames(burst.length), mix.size() - first);
+    if (count == 0) return;
+    const std::vector<double> shape = edges(count, burst.attack, burst.release);
+    double* into = mix.data() + first;
+    const double* edge = shape.data();
+    const std::size_t attackFrames = frames(burst.attack);
+    const double fall = fallPerFrame(burst.decay);
     const double f = 2 * std::sin(kPi * std::min(burst.center, kRate / 6) / kRate);
+    double level = 1;
     double low = 0;
     double band = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const double t = i / kRate;
         const double in = noise.white();
         const double high = in - low - burst.damping * band;
         band += f * high;
         low += f * band;
         const double out = burst.band == Band::low ? low : burst.band == Band::high ? high : band;
-        mix[first + i] +=
-            burst.amp * out * envelope(t, burst.length, burst.attack, burst.decay, burst.release);
+        if (i >= attackFrames) level *= fall;
+        into[i] += burst.amp * level * edge[i] * out;
     }
 }
 
@@ -429,7 +456,7 @@ AudioClip clap() {
         const double loudness = noise.between(0.5, 1.0);
         for (double t = noise.between(0, period); t < kLength - 0.03; t += period) {
             const double at = std::max(0.0, t + noise.between(-0.03, 0.03));
-            const double crowd = envelope(at, kLength, 0.08, 0, 0.5);
+            const double crowd = std::min({1.0, at / 0.08, (kLength - at) / 0.5});
             addBurst(mix,
                      Burst{.start = at,
                            .length = 0.025,

@@ -81,49 +81,54 @@ Result<std::unique_ptr<Scene>> SceneManager::build(const std::string& name) {
         json object;
     };
     std::vector<ObjectSource> sharedObjects;
-    // "include" names a shared part (scenes/<name>.json) that several scenes are made of: its
-    // settings lie under the scene's own, its templates and objects come first.
+    // "include" names shared parts (scenes/<name>.json) that several scenes are made of, one
+    // name or a list. Settings merge in order (later parts, then the scene's own, win); their
+    // templates and objects come before the scene's own, in order.
     if (auto inc = doc.find("include"); inc != doc.end()) {
-        if (!inc->is_string() || !TemplateLibrary::isValidName(inc->get<std::string>())) {
-            return faulty("$.include", "expected the name of a shared scene part");
-        }
-        const std::string partFile = "scenes/" + inc->get<std::string>() + ".json";
-        auto partText = assets_.read(partFile);
-        if (!partText) return faulty("$.include", partText.error().message);
-        auto part = ObjectReader::parse(partFile, partText.value());
-        if (!part) return faulty("$.include", part.error().message);
-        json shared = std::move(part).value();
-        if (!shared.is_object() || shared.contains("include")) {
-            return faulty("$.include", partFile + ": expected an object without an include");
-        }
-        json merged = shared;
-        merged.erase("objects");
-        merged.erase("templates");
-        if (doc.contains("settings")) {
-            if (!merged.contains("settings")) merged["settings"] = json::object();
-            if (!merged["settings"].is_object() || !doc["settings"].is_object()) {
-                return faulty("$.settings", "expected an object");
+        json names = inc->is_array() ? *inc : json::array({*inc});
+        json settingsOut = json::object();
+        json templatesOut = json::array();
+        for (std::size_t n = 0; n < names.size(); ++n) {
+            const std::string at = inc->is_array() ? "$.include[" + std::to_string(n) + "]" : "$.include";
+            if (!names[n].is_string() || !TemplateLibrary::isValidName(names[n].get<std::string>())) {
+                return faulty(at, "expected the name of a shared scene part");
             }
-            merged["settings"].merge_patch(doc["settings"]);
-        }
-        if (auto objects = shared.find("objects"); objects != shared.end()) {
-            if (!objects->is_array()) return faulty("$.include", partFile + ": $.objects: expected a list");
-            for (std::size_t i = 0; i < objects->size(); ++i) {
-                sharedObjects.push_back({partFile, "$.objects[" + std::to_string(i) + "]", (*objects)[i]});
+            const std::string partFile = "scenes/" + names[n].get<std::string>() + ".json";
+            auto partText = assets_.read(partFile);
+            if (!partText) return faulty(at, partText.error().message);
+            auto part = ObjectReader::parse(partFile, partText.value());
+            if (!part) return faulty(at, part.error().message);
+            const json& shared = part.value();
+            if (!shared.is_object() || shared.contains("include")) {
+                return faulty(at, partFile + ": expected an object without an include");
+            }
+            if (auto s = shared.find("settings"); s != shared.end()) {
+                if (!s->is_object()) return faulty(at, partFile + ": $.settings: expected an object");
+                settingsOut.merge_patch(*s);
+            }
+            if (auto t = shared.find("templates"); t != shared.end()) {
+                if (!t->is_array()) return faulty(at, partFile + ": $.templates: expected a list");
+                for (const auto& item : *t) templatesOut.push_back(item);
+            }
+            if (auto objects = shared.find("objects"); objects != shared.end()) {
+                if (!objects->is_array()) return faulty(at, partFile + ": $.objects: expected a list");
+                for (std::size_t i = 0; i < objects->size(); ++i) {
+                    sharedObjects.push_back(
+                        {partFile, "$.objects[" + std::to_string(i) + "]", (*objects)[i]});
+                }
             }
         }
-        for (const char* list : {"templates"}) {
-            json joined = json::array();
-            for (const json* source : {&shared, &doc}) {
-                auto it = source->find(list);
-                if (it == source->end()) continue;
-                if (!it->is_array()) return faulty(std::string("$.") + list, "expected a list");
-                for (const auto& item : *it) joined.push_back(item);
-            }
-            merged[list] = std::move(joined);
+        if (auto s = doc.find("settings"); s != doc.end()) {
+            if (!s->is_object()) return faulty("$.settings", "expected an object");
+            settingsOut.merge_patch(*s);
         }
-        if (doc.contains("objects")) merged["objects"] = doc["objects"];
-        doc = std::move(merged);
+        if (auto t = doc.find("templates"); t != doc.end()) {
+            if (!t->is_array()) return faulty("$.templates", "expected a list of template names");
+            for (const auto& item : *t) templatesOut.push_back(item);
+        }
+        doc["settings"] = std::move(settingsOut);
+        doc["templates"] = std::move(templatesOut);
+        doc.erase("include");
     }
 
     json settings = json::object();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/GameFixture.h"
 #include "support/TempDir.h"
 
 namespace lettrail {
@@ -114,6 +115,40 @@ TEST(Sim, FaultyLinesEndTheRunWithStatus2NamingTheLine) {
         EXPECT_EQ(run.status, 2) << c.what << "\n" << run.out;
         EXPECT_NE(run.out.find(c.message), std::string::npos) << c.what << "\n" << run.out;
     }
+}
+
+TEST(Sim, PlaysALevelHeadlessAndReportsTheGameState) {
+    test::TempDir assets;
+    assets.write("dataTR.json", test::levelFile(test::smallCatalog(2, 3)));
+    const std::string box = "Canvas/gameArea/board/spawnarea/";
+    SimRun run = runSim("--assets " + assets.path(),
+                        "scene Main\nstate\nlevel\npress GameButtonManager.startGame\nwait 3\n"
+                        "trace " + box + "00 " + box + "01 " + box + "02\nstate\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_EQ(run.lines.size(), 3u) << run.out;
+    const auto& before = run.lines[0];
+    for (const char* key : {"scene", "lang", "currentIslandNo", "currentLevelNo", "currentLevelIndex",
+                            "diamonds", "sessionStart", "gamefinished", "actionAllowed", "catText",
+                            "wordCount", "islandCount", "levelCount", "currentWords"}) {
+        EXPECT_TRUE(before.contains(key)) << key;
+    }
+    EXPECT_EQ(before["scene"], "Main");
+    EXPECT_EQ(before["lang"], "TR");
+    EXPECT_EQ(before["diamonds"], 250);
+    EXPECT_EQ(before["islandCount"], 2);
+    EXPECT_EQ(before["levelCount"], 3);
+    EXPECT_EQ(before["actionAllowed"], false);
+
+    const auto& level = run.lines[1]["level"];
+    EXPECT_EQ(level["id"], 1000);
+    EXPECT_EQ(level["kelimeCount"], 1);
+    EXPECT_EQ(level["levelarea"]["theGrid"], nlohmann::json::parse(R"([["K","E","D"]])"));
+    EXPECT_EQ(level["levelarea"]["lettrails"][0]["soru"], "Miyavlar");
+
+    const auto& after = run.lines[2];
+    EXPECT_EQ(after["currentWords"], nlohmann::json::array()) << run.out;
+    EXPECT_EQ(after["catText"], "Miyavlar");
+    EXPECT_EQ(after["wordCount"], "Kelime Sayısı: 0");
 }
 
 TEST(Sim, CommandLineErrorsAndHelp) {

@@ -19,7 +19,8 @@ constexpr double kFrame = 1.0 / 60;
 
 /// A clip of `seconds` at 1000 frames per second: short enough to reason about by hand.
 AudioClip tone(const std::string& name, double seconds) {
-    return AudioClip(name, 1000, std::vector<float>(static_cast<std::size_t>(seconds * 1000), 0.5f));
+    return AudioClip(name, 1000,
+                     std::vector<float>(static_cast<std::size_t>(seconds * 1000), 0.5f));
 }
 
 /// Frames of 1/60 s until `player` falls silent; nullopt when it still sounds after 600.
@@ -37,7 +38,8 @@ TEST(AudioSystemRecording, SoundsForDurationOverPitch) {
         float pitch;
         int frames;
     };
-    const Case cases[] = {{0.5, 1, 30}, {0.5, 2, 15}, {0.5, 0.5f, 60}, {1.0, 1, 60}, {0.25, 1.5f, 10}};
+    const Case cases[] = {
+        {0.5, 1, 30}, {0.5, 2, 15}, {0.5, 0.5f, 60}, {1.0, 1, 60}, {0.25, 1.5f, 10}};
     for (const Case& c : cases) {
         AudioSystem audio;
         AudioPlayer& p = audio.player("p");
@@ -52,7 +54,8 @@ TEST(AudioSystemRecording, OneShotsLayerAndKeepTheirOwnPitch) {
     AudioPlayer& p = audio.player("p");
     const AudioClip clip = tone("t", 0.5);
     p.playOneShot(clip);  // ends at 0.5 s
-    for (int i = 0; i < 6; ++i) audio.update(kFrame);
+    for (int i = 0; i < 6; ++i)
+        audio.update(kFrame);
     p.setPitch(2);
     p.playOneShot(clip);  // from 0.1 s, ends at 0.35 s
     // The later, shorter sound neither replaces the first nor re-times it.
@@ -103,8 +106,11 @@ TEST(AudioSystemRecording, PlayersAreNamedOnceAndKeepPitchAndVolumeInRange) {
         float set;
         float pitch;
         float volume;
-    } cases[] = {{0.5f, 0.5f, 0.5f}, {10, AudioPlayer::kMaxPitch, 1}, {-1, AudioPlayer::kMinPitch, 0},
-                 {0, AudioPlayer::kMinPitch, 0}, {NAN, AudioPlayer::kMinPitch, 0}};
+    } cases[] = {{0.5f, 0.5f, 0.5f},
+                 {10, AudioPlayer::kMaxPitch, 1},
+                 {-1, AudioPlayer::kMinPitch, 0},
+                 {0, AudioPlayer::kMinPitch, 0},
+                 {NAN, AudioPlayer::kMinPitch, 0}};
     for (const auto& c : cases) {
         p.setPitch(c.set);
         p.setVolume(c.set);
@@ -115,12 +121,14 @@ TEST(AudioSystemRecording, PlayersAreNamedOnceAndKeepPitchAndVolumeInRange) {
 
 TEST(AudioClipResampled, KeepsTheLastFrameAndTheLength) {
     std::vector<float> ramp;
-    for (int i = 0; i <= 100; ++i) ramp.push_back(static_cast<float>(i) / 100);
+    for (int i = 0; i <= 100; ++i)
+        ramp.push_back(static_cast<float>(i) / 100);
     const AudioClip clip("ramp", 1000, ramp);
     const struct {
         double pitch;
         int rate;
-    } cases[] = {{1, 1000}, {2, 1000}, {0.5, 1000}, {1.5, 1000}, {1, 44100}, {1.05, 44100}, {3, 700}};
+    } cases[] = {{1, 1000},  {2, 1000},     {0.5, 1000}, {1.5, 1000},
+                 {1, 44100}, {1.05, 44100}, {3, 700}};
     for (const auto& c : cases) {
         const AudioClip out = clip.resampled(c.pitch, c.rate);
         SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " rate " << c.rate);
@@ -143,9 +151,9 @@ TEST(ClipSynth, TheGameClipsAreMadeWellAndTheSameEveryTime) {
     const struct {
         const char* name;
         double seconds;
-    } cases[] = {{"select", 0.08},    {"ground", 0.12}, {"broke", 0.25},
-                 {"victory", 0.9},    {"diamond", 0.6}, {"stepSound", 0.4},
-                 {"ipucu", 0.4},      {"treasureArea", 1.0}, {"clap", 1.5}};
+    } cases[] = {{"select", 0.08}, {"ground", 0.12},      {"broke", 0.25},
+                 {"victory", 0.9}, {"diamond", 0.6},      {"stepSound", 0.4},
+                 {"ipucu", 0.4},   {"treasureArea", 1.0}, {"clap", 1.5}};
     ASSERT_EQ(std::size(cases), ClipSynth::kClipNames.size());
     AudioSystem audio;
     std::set<std::uint64_t> fingerprints;
@@ -176,7 +184,8 @@ TEST(ClipSynth, TheGameClipsAreMadeWellAndTheSameEveryTime) {
         // A clip that starts or stops away from 0 clicks.
         EXPECT_EQ(s.front(), 0);
         EXPECT_NEAR(s.back(), 0, 1e-6);
-        for (std::size_t i = s.size() - 44; i < s.size(); ++i) EXPECT_LT(std::abs(s[i]), 0.05f);
+        for (std::size_t i = s.size() - 44; i < s.size(); ++i)
+            EXPECT_LT(std::abs(s[i]), 0.05f);
     }
     EXPECT_EQ(fingerprints.size(), std::size(cases)) << "every clip is its own sound";
     EXPECT_EQ(audio.clip("applause"), nullptr);
@@ -205,7 +214,8 @@ private:
 TEST_F(DummyAudioDriver, PlaysAtAnyPitchAndStopsByPlayer) {
     {
         Result<std::unique_ptr<AudioSystem>> opened = AudioSystem::openDevice();
-        if (!opened) GTEST_SKIP() << "no SDL audio even with the dummy driver: " << opened.error().message;
+        if (!opened)
+            GTEST_SKIP() << "no SDL audio even with the dummy driver: " << opened.error().message;
         AudioSystem& audio = *opened.value();
         EXPECT_TRUE(audio.hasDevice());
         EXPECT_FALSE(AudioSystem::openDevice()) << "SDL_mixer has one mixer per process";

@@ -35,6 +35,10 @@ constexpr Command kCommands[] = {
                             "delivered in one frame"},
     {"press", "press OPERATION", "press the first active button bound to OPERATION; one frame"},
     {"key", "key back", "the back key; one frame"},
+    {"pointer", "pointer down PATH | pointer enter PATH | pointer up",
+     "a finger pressed on, moved onto, or lifted from the object at PATH; one frame each"},
+    {"trace", "trace PATH PATH...", "press the first object, move through the others in order, "
+                                    "lift the finger: one frame a step"},
     {"get", "get PATH", "print the object's state: path, active, shown, text, color, scale, pos, "
                         "size (the fields it has)"},
     {"tree", "tree [PATH]", "print the object tree below PATH (name, active, parts)"},
@@ -232,6 +236,45 @@ Status SimRunner::dispatch(const std::string& command, std::string_view rest) {
         std::string key(nextWord(rest));
         if (key != "back" || !noMore()) return bad("the only key is \"back\"");
         engine_.input().queue(Input::BackKey{});
+        return runFrames(1);
+    }
+    if (command == "pointer") {
+        std::string action(nextWord(rest));
+        if (action == "up") {
+            if (!noMore()) return bad("\"pointer up\" takes no path");
+            engine_.input().queue(Input::PointerReleased{});
+            return runFrames(1);
+        }
+        if (action != "down" && action != "enter") return bad("expected down, enter or up");
+        std::string_view path = trimBlank(rest);
+        if (path.empty()) return bad("expected a path");
+        auto o = objectAt(path);
+        if (!o) return Status::failure(o.error().message);
+        if (action == "down") {
+            engine_.input().queue(Input::PointerPressed{o.value()->handle()});
+        } else {
+            engine_.input().queue(Input::PointerEntered{o.value()->handle()});
+        }
+        return runFrames(1);
+    }
+    if (command == "trace") {
+        std::vector<ObjectHandle> targets;
+        for (std::string path(nextWord(rest)); !path.empty(); path = std::string(nextWord(rest))) {
+            auto o = objectAt(path);
+            if (!o) return Status::failure(o.error().message);
+            targets.push_back(o.value()->handle());
+        }
+        if (targets.empty()) return bad("expected at least one path");
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (i == 0) {
+                engine_.input().queue(Input::PointerPressed{targets[i]});
+            } else {
+                engine_.input().queue(Input::PointerEntered{targets[i]});
+            }
+            Status s = runFrames(1);
+            if (!s) return s;
+        }
+        engine_.input().queue(Input::PointerReleased{});
         return runFrames(1);
     }
     if (command == "get") {
