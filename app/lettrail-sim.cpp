@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
                                .dataDir = o.dataDir,
                                .serverUrl = o.serverUrl,
                                .seed = o.seed},
-                  std::make_unique<SimulatedFrameClock>(), std::make_unique<SimulatedDeviceClock>());
+                  std::make_unique<SimulatedFrameClock>(),
+                  std::make_unique<SimulatedDeviceClock>());
     GameBootstrap::install(engine);
     SimRunner runner(engine, std::cout);
     Status run = runner.runScript(*script);

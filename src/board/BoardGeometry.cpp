@@ -12,7 +12,8 @@ BoxSize boxSize(float width, float height, int rows, int columns) {
     s.maxHeight = height / static_cast<float>(rows) - 2;
     s.cell = s.maxWidth < s.maxHeight ? s.maxWidth : s.maxHeight;
     s.box = s.cell;
-    if ((rows == 3 || columns == 3) && std::abs(rows - columns) < 2) s.box = s.cell - s.cell * 0.25f;
+    if ((rows == 3 || columns == 3) && std::abs(rows - columns) < 2)
+        s.box = s.cell - s.cell * 0.25f;
     return s;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Lifetime.h"
 #include "platform/NumberText.h"
 #include "platform/Physics.h"
+#include "ui/AnimationManager.h"
 #include "ui/SoundManager.h"
 
 namespace lettrail {
@@ -75,7 +76,8 @@ void LetterControl::letterDragging(GameObject& letterContainer) {
         if (last) letterDeSelected(*last);
         selectedLetters.pop_back();
         if (!letter.empty() && selectedString.size() >= letter.size() &&
-            selectedString.compare(selectedString.size() - letter.size(), letter.size(), letter) == 0) {
+            selectedString.compare(selectedString.size() - letter.size(), letter.size(), letter) ==
+                0) {
             selectedString.erase(selectedString.size() - letter.size());
         }
         if (g->soundManager) {
@@ -203,8 +205,11 @@ void LetterControl::destroyCorrectWordOutside(bool withAnim,
         }
         box->destroy();
     }
-    // The letters fly to the chest here (from the boxes' letters and positions, still readable
-    // in this frame) once the scene has an animation manager.
+    // The boxes' letters and positions are still readable in this frame: the flight starts now.
+    GameObject* chest = g ? g->chest.get() : nullptr;
+    if (g && g->animationManager && chest) {
+        g->animationManager->instantiateAndmove(outsideLetters, chest->worldPosition(), 0.3f, 0);
+    }
 }
 
 void LetterControl::correct(const Lettrails& answerMap,

@@ -10,7 +10,9 @@ LetterFixer::LetterFixer(Engine& engine) : engine_(engine) {
     engine_.onFixedStep(this, [this](double) { check(); });
 }
 
-LetterFixer::~LetterFixer() { engine_.removeAll(this); }
+LetterFixer::~LetterFixer() {
+    engine_.removeAll(this);
+}
 
 void LetterFixer::check() {
     // A box already on its way out (the board of a restart) must not restart the level again.

@@ -25,8 +25,8 @@ public:
     ObjectHandle progressPercent;
     int currentRow = 0;
     int currentCol = 0;
-    float spawnTime = 0.08f;   ///< seconds between two boxes of one row
-    float spawnTime2 = 0.3f;   ///< seconds between the starts of two rows
+    float spawnTime = 0.08f;  ///< seconds between two boxes of one row
+    float spawnTime2 = 0.3f;  ///< seconds between the starts of two rows
     RoutineHandle spawnCr;
     std::vector<ObjectHandle> generatedBoxes;
 

@@ -30,7 +30,8 @@ void MeasureManager::measureLeftToRight() {
     log("R:" + std::to_string(R) + " C:" + std::to_string(C) + " calculatedWidth:" +
         formatFloat(size.cell) + " calculatedHeight:" + formatFloat(size.cell));
     log("MaxWidth: " + formatFloat(size.maxWidth) + " maxHeight:" + formatFloat(size.maxHeight));
-    createSpawnArea(marbleWidth * static_cast<float>(C) + static_cast<float>(C - 1), marbleHeight, C);
+    createSpawnArea(marbleWidth * static_cast<float>(C) + static_cast<float>(C - 1), marbleHeight,
+                    C);
 }
 
 void MeasureManager::createSpawnArea(float areaWidth, float areaHeight, int column) {
@@ -62,7 +63,8 @@ void MeasureManager::createSpawnArea(float areaWidth, float areaHeight, int colu
 void MeasureManager::destroySpawnPointArea() {
     GameObject* points = spawnPointArea.get();
     if (!points) return;
-    for (std::size_t i = 0; i < points->childCount(); ++i) points->child(i)->destroy();
+    for (std::size_t i = 0; i < points->childCount(); ++i)
+        points->child(i)->destroy();
 }
 
 }  // namespace lettrail

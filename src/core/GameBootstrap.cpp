@@ -6,12 +6,15 @@
 #include "board/LevelManager.h"
 #include "board/MeasureManager.h"
 #include "core/GlobalManager.h"
-#include "ui/GameButtonManager.h"
-#include "ui/SoundManager.h"
+#include "progress/DiamondManager.h"
+#include "progress/IslandManager.h"
+#include "ui/AnimationManager.h"
 #include "core/LevelBase.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Engine.h"
 #include "progress/PermData.h"
+#include "ui/GameButtonManager.h"
+#include "ui/SoundManager.h"
 
 namespace lettrail {
 
@@ -38,7 +41,10 @@ void startGameScene(Engine& engine, Scene& scene) {
     add(holder->addBehaviour<LevelManager>(engine));
     add(holder->addBehaviour<MeasureManager>(engine));
     add(holder->addBehaviour<LetterControl>(engine));
+    add(holder->addBehaviour<IslandManager>(engine));
+    add(holder->addBehaviour<DiamondManager>(engine));
     add(holder->addBehaviour<GameButtonManager>(engine));
+    add(holder->addBehaviour<AnimationManager>(engine));
     add(holder->addBehaviour<SoundManager>(engine, engine.audio()));
     add(holder->addBehaviour<LanguageManager>(engine));
 

@@ -6,6 +6,9 @@
 #include "board/LevelManager.h"
 #include "board/MeasureManager.h"
 #include "core/LevelBase.h"
+#include "progress/DiamondManager.h"
+#include "progress/IslandManager.h"
+#include "ui/AnimationManager.h"
 #include "ui/GameButtonManager.h"
 #include "ui/SoundManager.h"
 #include "core/LevelFileCodec.h"
@@ -80,6 +83,9 @@ void GlobalManager::resolveReferences() {
     measureManager = self.behaviour<MeasureManager>();
     gameButtonManager = self.behaviour<GameButtonManager>();
     soundManager = self.behaviour<SoundManager>();
+    animationManager = self.behaviour<AnimationManager>();
+    diamondManager = self.behaviour<DiamondManager>();
+    islandManager = self.behaviour<IslandManager>();
     languageManager = self.behaviour<LanguageManager>();
     effectsArea = refOf("AnimationManager", "spawnArea");
 
@@ -141,8 +147,13 @@ void GlobalManager::startUp() {
         // has one, test mode plays the packaged file like any other start.
         Status loaded = permData->loadIslands(lang);
         if (!loaded) log("Level catalog not loaded: " + loaded.error().message);
-        permData->rateUsClicked = permData->rateus == 1;
     }
+    if (diamondManager) diamondManager->initDiamonds();
+    if (islandManager) {
+        islandManager->generateLevels();
+        islandManager->setMainTexts();
+    }
+    if (permData) permData->rateUsClicked = permData->rateus == 1;
     rateUsPopup();
 }
 
@@ -169,6 +180,7 @@ void GlobalManager::initLevel() {
         if (GameObject* points = measureManager->spawnPointArea.get()) points->rebuildLayout();
     }
     startRoutine(waiter());
+    if (gameButtonManager) gameButtonManager->refreshLevelIslandTexts();
     allowAction();
     if (levelManager) levelManager->applyProgress();
     if (gameButtonManager) gameButtonManager->toplaActionAllowed = true;
@@ -176,6 +188,10 @@ void GlobalManager::initLevel() {
     startTimer();
     allowAction();
     startWaiter = startRoutine(disallowWaitAndAllowAction(2.5));
+    if (islandManager) {
+        islandManager->unseenDataChecker();
+        islandManager->updatePin();
+    }
     disableVictoryParticles();
     tutorialChecker(2);
 }
@@ -206,7 +222,11 @@ void GlobalManager::tutorialChecker(double /*waitTime*/) {
 
 void GlobalManager::killTutorial() {}
 
-void GlobalManager::stopPiriltis() {}
+void GlobalManager::stopPiriltis() {
+    if (!animationManager) return;
+    animationManager->stopPirilti();
+    animationManager->stopPiriltiDiamond();
+}
 
 void GlobalManager::startTimer() {
     resetTimer();
@@ -237,14 +257,207 @@ Routine GlobalManager::timer() {
 
 void GlobalManager::nudgeHintButton() {
     ++hintNudges_;
-    // The animation manager shakes ipucuButton (zoomShakeLongAnim, 1.2) once the scene has one.
+    GameObject* button = ipucuButton.get();
+    if (animationManager && button) animationManager->zoomShakeLongAnim(*button, 1.2f);
 }
 
 void GlobalManager::checkNextLevel() {
-    if (!currentWords.empty()) return;
-    // The end-of-level routine (panels, rewards, the next level) starts here once the scene has
-    // its end-of-level flow.
-    log("Level complete");
+    if (currentWords.empty()) startRoutine(endLevelWaiter());
+}
+
+void GlobalManager::endLevelAction() { startRoutine(endLevelWaiter()); }
+
+bool GlobalManager::showsEndLevelPanel() const {
+    const int interval = levelEndAnimationInterval < 0 ? -levelEndAnimationInterval
+                                                       : levelEndAnimationInterval;
+    return interval != 0 && permData && permData->currentLevelNo % interval == 0;
+}
+
+Routine GlobalManager::endLevelWaiter() {
+    disableAction();
+    co_await wait(1);
+    if (!permData || !levelBase) co_return;
+    if (permData->currentIslandNo >= kFinalIsland) {
+        if (levelBase->getLevelLeft() <= 0) {
+            permData->setGameFinished(getLang());
+            setShown(endGameArea, true);
+            if (diamondManager) diamondManager->resetToplananIslands();
+            co_return;
+        }
+        co_await wait(0.2);
+        goToNextLevel();
+        co_return;
+    }
+    // Read before the panel changes anything the rule depends on.
+    const bool panelShown = showsEndLevelPanel();
+    if (!nextLevelPanelProcess()) co_return;
+    co_await wait(panelShown ? 3.0 : 0.2);
+    goToNextLevel();
+}
+
+std::string GlobalManager::nextStepKind() const {
+    GameObject* point = islandManager ? islandManager->nextPoint.get() : nullptr;
+    if (!point || point->childCount() == 0) return "";
+    const std::string& name = point->child(0)->name();
+    return name == "chest" || name == "island" || name == "final" ? name : "";
+}
+
+bool GlobalManager::nextLevelPanelProcess() {
+    auto fill = [](const ObjectHandle& panel, const std::string& path, const std::string& text) {
+        if (GameObject* p = panel.get()) {
+            if (GameObject* label = p->find(path); label && label->text()) label->text()->text = text;
+        }
+    };
+    auto showParticle = [](const ObjectHandle& panel) {
+        if (GameObject* p = panel.get()) {
+            if (GameObject* particle = p->find("VictoryParticle")) {
+                particle->setActive(true);
+                if (particle->particles()) particle->particles()->play();
+            }
+        }
+    };
+    if (levelBase && levelBase->getCurrentSetsLevelLeft() != 0) {
+        if (!showsEndLevelPanel()) return true;
+        const std::string cong = getProperCong();
+        setShown(endLevelPanel, true);
+        setShown(fireworks, true);
+        if (soundManager) soundManager->playClaps();
+        fill(endLevelPanel, "head", cong);
+        fill(endLevelPanel, "val", std::to_string(levelBase->getCurrentSetsLevelLeft()));
+        fill(endLevelPanel, "subject", LanguageManager::getYeniBasamaga());
+        fill(endLevelPanel, "kaldi", LanguageManager::getBolumKaldi());
+        return true;
+    }
+    GameButtonManager* buttons = gameButtonManager;
+    const std::string kind = nextStepKind();
+    if (islandManager && !islandManager->nextPoint.get()) {
+        // The map has no step after the pin's (its top points): there is nothing to collect, so
+        // the game moves on rather than stopping on an empty board.
+        log("nextLevelPanelProcess: the map has no next step; moving on");
+        return true;
+    }
+    if (kind == "chest") {
+        setShown(chestArea, true);
+        if (buttons) fill(chestArea, "normal/diamondText1", std::to_string(buttons->toplaHazineVal));
+        showParticle(chestArea);
+        if (soundManager) {
+            soundManager->playClaps();
+            soundManager->playTreasureSound();
+        }
+        return false;
+    }
+    if (kind == "island") {
+        setShown(islandArea, true);
+        if (buttons) {
+            fill(islandArea, "normal/diamondText1", std::to_string(buttons->toplaIslandVal));
+            fill(islandArea, "ads/diamondText2", std::to_string(buttons->toplaIslandAdsVal));
+        }
+        if (islandManager && permData) {
+            const auto next = static_cast<std::size_t>(permData->currentIslandNo);
+            GameObject* panel = islandArea.get();
+            GameObject* image = panel ? panel->find("Image") : nullptr;
+            if (image && image->image() && next < islandManager->islands.size()) {
+                image->image()->picture = islandManager->islands[next].image;
+            }
+        }
+        showParticle(islandArea);
+        if (soundManager) {
+            soundManager->playVictory();
+            soundManager->playClaps();
+        }
+        return false;
+    }
+    if (kind == "final") return false;
+    if (soundManager) {
+        soundManager->playClaps();
+        soundManager->playStepSound();
+    }
+    setShown(endSetPanel, true);
+    if (buttons) {
+        fill(endSetPanel, "normal/diamondText1", std::to_string(buttons->toplaVal));
+        fill(endSetPanel, "ads/diamondText2", std::to_string(buttons->toplaAdsVal));
+    }
+    showParticle(endSetPanel);
+    return false;
+}
+
+std::string GlobalManager::getProperCong() {
+    const std::string scene = engine().scenes().activeSceneName();
+    const std::vector<std::string>& phrases = scene == "MainEN"   ? endLevelCongsEN
+                                              : scene == "MainES" ? endLevelCongsES
+                                              : scene == "MainDE" ? endLevelCongsDE
+                                                                  : endLevelCongs;
+    if (phrases.empty()) return "";
+    return phrases[static_cast<std::size_t>(
+        engine().random().range(0, static_cast<int>(phrases.size())))];
+}
+
+void GlobalManager::goToNextLevel() {
+    if (soundManager) soundManager->stopClap();
+    for (ObjectHandle* panel : {&endLevelPanel, &fireworks, &toplaAdsPanel, &toplaPanel}) {
+        setShown(*panel, false);
+    }
+    nextLevel();
+}
+
+void GlobalManager::istemiyorumAction() {
+    if (soundManager) soundManager->stopClap();
+    goToNextLevel();
+    if (gameButtonManager) gameButtonManager->toplaActionAllowed = true;
+}
+
+void GlobalManager::collect(ObjectHandle& collectPanel, int val, int increment) {
+    GameObject* panel = collectPanel.get();
+    GameObject* diamondText = panel ? panel->find("normal/Panel/diamondText") : nullptr;
+    if (diamondText && diamondText->text()) diamondText->text()->text = std::to_string(val);
+    GameObject* from = panel ? panel->find("normal/hazine") : nullptr;
+    GameObject* to = diamondBarPos.get();
+    if (!animationManager || !panel || !from || !to || !diamondText) {
+        // Without the flight the reward is still paid once and the game moves on.
+        log("toplaAction: no collect animation; paying at once");
+        if (diamondManager && !diamondManager->checkCurrentAlreadyToplandi()) {
+            diamondManager->addCurrentToToplanan();
+            diamondManager->increaseDiamond(val);
+        }
+        if (gameButtonManager) gameButtonManager->toplaActionAllowed = true;
+        goToNextLevel();
+        return;
+    }
+    animationManager->diamondEarnAnimation(*panel, *from, *to, *diamondText, val, increment);
+}
+
+void GlobalManager::toplaAction(int val, int increment) {
+    actionAllowed = false;
+    setShown(endSetPanel, false);
+    setShown(fireworks, false);
+    if (soundManager) soundManager->stopClap();
+    if (GameObject* p = endSetPanel.get()) {
+        if (GameObject* particle = p->find("VictoryParticle")) particle->setActive(false);
+    }
+    collect(toplaPanel, val, increment);
+}
+
+void GlobalManager::toplaActionAds(int val, int increment) {
+    actionAllowed = false;
+    setShown(endSetPanel, false);
+    setShown(fireworks, false);
+    if (soundManager) soundManager->stopClap();
+    if (GameObject* p = endSetPanel.get()) {
+        if (GameObject* particle = p->find("VictoryParticle")) particle->setActive(false);
+    }
+    collect(toplaAdsPanel, val, increment);
+}
+
+void GlobalManager::toplaActionHazine(int val, int increment) {
+    actionAllowed = false;
+    setShown(chestArea, false);
+    setShown(islandArea, false);
+    setShown(fireworks, false);
+    if (soundManager) soundManager->stopClap();
+    if (GameObject* p = chestArea.get()) {
+        if (GameObject* particle = p->find("VictoryParticle")) particle->setActive(false);
+    }
+    collect(toplaHazinePanel, val, increment);
 }
 
 void GlobalManager::nextLevel() {

@@ -20,7 +20,10 @@
 
 namespace lettrail {
 
+class AnimationManager;
+class DiamondManager;
 class GameButtonManager;
+class IslandManager;
 class LanguageManager;
 class LetterControl;
 class LevelBase;
@@ -32,6 +35,8 @@ class SoundManager;
 class GlobalManager : public Manager {
 public:
     static constexpr const char* kName = "GlobalManager";
+    /// From this island on there are no step panels; its last level finishes the game.
+    static constexpr int kFinalIsland = 25;
 
     explicit GlobalManager(Engine& engine);
     ~GlobalManager() override;
@@ -69,6 +74,9 @@ public:
     ObjectHandle logo, logoEn;
     MeasureManager* measureManager = nullptr;
     GameButtonManager* gameButtonManager = nullptr;
+    AnimationManager* animationManager = nullptr;
+    DiamondManager* diamondManager = nullptr;
+    IslandManager* islandManager = nullptr;
     SoundManager* soundManager = nullptr;
     LanguageManager* languageManager = nullptr;
     ObjectHandle chest, chestPos, diamondBarPos, diamondBarText, adButton, ipucuButton, fireworks;
@@ -114,8 +122,26 @@ public:
     void showGameAlert(std::string_view picture, std::string_view title, std::string_view text);
     void showRateUs();
     void rateUsPopup();
-    /// After a found word: when none is left, the level is over.
+    // --- end of a level and collecting rewards -------------------------------------------------
+    /// After a found word: when none is left, the end-of-level routine starts.
     void checkNextLevel();
+    /// Starts the end-of-level routine whatever is left (a test control).
+    void endLevelAction();
+    /// Shows the panel of the finished level's kind. True: the game moves on by itself; false:
+    /// a panel waits for the player, or the step is the final one.
+    bool nextLevelPanelProcess();
+    /// A congratulation phrase of the scene's language, chosen at random; "" when none is set.
+    std::string getProperCong();
+    void goToNextLevel();
+    void istemiyorumAction();
+    void toplaAction(int val, int increment);
+    void toplaActionAds(int val, int increment);
+    void toplaActionHazine(int val, int increment);
+    /// The kind of the coming step: the name of the first child of the map's next point
+    /// ("chest", "island", "final"), or "" for an ordinary step.
+    std::string nextStepKind() const;
+    /// Whether the end-of-level panel shows after the current level.
+    bool showsEndLevelPanel() const;
 
     /// How often the level timer has shaken the hint button this scene (diagnostics, tests).
     int hintNudges() const { return hintNudges_; }
@@ -124,6 +150,8 @@ private:
     Routine waiter();
     Routine timer();
     Routine disallowWaitAndAllowAction(double seconds);
+    Routine endLevelWaiter();
+    void collect(ObjectHandle& collectPanel, int val, int increment);
     void resolveReferences();
     void readSceneSettings();
     void nudgeHintButton();

@@ -50,8 +50,8 @@ ObjectHandle Manager::refOf(std::string_view manager, std::string_view field) co
     if (it == refs->end() || !it->is_string()) return {};
     GameObject* object = scene->find(it->get<std::string>());
     if (!object) {
-        log("Scene: " + std::string(manager) + "." + std::string(field) + " names no object: " +
-            it->get<std::string>());
+        log("Scene: " + std::string(manager) + "." + std::string(field) +
+            " names no object: " + it->get<std::string>());
         return {};
     }
     return object->handle();

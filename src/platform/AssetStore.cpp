@@ -36,9 +36,8 @@ bool AssetStore::isSafeRelativePath(std::string_view relative) {
     std::size_t start = 0;
     while (start <= relative.size()) {
         std::size_t slash = relative.find('/', start);
-        std::string_view part = relative.substr(start, slash == std::string_view::npos
-                                                           ? std::string_view::npos
-                                                           : slash - start);
+        std::string_view part = relative.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -64,8 +63,7 @@ Result<std::string> AssetStore::read(std::string_view relative) const {
     if (!path) return Result<std::string>::failure("asset not found: " + std::string(relative));
     std::ifstream in(*path, std::ios::binary);
     if (!in) {
-        return Result<std::string>::failure("cannot read " + *path + ": " +
-                                            std::strerror(errno));
+        return Result<std::string>::failure("cannot read " + *path + ": " + std::strerror(errno));
     }
     std::ostringstream bytes;
     bytes << in.rdbuf();

@@ -9,9 +9,9 @@ namespace lettrail {
 
 struct AsyncSceneLoad {
     int number = -1;
-    std::string sceneName;  ///< empty until the number has been looked up
-    float progress = 0;     ///< 0 .. 1; 1 once the new scene has started
-    bool done = false;      ///< finished, successfully or not
+    std::string sceneName;             ///< empty until the number has been looked up
+    float progress = 0;                ///< 0 .. 1; 1 once the new scene has started
+    bool done = false;                 ///< finished, successfully or not
     std::optional<std::string> error;  ///< set when the load failed; the old scene stays
 };
 

@@ -1,5 +1,7 @@
 #include "platform/AudioSystem.h"
 
+#include <optional>
+
 #include "platform/ClipSynth.h"
 #include "platform/MixerAudioBackend.h"
 
@@ -24,15 +26,13 @@ AudioPlayer& AudioSystem::player(std::string_view name) {
 }
 
 const AudioClip* AudioSystem::clip(std::string_view name) {
-    if (!clipsMade_) {
-        for (AudioClip& made : ClipSynth::makeAll()) {
-            std::string key = made.name();
-            clips_.emplace(std::move(key), std::move(made));
-        }
-        clipsMade_ = true;
-    }
     auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : &it->second;
+    if (it == clips_.end()) {
+        std::optional<AudioClip> made = ClipSynth::make(name);
+        if (!made) return nullptr;
+        it = clips_.emplace(std::string(name), std::move(*made)).first;
+    }
+    return &it->second;
 }
 
 void AudioSystem::update(double seconds) {

@@ -50,8 +50,9 @@ public:
     /// The player called `name`, made (pitch 1, volume 1) on first use.
     AudioPlayer& player(std::string_view name);
     /// The synthesized clip called `name` (ClipSynth::kClipNames), or nullptr for any other
-    /// name. The clips are made on the first call and kept; the pointer stays valid as long as
-    /// the system.
+    /// name. Each clip is made on its first call (a few milliseconds; all nine take about 80 ms
+    /// in an unoptimised sanitizer build) and kept; the pointer stays valid as long as the
+    /// system.
     const AudioClip* clip(std::string_view name);
 
     /// Moves the audio clock on by `seconds` (the frame's delta); negative steps are ignored.
@@ -73,7 +74,6 @@ private:
     std::unique_ptr<AudioBackend> device_;
     std::map<std::string, std::unique_ptr<AudioPlayer>, std::less<>> players_;
     std::map<std::string, AudioClip, std::less<>> clips_;
-    bool clipsMade_ = false;
 };
 
 }  // namespace lettrail

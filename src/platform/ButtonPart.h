@@ -10,8 +10,8 @@
 namespace lettrail {
 
 struct ButtonPart {
-    std::string operation;     ///< registered operation name; empty for none
-    bool interactable = true;  ///< a disabled button ignores clicks
+    std::string operation;                         ///< registered operation name; empty for none
+    bool interactable = true;                      ///< a disabled button ignores clicks
     std::vector<std::function<void()>> listeners;  ///< not copied when an object is cloned
 };
 

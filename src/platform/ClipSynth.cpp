@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace lettrail {
 
@@ -55,7 +56,7 @@ struct Tone {
     double endFreq = 0;   // Hz at the end of an exponential glide; 0 keeps freq
     double amp = 1;
     double attack = 0.005;  // seconds of smooth rise
-    double decay = 0.1;     // seconds for the level to fall to 1/e after the attack
+    double decay = 0.1;     // seconds for the level to fall to 1/e after the attack; 0 holds it
     double release = 0.01;  // seconds of fade to silence at the end of `length`
     double vibratoHz = 0;
     double vibratoDepth = 0;  // fraction of the frequency
@@ -69,7 +70,7 @@ struct Burst {
     double length = 0.02;
     double amp = 1;
     double attack = 0.001;
-    double decay = 0.01;
+    double decay = 0.01;  // as a tone's
     double release = 0.003;
     double center = 1000;  // Hz of the filter
     double damping = 1.0;  // 1/Q of the filter: lower rings more narrowly

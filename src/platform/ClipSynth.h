@@ -4,8 +4,8 @@
 //
 // Every clip is mono at kSampleRate, starts and ends at exactly 0 (short fades at both ends, so
 // no clip clicks however it is cut into the mix), and peaks at no more than 0.8, leaving the
-// players' volumes to set the loudness. The clips meant to be played at a raised pitch
-// ("select") keep their partials low enough that two octaves up stay below the device's limit.
+// players' volumes to set the loudness. "select", which the game raises a tenth per letter,
+// keeps its partials low enough to stay clear of aliasing even at AudioPlayer::kMaxPitch.
 
 #include <array>
 #include <optional>

@@ -79,7 +79,8 @@ void Engine::frame() {
     }
     scenes_.beginFrame();
 
-    for (const Input::Event& event : input_.beginFrame()) deliver(event);
+    for (const Input::Event& event : input_.beginFrame())
+        deliver(event);
 
     // Handlers added during this loop run from the next frame; removed ones stop at once.
     const std::size_t handlerCount = handlers_.size();
@@ -146,7 +147,8 @@ bool Engine::click(GameObject& button) {
     std::string operation = part->operation;
     std::vector<std::function<void()>> listeners = part->listeners;
     if (!operation.empty()) invokeOperation(operation);
-    for (auto& listener : listeners) listener();
+    for (auto& listener : listeners)
+        listener();
     return true;
 }
 
@@ -224,7 +226,8 @@ void Engine::addStateProvider(const void* owner, std::function<void(nlohmann::js
 nlohmann::json Engine::state() {
     nlohmann::json out = nlohmann::json::object();
     out["scene"] = scenes_.activeSceneName();
-    for (auto& s : stateProviders_) s.provide(out);
+    for (auto& s : stateProviders_)
+        s.provide(out);
     return out;
 }
 

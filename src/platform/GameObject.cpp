@@ -112,7 +112,8 @@ void GameObject::setParent(GameObject& newParent, bool keepWorld) {
 
 Vec2 GameObject::worldScale() const {
     Vec2 scale = localScale_;
-    for (const GameObject* o = parent_; o; o = o->parent_) scale = scaled(scale, o->localScale_);
+    for (const GameObject* o = parent_; o; o = o->parent_)
+        scale = scaled(scale, o->localScale_);
     return scale;
 }
 
@@ -144,7 +145,8 @@ void GameObject::destroy() {
 
 void GameObject::markDestroyed() {
     destroyed_ = true;
-    for (auto& c : children_) c->markDestroyed();
+    for (auto& c : children_)
+        c->markDestroyed();
 }
 
 void GameObject::collectDestroyed() {
@@ -156,7 +158,8 @@ void GameObject::collectDestroyed() {
         if (c->destroyed_) doomed.push_back(std::move(c));
     }
     children_.erase(std::remove(children_.begin(), children_.end(), nullptr), children_.end());
-    for (auto& c : children_) c->collectDestroyed();
+    for (auto& c : children_)
+        c->collectDestroyed();
     if (children_.size() != before) rebuildLayout();
     doomed.clear();
 }

@@ -117,11 +117,17 @@ public:
     TextPart& addText(TextPart part = {}) { return text_.emplace(std::move(part)); }
     ImagePart& addImage(ImagePart part = {}) { return image_.emplace(std::move(part)); }
     SliderPart& addSlider(SliderPart part = {}) { return slider_.emplace(std::move(part)); }
-    InputFieldPart& addInputField(InputFieldPart part = {}) { return input_.emplace(std::move(part)); }
-    ScrollViewPart& addScrollView(ScrollViewPart part = {}) { return scroll_.emplace(std::move(part)); }
+    InputFieldPart& addInputField(InputFieldPart part = {}) {
+        return input_.emplace(std::move(part));
+    }
+    ScrollViewPart& addScrollView(ScrollViewPart part = {}) {
+        return scroll_.emplace(std::move(part));
+    }
     /// Adding a layout lays the children out at once.
     LayoutPart& addLayout(LayoutPart part = {});
-    ParticlePart& addParticles(ParticlePart part = {}) { return particles_.emplace(std::move(part)); }
+    ParticlePart& addParticles(ParticlePart part = {}) {
+        return particles_.emplace(std::move(part));
+    }
     ButtonPart& addButton(ButtonPart part = {}) { return button_.emplace(std::move(part)); }
     PointerReceiverPart& addPointerReceiver(PointerReceiverPart part = {}) {
         return pointer_.emplace(std::move(part));

@@ -9,7 +9,7 @@ enum class LayoutKind { Row, Column };
 
 struct LayoutPart {
     LayoutKind kind = LayoutKind::Row;
-    float spacing = 0;  ///< UI units between neighbouring children
+    float spacing = 0;       ///< UI units between neighbouring children
     float paddingStart = 0;  ///< before the first child: left of a row, top of a column
     float paddingEnd = 0;    ///< after the last child
     /// Spread the children evenly over the object's width (row) or height (column): each child

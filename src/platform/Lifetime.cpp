@@ -11,6 +11,8 @@ Lifetime::Lifetime(Engine& engine, double seconds) : engine_(engine), left_(seco
     });
 }
 
-Lifetime::~Lifetime() { engine_.removeAll(this); }
+Lifetime::~Lifetime() {
+    engine_.removeAll(this);
+}
 
 }  // namespace lettrail

@@ -39,8 +39,12 @@ std::string shortest(T value, int maxDigits) {
 
 }  // namespace
 
-std::string formatFloat(float value) { return shortest(value, 9); }
-std::string formatDouble(double value) { return shortest(value, 17); }
+std::string formatFloat(float value) {
+    return shortest(value, 9);
+}
+std::string formatDouble(double value) {
+    return shortest(value, 17);
+}
 
 long long roundHalfEven(double value) {
     double floor = std::floor(value);

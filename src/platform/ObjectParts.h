@@ -58,7 +58,7 @@ struct SliderPart {
 struct InputFieldPart {
     std::string text;
     std::string placeholder;
-    bool password = false;  ///< drawn as dots; the text is still plain in memory
+    bool password = false;   ///< drawn as dots; the text is still plain in memory
     int characterLimit = 0;  ///< letters (code points); 0 is no limit
 };
 

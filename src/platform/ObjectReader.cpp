@@ -30,7 +30,8 @@ void requireObject(const json& j, const std::string& path) {
 void allowOnly(const json& j, const std::string& path, std::initializer_list<const char*> keys) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
-        for (const char* k : keys) known = known || it.key() == k;
+        for (const char* k : keys)
+            known = known || it.key() == k;
         if (!known) fail(path + "." + it.key(), "unknown member");
     }
 }
@@ -103,15 +104,20 @@ TextPart readText(const json& j, const std::string& path) {
     allowOnly(j, path, {"value", "size", "color", "align", "bold"});
     TextPart t;
     member(j, "value", path, [&](const json& v, const std::string& p) { t.text = string(v, p); });
-    member(j, "size", path, [&](const json& v, const std::string& p) { t.fontSize = number(v, p); });
+    member(j, "size", path,
+           [&](const json& v, const std::string& p) { t.fontSize = number(v, p); });
     member(j, "color", path, [&](const json& v, const std::string& p) { t.color = color(v, p); });
     member(j, "bold", path, [&](const json& v, const std::string& p) { t.bold = boolean(v, p); });
     member(j, "align", path, [&](const json& v, const std::string& p) {
         std::string a = string(v, p);
-        if (a == "left") t.align = TextAlign::Left;
-        else if (a == "center") t.align = TextAlign::Center;
-        else if (a == "right") t.align = TextAlign::Right;
-        else fail(p, "expected \"left\", \"center\" or \"right\"");
+        if (a == "left")
+            t.align = TextAlign::Left;
+        else if (a == "center")
+            t.align = TextAlign::Center;
+        else if (a == "right")
+            t.align = TextAlign::Right;
+        else
+            fail(p, "expected \"left\", \"center\" or \"right\"");
     });
     return t;
 }
@@ -175,9 +181,12 @@ LayoutPart readLayout(const json& j, const std::string& path) {
     LayoutPart l;
     member(j, "kind", path, [&](const json& v, const std::string& p) {
         std::string k = string(v, p);
-        if (k == "row") l.kind = LayoutKind::Row;
-        else if (k == "column") l.kind = LayoutKind::Column;
-        else fail(p, "expected \"row\" or \"column\"");
+        if (k == "row")
+            l.kind = LayoutKind::Row;
+        else if (k == "column")
+            l.kind = LayoutKind::Column;
+        else
+            fail(p, "expected \"row\" or \"column\"");
     });
     member(j, "spacing", path,
            [&](const json& v, const std::string& p) { l.spacing = number(v, p); });
@@ -185,7 +194,8 @@ LayoutPart readLayout(const json& j, const std::string& path) {
            [&](const json& v, const std::string& p) { l.paddingStart = number(v, p); });
     member(j, "paddingEnd", path,
            [&](const json& v, const std::string& p) { l.paddingEnd = number(v, p); });
-    member(j, "spread", path, [&](const json& v, const std::string& p) { l.spread = boolean(v, p); });
+    member(j, "spread", path,
+           [&](const json& v, const std::string& p) { l.spread = boolean(v, p); });
     return l;
 }
 
@@ -215,10 +225,14 @@ BodyPart readBody(const json& j, const std::string& path) {
     BodyPart b;
     member(j, "type", path, [&](const json& v, const std::string& p) {
         std::string t = string(v, p);
-        if (t == "static") b.type = BodyType::Static;
-        else if (t == "dynamic") b.type = BodyType::Dynamic;
-        else if (t == "kinematic") b.type = BodyType::Kinematic;
-        else fail(p, "expected \"static\", \"dynamic\" or \"kinematic\"");
+        if (t == "static")
+            b.type = BodyType::Static;
+        else if (t == "dynamic")
+            b.type = BodyType::Dynamic;
+        else if (t == "kinematic")
+            b.type = BodyType::Kinematic;
+        else
+            fail(p, "expected \"static\", \"dynamic\" or \"kinematic\"");
     });
     member(j, "collider", path,
            [&](const json& v, const std::string& p) { b.colliderSize = pair(v, p); });
@@ -253,17 +267,18 @@ Result<nlohmann::json> ObjectReader::parse(const std::string& file, const std::s
     }
 }
 
-Result<std::unique_ptr<GameObject>> ObjectReader::read(const json& root, const std::string& rootPath) {
+Result<std::unique_ptr<GameObject>> ObjectReader::read(const json& root,
+                                                       const std::string& rootPath) {
     // Depth guard: a hand-edited file nested absurdly deep must not exhaust the stack.
     constexpr int kMaxDepth = 64;
     std::function<std::unique_ptr<GameObject>(const json&, const std::string&, int)> build =
         [&](const json& j, const std::string& path, int depth) -> std::unique_ptr<GameObject> {
         if (depth > kMaxDepth) fail(path, "objects nested too deep");
         requireObject(j, path);
-        allowOnly(j, path,
-                  {"name", "active", "pos", "scale", "rect", "text", "image", "slider", "input",
-                   "scroll", "layout", "particles", "button", "pointer", "body", "group",
-                   "template", "children"});
+        allowOnly(
+            j, path,
+            {"name", "active", "pos", "scale", "rect", "text", "image", "slider", "input", "scroll",
+             "layout", "particles", "button", "pointer", "body", "group", "template", "children"});
         auto nameIt = j.find("name");
         if (nameIt == j.end()) fail(path, "missing member \"name\"");
         std::string name = string(*nameIt, path + ".name");
@@ -284,9 +299,8 @@ Result<std::unique_ptr<GameObject>> ObjectReader::read(const json& root, const s
 
         member(j, "active", path,
                [&](const json& v, const std::string& p) { object->setActive(boolean(v, p)); });
-        member(j, "pos", path, [&](const json& v, const std::string& p) {
-            object->setLocalPosition(pair(v, p));
-        });
+        member(j, "pos", path,
+               [&](const json& v, const std::string& p) { object->setLocalPosition(pair(v, p)); });
         member(j, "scale", path,
                [&](const json& v, const std::string& p) { object->setLocalScale(pair(v, p)); });
         member(j, "rect", path,

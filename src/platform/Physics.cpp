@@ -16,8 +16,12 @@ constexpr float k = Physics::kWorldUnitsPerUiUnit;
 // below this (UI units) is our own rounding, not a move by the game.
 constexpr float kMovedEpsilon = 1e-3f;
 
-b2Vec2 toWorld(Vec2 ui) { return {ui.x * k, ui.y * k}; }
-Vec2 toUi(const b2Vec2& w) { return {w.x / k, w.y / k}; }
+b2Vec2 toWorld(Vec2 ui) {
+    return {ui.x * k, ui.y * k};
+}
+Vec2 toUi(const b2Vec2& w) {
+    return {w.x / k, w.y / k};
+}
 
 bool differs(Vec2 a, Vec2 b, float epsilon) {
     return std::fabs(a.x - b.x) > epsilon || std::fabs(a.y - b.y) > epsilon;
@@ -59,10 +63,13 @@ Physics::Physics()
     world_->SetContactListener(listener_.get());
 }
 
-Physics::~Physics() { clear(); }
+Physics::~Physics() {
+    clear();
+}
 
 void Physics::clear() {
-    for (auto& b : bodies_) world_->DestroyBody(b->body);
+    for (auto& b : bodies_)
+        world_->DestroyBody(b->body);
     bodies_.clear();
     contacts_.clear();
 }
@@ -75,12 +82,14 @@ void Physics::dropBody(std::size_t index) {
 void Physics::discover(GameObject& root) {
     std::unordered_map<const GameObject*, bool> known;
     known.reserve(bodies_.size());
-    for (const auto& b : bodies_) known[b->object.get()] = true;
+    for (const auto& b : bodies_)
+        known[b->object.get()] = true;
     std::vector<GameObject*> stack{&root};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
-        for (std::size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
+        for (std::size_t i = 0; i < o->childCount(); ++i)
+            stack.push_back(o->child(i));
         const BodyPart* part = o->body();
         if (!part || known.count(o)) continue;
 
@@ -148,7 +157,8 @@ void Physics::step(GameObject& root, double seconds) {
         if (!bodies_[i]->object.get() || !bodies_[i]->object->body()) dropBody(i);
     }
     discover(root);
-    for (auto& b : bodies_) sync(*b, *b->object.get());
+    for (auto& b : bodies_)
+        sync(*b, *b->object.get());
 
     contacts_.clear();
     world_->Step(static_cast<float>(seconds), 8, 3);

@@ -41,6 +41,8 @@ private:
 };
 
 using Status = Result<Unit>;
-inline Status success() { return Status(Unit{}); }
+inline Status success() {
+    return Status(Unit{});
+}
 
 }  // namespace lettrail

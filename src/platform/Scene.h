@@ -15,8 +15,8 @@ namespace lettrail {
 
 class Scene {
 public:
-    Scene(std::string name, int number, nlohmann::json settings,
-          std::unique_ptr<GameObject> root, std::vector<std::string> templates);
+    Scene(std::string name, int number, nlohmann::json settings, std::unique_ptr<GameObject> root,
+          std::vector<std::string> templates);
 
     const std::string& name() const { return name_; }
     /// The scene's number in the build list, or -1 when the list does not have it.

@@ -56,8 +56,8 @@ std::optional<std::string> SceneManager::sceneName(int number) {
 
 Result<std::unique_ptr<Scene>> SceneManager::build(const std::string& name) {
     using R = Result<std::unique_ptr<Scene>>;
-    bool plain = !name.empty() && name.find('/') == std::string::npos &&
-                 TemplateLibrary::isValidName(name);
+    bool plain =
+        !name.empty() && name.find('/') == std::string::npos && TemplateLibrary::isValidName(name);
     if (!plain) return R::failure("not a scene name: \"" + name + "\"");
     const std::string file = "scenes/" + name + ".json";
     auto text = assets_.read(file);
@@ -89,8 +89,10 @@ Result<std::unique_ptr<Scene>> SceneManager::build(const std::string& name) {
         json settingsOut = json::object();
         json templatesOut = json::array();
         for (std::size_t n = 0; n < names.size(); ++n) {
-            const std::string at = inc->is_array() ? "$.include[" + std::to_string(n) + "]" : "$.include";
-            if (!names[n].is_string() || !TemplateLibrary::isValidName(names[n].get<std::string>())) {
+            const std::string at =
+                inc->is_array() ? "$.include[" + std::to_string(n) + "]" : "$.include";
+            if (!names[n].is_string() ||
+                !TemplateLibrary::isValidName(names[n].get<std::string>())) {
                 return faulty(at, "expected the name of a shared scene part");
             }
             const std::string partFile = "scenes/" + names[n].get<std::string>() + ".json";
@@ -103,15 +105,18 @@ Result<std::unique_ptr<Scene>> SceneManager::build(const std::string& name) {
                 return faulty(at, partFile + ": expected an object without an include");
             }
             if (auto s = shared.find("settings"); s != shared.end()) {
-                if (!s->is_object()) return faulty(at, partFile + ": $.settings: expected an object");
+                if (!s->is_object())
+                    return faulty(at, partFile + ": $.settings: expected an object");
                 settingsOut.merge_patch(*s);
             }
             if (auto t = shared.find("templates"); t != shared.end()) {
                 if (!t->is_array()) return faulty(at, partFile + ": $.templates: expected a list");
-                for (const auto& item : *t) templatesOut.push_back(item);
+                for (const auto& item : *t)
+                    templatesOut.push_back(item);
             }
             if (auto objects = shared.find("objects"); objects != shared.end()) {
-                if (!objects->is_array()) return faulty(at, partFile + ": $.objects: expected a list");
+                if (!objects->is_array())
+                    return faulty(at, partFile + ": $.objects: expected a list");
                 for (std::size_t i = 0; i < objects->size(); ++i) {
                     sharedObjects.push_back(
                         {partFile, "$.objects[" + std::to_string(i) + "]", (*objects)[i]});
@@ -124,7 +129,8 @@ Result<std::unique_ptr<Scene>> SceneManager::build(const std::string& name) {
         }
         if (auto t = doc.find("templates"); t != doc.end()) {
             if (!t->is_array()) return faulty("$.templates", "expected a list of template names");
-            for (const auto& item : *t) templatesOut.push_back(item);
+            for (const auto& item : *t)
+                templatesOut.push_back(item);
         }
         doc["settings"] = std::move(settingsOut);
         doc["templates"] = std::move(templatesOut);

@@ -21,7 +21,9 @@ bool TemplateLibrary::isLoaded(std::string_view name) const {
     return prototypes_.find(name) != prototypes_.end();
 }
 
-void TemplateLibrary::clear() { prototypes_.clear(); }
+void TemplateLibrary::clear() {
+    prototypes_.clear();
+}
 
 Result<const GameObject*> TemplateLibrary::prototype(std::string_view name) {
     using R = Result<const GameObject*>;

@@ -7,7 +7,9 @@ namespace lettrail {
 
 namespace {
 
-Vec2 lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+Vec2 lerp(Vec2 a, Vec2 b, float t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace
 
@@ -23,14 +25,16 @@ Tween Tween::custom(GameObject& object, double seconds, Starter starter) {
 Tween Tween::move(GameObject& object, Vec2 target, double seconds) {
     return custom(object, seconds, [target](GameObject& o) -> Applier {
         Vec2 from = o.worldPosition();
-        return [from, target](GameObject& g, float e) { g.setWorldPosition(lerp(from, target, e)); };
+        return
+            [from, target](GameObject& g, float e) { g.setWorldPosition(lerp(from, target, e)); };
     });
 }
 
 Tween Tween::moveLocal(GameObject& object, Vec2 target, double seconds) {
     return custom(object, seconds, [target](GameObject& o) -> Applier {
         Vec2 from = o.localPosition();
-        return [from, target](GameObject& g, float e) { g.setLocalPosition(lerp(from, target, e)); };
+        return
+            [from, target](GameObject& g, float e) { g.setLocalPosition(lerp(from, target, e)); };
     });
 }
 

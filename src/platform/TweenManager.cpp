@@ -103,7 +103,8 @@ bool TweenManager::step(Playing& p, double seconds) {
         if (auto& done = seq.items_[i].tween.onComplete_) done();
         if (p.killed) return false;
     }
-    bool allDone = std::all_of(p.items.begin(), p.items.end(), [](const auto& s) { return s.done; });
+    bool allDone =
+        std::all_of(p.items.begin(), p.items.end(), [](const auto& s) { return s.done; });
     if (allDone && p.elapsed + kTolerance >= seq.duration_) {
         if (seq.onComplete_) seq.onComplete_();
         return false;
@@ -121,9 +122,9 @@ void TweenManager::advance(double seconds) {
         if (!step(p, seconds)) p.killed = true;
     }
     advancing_ = false;
-    playing_.erase(std::remove_if(playing_.begin(), playing_.end(),
-                                  [](const auto& p) { return p->killed; }),
-                   playing_.end());
+    playing_.erase(
+        std::remove_if(playing_.begin(), playing_.end(), [](const auto& p) { return p->killed; }),
+        playing_.end());
 }
 
 void TweenManager::kill(TweenId id, bool complete) {
@@ -145,7 +146,8 @@ void TweenManager::kill(TweenId id, bool complete) {
 }
 
 void TweenManager::killAll() {
-    for (auto& p : playing_) p->killed = true;
+    for (auto& p : playing_)
+        p->killed = true;
     if (!advancing_) playing_.clear();
 }
 
@@ -155,8 +157,8 @@ bool TweenManager::isPlaying(TweenId id) const {
 }
 
 std::size_t TweenManager::playingCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        playing_.begin(), playing_.end(), [](const auto& p) { return !p->killed; }));
+    return static_cast<std::size_t>(
+        std::count_if(playing_.begin(), playing_.end(), [](const auto& p) { return !p->killed; }));
 }
 
 }  // namespace lettrail

@@ -6,6 +6,8 @@
 #include "core/LevelBase.h"
 #include "core/LevelFileCodec.h"
 #include "i18n/LanguageManager.h"
+#include "progress/IslandManager.h"
+#include "ui/GameButtonManager.h"
 
 namespace lettrail {
 
@@ -25,7 +27,9 @@ void PermData::start() {
     isInterstitialInit = true;
 }
 
-void PermData::write(std::string_view k, int value) { engine().prefs().setInt(k, value); }
+void PermData::write(std::string_view k, int value) {
+    engine().prefs().setInt(k, value);
+}
 
 void PermData::initPermData(std::string_view language) {
     PreferencesStore& p = engine().prefs();
@@ -82,7 +86,9 @@ void PermData::islandUp(std::string_view language) {
     currentLevelIndex = 0;
     currentLevelNo = 1;
     saveData(language);
-    // The island texts and the theme check follow here once the scene has their managers.
+    GlobalManager* g = GlobalManager::instance();
+    if (g && g->islandManager) g->islandManager->setMainTexts();
+    // The theme check follows here (unless in test mode) once the scene has a theme manager.
 }
 
 void PermData::islandDown(std::string_view language) {
@@ -133,7 +139,8 @@ void PermData::soundSet() {
 void PermData::checkSoundsCurrentState() {
     GlobalManager* g = GlobalManager::instance();
     if (!g) return;
-    setLabel(g->soundStateText, sounds == 1 ? LanguageManager::getAcik() : LanguageManager::getKapali());
+    setLabel(g->soundStateText,
+             sounds == 1 ? LanguageManager::getAcik() : LanguageManager::getKapali());
 }
 
 void PermData::setRatedUs() {
@@ -141,7 +148,9 @@ void PermData::setRatedUs() {
     write("rateus", 1);
 }
 
-bool PermData::isConsentResponsed() const { return engine().prefs().hasKey("consent"); }
+bool PermData::isConsentResponsed() const {
+    return engine().prefs().hasKey("consent");
+}
 
 void PermData::setConsent(int choice) {
     consent = choice;
@@ -199,7 +208,8 @@ bool PermData::fitPositionToCatalog(std::string_view lang) {
         int best = 0;
         for (const auto& [number, levels] : catalog) {
             if (levels.empty()) continue;
-            if (best == 0 || std::abs(number - currentIslandNo) < std::abs(best - currentIslandNo)) {
+            if (best == 0 ||
+                std::abs(number - currentIslandNo) < std::abs(best - currentIslandNo)) {
                 best = number;
             }
         }
@@ -289,7 +299,7 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
             log("Islands: " + level->levelarea);
         }
     }
-    // The level and island texts of the menu are refreshed here once the scene has them.
+    if (g && g->gameButtonManager) g->gameButtonManager->refreshLevelIslandTexts();
     return success();
 }
 
@@ -311,7 +321,8 @@ Status PermData::writeData(std::string_view data, std::string_view lang) {
     if (!valid) return Status::failure("refused level file: " + valid.error().message);
 
     PreferencesStore::Batch batch;
-    for (int i = 0; i < 3; ++i) batch.setString(pieceKey(lang, i + 1), pieces[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 3; ++i)
+        batch.setString(pieceKey(lang, i + 1), pieces[static_cast<std::size_t>(i)]);
     engine().prefs().write(batch);
     return load(lang);
 }

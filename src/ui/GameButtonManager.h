@@ -15,6 +15,13 @@ public:
     /// Scene start: fromGame off, collecting allowed, the main menu shown.
     void start() override;
 
+    // Rewards: diamonds paid and diamonds per flying diamond.
+    int toplaVal = 30, toplaIncrement = 1;
+    int toplaAdsVal = 60, toplaAdsIncrement = 2;
+    int toplaHazineVal = 100, toplaHazineIncrement = 4;
+    int toplaIslandVal = 50, toplaIslandIncrement = 2;
+    int toplaIslandAdsVal = 100, toplaIslandAdsIncrement = 4;
+
     ObjectHandle menuArea, gameArea, temaArea, islandArea;
     ObjectHandle rateUsPanel;
     ObjectHandle quitpanel, quitpanelMain;
@@ -27,10 +34,39 @@ public:
     /// The game board, then the current level starts.
     void startGame();
     void mainMenu();
+    // --- the island map ------------------------------------------------------------------------
+    void islandInfoArea();
+    /// Only while the board accepts touches.
+    void islandInfoAreaFromGame();
+    void showIslandArea();
+    /// To the board when the map was opened from it, else to the main menu.
+    void backFromIslandInfoArea();
+    void SnapTo();
     /// Leaves the board: timer stopped, dropping stopped, board cleared, main menu shown.
     void backFromGameArea();
 
+    // --- collect buttons (a collect works only while toplaActionAllowed, so it pays once) -----
+    void allowToplaAction() { toplaActionAllowed = true; }
+    void disAllowToplaAction() { toplaActionAllowed = false; }
+    void topla();
+    void toplaAds();
+    void toplaHazine();
+    void toplaIsland();
+    void toplaIslandAds();
+    void istemiyorum();
+    // --- test controls ------------------------------------------------------------------------
+    void nextLevel();
+    void nextIsland();
+    void prevLevel();
+    void prevIsland();
+    /// The test panel's counters; both report buttons shown again.
+    void refreshLevelIslandTexts();
+    void closeDiamondPopup();
+
 private:
+    Routine snapLater();
+    /// A rewarded video of `rewardType`; until the scene has an ad manager none is available.
+    void showRewarded(int rewardType);
     void showScreens(bool menu, bool game, bool themes, bool map);
 };
 

@@ -1,34 +1,12 @@
 #include "ui/SoundManager.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <string>
 
 #include "core/GlobalManager.h"
+#include "platform/NumberText.h"
 #include "progress/PermData.h"
 
 namespace lettrail {
-
-namespace {
-
-/// The shortest decimal that reads back as the same float — how C# prints a float, so the log
-/// lines read as the game's always have.
-std::string shortestText(float value) {
-    char text[32] = "";
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(text, nullptr) == value) break;
-    }
-    std::string out(text);
-    // snprintf and strtof follow the C locale; a decimal comma must not reach the log.
-    for (char& c : out) {
-        if (c == ',') c = '.';
-    }
-    return out;
-}
-
-}  // namespace
 
 SoundManager::SoundManager(Engine& engine, AudioSystem& audio)
     : Manager(engine, kName),
@@ -91,7 +69,7 @@ void SoundManager::play(AudioPlayer& source, bool stopFirst, const AudioClip* cl
     if (!soundsOn()) return;
     try {
         if (stopFirst && source.isPlaying()) source.stop();
-        log("PITCH ---> " + shortestText(pitch));
+        log("PITCH ---> " + formatFloat(pitch));
         source.setPitch(pitch);
         if (!clip) {
             log("SoundManager: no clip to play on " + source.name());
@@ -100,6 +78,8 @@ void SoundManager::play(AudioPlayer& source, bool stopFirst, const AudioClip* cl
         source.playOneShot(*clip);
     } catch (const std::exception& e) {
         log(e.what());
+    } catch (...) {
+        log("SoundManager: playing failed on " + source.name());
     }
 }
 

@@ -16,12 +16,8 @@ TEST(BoardGeometry, BoxSizeForTheGridInTheBoardSpace) {
     struct Case {
         int rows, cols;
         float box, maxWidth, maxHeight;
-    } cases[] = {{5, 5, 178, 178, 238},
-                 {3, 3, 298 * 0.75f, 298, 398},
-                 {3, 5, 178, 178, 398},
-                 {8, 4, 148, 223, 148},
-                 {3, 4, 223 * 0.75f, 223, 398},
-                 {3, 1, 398, 898, 398}};
+    } cases[] = {{5, 5, 178, 178, 238}, {3, 3, 298 * 0.75f, 298, 398}, {3, 5, 178, 178, 398},
+                 {8, 4, 148, 223, 148}, {3, 4, 223 * 0.75f, 223, 398}, {3, 1, 398, 898, 398}};
     for (const Case& c : cases) {
         board::BoxSize s = board::boxSize(1000, 1200, c.rows, c.cols);
         EXPECT_FLOAT_EQ(s.box, c.box) << c.rows << "x" << c.cols;
@@ -74,7 +70,8 @@ LevelCatalog rowLevels(const std::vector<std::pair<int, int>>& sizes) {
         }
         // Rows fall as a block only when the bottom one goes first.
         std::reverse(grid.lettrails.begin(), grid.lettrails.end());
-        catalog[1].push_back(LevelData{id++, "Harfler", rows, cols, rows, LevelFileCodec::gridJson(grid), "TR"});
+        catalog[1].push_back(
+            LevelData{id++, "Harfler", rows, cols, rows, LevelFileCodec::gridJson(grid), "TR"});
     }
     return catalog;
 }
@@ -108,7 +105,8 @@ protected:
     }
     void trace(const std::vector<std::string>& names) {
         press(names.front());
-        for (std::size_t i = 1; i < names.size(); ++i) enter(names[i]);
+        for (std::size_t i = 1; i < names.size(); ++i)
+            enter(names[i]);
         release();
     }
     LetterControl& control() { return *GlobalManager::instance()->letterControl; }
@@ -144,12 +142,14 @@ TEST_F(Board, BoxesDropRowByRowFromTheBottomRow) {
     std::map<std::string, double> born;
     for (int frame = 1; frame <= 120; ++frame) {
         frames(1);
-        for (const std::string& name : boxNames()) born.emplace(name, frame / 60.0);
+        for (const std::string& name : boxNames())
+            born.emplace(name, frame / 60.0);
     }
     ASSERT_EQ(born.size(), 20u);
     const double first = born["30"];
     EXPECT_NEAR(first, 0.2, 1e-9) << "box 30 is the very first, after the 0.2 s wait";
-    for (const auto& [name, at] : born) EXPECT_GE(at, first) << name;
+    for (const auto& [name, at] : born)
+        EXPECT_GE(at, first) << name;
     const double frame = 1.0 / 60;
     EXPECT_NEAR(born["34"] - first, 0.32, frame) << "the fifth box of a row 0.32 s after the first";
     EXPECT_NEAR(born["20"] - first, 0.3, frame);
@@ -188,14 +188,15 @@ TEST_F(Board, TracingEveryWordPlaysTheLevelToItsEnd) {
     ASSERT_TRUE(g.actionAllowed);
     for (const char* row : {"2", "1", "0"}) {
         std::vector<std::string> names;
-        for (int c = 0; c < 4; ++c) names.push_back(row + std::to_string(c));
+        for (int c = 0; c < 4; ++c)
+            names.push_back(row + std::to_string(c));
         trace(names);
         EXPECT_EQ(box(names[0]), nullptr) << "burst at the end of the frame of the release";
         seconds(1.5);  // the boxes above fall into the gap
     }
     EXPECT_TRUE(g.currentWords.empty());
     EXPECT_TRUE(engine->log().contains("CORRECT! IJKL - "));
-    EXPECT_TRUE(engine->log().contains("Level complete"));
+    EXPECT_FALSE(g.actionAllowed) << "the end-of-level routine took the board";
     EXPECT_EQ(text("Canvas/gameArea/wordCount"), "Kelime Sayısı: 0");
 }
 
@@ -261,14 +262,17 @@ TEST_F(Board, ABoxBelowTheFloorRestartsTheLevel) {
 
 TEST_F(Board, ProgressOfTheSet) {
     assets.write("dataTR.json", test::levelFile([] {
-        LevelCatalog c = test::smallCatalog(1, 6);
-        for (int i = 0; i < 6; ++i) c[1][static_cast<std::size_t>(i)].kelimeCount = 5 + i % 3;
-        return c;
-    }()));
+                     LevelCatalog c = test::smallCatalog(1, 6);
+                     for (int i = 0; i < 6; ++i)
+                         c[1][static_cast<std::size_t>(i)].kelimeCount = 5 + i % 3;
+                     return c;
+                 }()));
     GlobalManager& g = play();
     LevelManager& lm = *g.levelManager;
     auto progress = [&] { return text("Canvas/gameArea/progressPercent"); };
-    auto slider = [&] { return engine->scenes().activeScene()->find("Canvas/gameArea/progressBar")->slider()->value; };
+    auto slider = [&] {
+        return engine->scenes().activeScene()->find("Canvas/gameArea/progressBar")->slider()->value;
+    };
 
     perm().currentLevelNo = 2;
     perm().currentLevelIndex = 1;

@@ -11,7 +11,8 @@ TEST(GlobalManagerLang, FromTheSceneName) {
     const std::pair<const char*, const char*> cases[] = {
         {"MainEN", "EN"}, {"MainES", "ES"}, {"MainDE", "DE"}, {"Main", "TR"},
         {"Loader", "TR"}, {"MainDU", "TR"}, {"mainen", "TR"}, {"", "TR"}};
-    for (auto [scene, lang] : cases) EXPECT_EQ(GlobalManager::getLang(scene), lang) << scene;
+    for (auto [scene, lang] : cases)
+        EXPECT_EQ(GlobalManager::getLang(scene), lang) << scene;
 }
 
 TEST_F(Controller, OneInstanceAndItEndsWithItsScene) {
@@ -115,8 +116,8 @@ TEST_F(Controller, RatingPromptRule) {
     struct Case {
         int storedSessions, island, rated;
         bool shows;
-    } cases[] = {{5, 2, 0, true}, {6, 2, 0, false}, {5, 1, 0, false}, {5, 2, 1, false},
-                 {2, 3, 0, true}};
+    } cases[] = {
+        {5, 2, 0, true}, {6, 2, 0, false}, {5, 1, 0, false}, {5, 2, 1, false}, {2, 3, 0, true}};
     for (const Case& c : cases) {
         boot();
         engine->prefs().deleteAll();
@@ -137,7 +138,8 @@ TEST_F(Controller, RatingPromptRule) {
 TEST_F(Controller, PanelsAlertsAndLogo) {
     GlobalManager& g = play("MainDE");
     Scene& scene = *engine->scenes().activeScene();
-    for (const char* panel : {"endGameArea", "islandArea", "chestArea", "endLevelPanel", "endSetPanel"}) {
+    for (const char* panel :
+         {"endGameArea", "islandArea", "chestArea", "endLevelPanel", "endSetPanel"}) {
         EXPECT_FALSE(scene.find(std::string("Canvas/panels/") + panel)->activeSelf()) << panel;
     }
     EXPECT_FALSE(scene.find("Canvas/mainMenu/logo")->activeSelf());

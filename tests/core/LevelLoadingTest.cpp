@@ -28,12 +28,13 @@ struct StoredCase {
 
 TEST_F(LevelLoading, StoredPiecesOrThePackagedFile) {
     const StoredCase cases[] = {
-        {"good stored copy",
-         [](PreferencesStore&, const std::string&) {}, 5, false},
+        {"good stored copy", [](PreferencesStore&, const std::string&) {}, 5, false},
         {"third piece missing",
          [](PreferencesStore& p, const std::string&) { p.deleteKey("orvdata_TR_3"); }, 3, false},
         {"not Base64",
-         [](PreferencesStore& p, const std::string&) { p.setString("orvdata_TR_2", "**not base64**"); },
+         [](PreferencesStore& p, const std::string&) {
+             p.setString("orvdata_TR_2", "**not base64**");
+         },
          3, true},
         {"not UTF-8",
          [](PreferencesStore& p, const std::string&) {
@@ -61,7 +62,9 @@ TEST_F(LevelLoading, StoredPiecesOrThePackagedFile) {
         EXPECT_EQ(levels().getIslandCount(), c.islands) << c.what;
         EXPECT_EQ(engine->log().lines().end() !=
                       std::find_if(engine->log().lines().begin(), engine->log().lines().end(),
-                                   [](const std::string& l) { return l.rfind("DISKTEN OKUYOR ***", 0) == 0; }),
+                                   [](const std::string& l) {
+                                       return l.rfind("DISKTEN OKUYOR ***", 0) == 0;
+                                   }),
                   c.fellBack)
             << c.what;
         auto after = engine->prefs().all();
@@ -72,7 +75,8 @@ TEST_F(LevelLoading, StoredPiecesOrThePackagedFile) {
                 EXPECT_EQ(before[k], after[k]) << c.what << ": stored pieces stay";
             }
         }
-        EXPECT_TRUE(engine->log().contains("TR data is loading with dataSource1:dataTR.json prefData:orvdata_TR_1"));
+        EXPECT_TRUE(engine->log().contains(
+            "TR data is loading with dataSource1:dataTR.json prefData:orvdata_TR_1"));
     }
 }
 

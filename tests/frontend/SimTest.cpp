@@ -30,7 +30,8 @@ SimRun runSim(const std::string& args, const std::string& stdinText = "") {
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        run.out += buffer;
     int raw = ::pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::size_t start = 0;
@@ -48,8 +49,8 @@ SimRun runSim(const std::string& args, const std::string& stdinText = "") {
 const std::string kAssets = std::string(" --assets ") + LETTRAIL_TEST_DIR + "/scenarios/assets";
 
 TEST(Sim, BasicsScriptPrintsOneJsonObjectPerPrintingCommand) {
-    SimRun run = runSim("--script " + std::string(LETTRAIL_TEST_DIR) + "/scenarios/basics.sim" +
-                     kAssets);
+    SimRun run =
+        runSim("--script " + std::string(LETTRAIL_TEST_DIR) + "/scenarios/basics.sim" + kAssets);
     ASSERT_EQ(run.status, 0) << run.out;
     ASSERT_EQ(run.lines.size(), 5u) << run.out;
 
@@ -65,7 +66,8 @@ TEST(Sim, BasicsScriptPrintsOneJsonObjectPerPrintingCommand) {
     EXPECT_EQ(tree["name"], "menu");
     EXPECT_EQ(tree["children"][1]["name"], "hidden");
     EXPECT_EQ(tree["children"][1]["active"], false);
-    EXPECT_EQ(tree["children"][0]["parts"], nlohmann::json::parse(R"(["rect","text","image","button"])"));
+    EXPECT_EQ(tree["children"][0]["parts"],
+              nlohmann::json::parse(R"(["rect","text","image","button"])"));
 
     EXPECT_EQ(run.lines[2]["currentLevelNoEN"], 4);
     EXPECT_EQ(run.lines[2]["nickname"], " Ayşe  Öz ") << "the rest of the line, blanks included";
@@ -73,14 +75,16 @@ TEST(Sim, BasicsScriptPrintsOneJsonObjectPerPrintingCommand) {
     // Nothing registered the operation yet: the click arrives and says so.
     const auto& log = run.lines[3]["log"];
     ASSERT_TRUE(log.is_array());
-    EXPECT_NE(std::find(log.begin(), log.end(), "Button: no operation \"GameButtonManager.startGame\""),
-              log.end());
+    EXPECT_NE(
+        std::find(log.begin(), log.end(), "Button: no operation \"GameButtonManager.startGame\""),
+        log.end());
     EXPECT_EQ(run.lines[4]["scene"], "SimDemo");
 }
 
 TEST(Sim, StoresPersistInTheDataDirectoryAcrossRuns) {
     test::TempDir data;
-    SimRun first = runSim("--data-dir " + data.path(), "pref int gamelangSet 3\npref str gamelang EN\n");
+    SimRun first =
+        runSim("--data-dir " + data.path(), "pref int gamelangSet 3\npref str gamelang EN\n");
     ASSERT_EQ(first.status, 0) << first.out;
     SimRun second = runSim("--data-dir " + data.path(), "prefs\npref del gamelangSet\nprefs\n");
     ASSERT_EQ(second.status, 0) << second.out;
@@ -100,10 +104,13 @@ TEST(Sim, FaultyLinesEndTheRunWithStatus2NamingTheLine) {
         {"unknown command", "# fine\n\njump 3\n", "line 3: unknown command \"jump\""},
         {"bad wait", "wait soon\n", "line 1: not a number of seconds"},
         {"negative frames", "frames -2\n", "line 1: not a number of frames"},
-        {"missing path", "scene SimDemo\nget menu/nothing\n", "line 2: no object at \"menu/nothing\""},
-        {"inactive button", "scene SimDemo\nclick menu/hidden\n", "line 2: button \"menu/hidden\" is not active"},
+        {"missing path", "scene SimDemo\nget menu/nothing\n",
+         "line 2: no object at \"menu/nothing\""},
+        {"inactive button", "scene SimDemo\nclick menu/hidden\n",
+         "line 2: button \"menu/hidden\" is not active"},
         {"not a button", "scene SimDemo\nclick menu\n", "line 2: \"menu\" is not a button"},
-        {"no bound button", "scene SimDemo\npress Nobody.op\n", "line 2: no active button is bound"},
+        {"no bound button", "scene SimDemo\npress Nobody.op\n",
+         "line 2: no active button is bound"},
         {"unknown scene", "scene Atlantis\n", "line 1: asset not found: scenes/Atlantis.json"},
         {"bad int", "pref int k 99999999999\n", "line 1: not a 32-bit integer"},
         {"bad key", "key space\n", "line 1: the only key is \"back\""},
@@ -123,13 +130,15 @@ TEST(Sim, PlaysALevelHeadlessAndReportsTheGameState) {
     const std::string box = "Canvas/gameArea/board/spawnarea/";
     SimRun run = runSim("--assets " + assets.path(),
                         "scene Main\nstate\nlevel\npress GameButtonManager.startGame\nwait 3\n"
-                        "trace " + box + "00 " + box + "01 " + box + "02\nstate\n");
+                        "trace " +
+                            box + "00 " + box + "01 " + box + "02\nstate\n");
     ASSERT_EQ(run.status, 0) << run.out;
     ASSERT_EQ(run.lines.size(), 3u) << run.out;
     const auto& before = run.lines[0];
-    for (const char* key : {"scene", "lang", "currentIslandNo", "currentLevelNo", "currentLevelIndex",
-                            "diamonds", "sessionStart", "gamefinished", "actionAllowed", "catText",
-                            "wordCount", "islandCount", "levelCount", "currentWords"}) {
+    for (const char* key :
+         {"scene", "lang", "currentIslandNo", "currentLevelNo", "currentLevelIndex", "diamonds",
+          "sessionStart", "gamefinished", "actionAllowed", "catText", "wordCount", "islandCount",
+          "levelCount", "currentWords"}) {
         EXPECT_TRUE(before.contains(key)) << key;
     }
     EXPECT_EQ(before["scene"], "Main");
@@ -160,8 +169,8 @@ TEST(Sim, CommandLineErrorsAndHelp) {
     EXPECT_NE(unknown.out.find("unknown option \"--fast\""), std::string::npos);
     SimRun help = runSim("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* word : {"--script", "--data-dir", "--assets", "--server", "--seed", "scene NAME",
-                             "pref int KEY VALUE", "now YYYY-MM-DDTHH:MM[:SS]"}) {
+    for (const char* word : {"--script", "--data-dir", "--assets", "--server", "--seed",
+                             "scene NAME", "pref int KEY VALUE", "now YYYY-MM-DDTHH:MM[:SS]"}) {
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     }
     SimRun helpCommand = runSim("", "help\n");

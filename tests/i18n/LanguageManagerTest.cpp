@@ -21,15 +21,17 @@ TEST_F(Languages, InitLangFillsTheSceneLabelsAndShowsOneMark) {
         play(c.scene);
         Scene& scene = *engine->scenes().activeScene();
         EXPECT_EQ(text("Canvas/mainMenu/bottomBar/saveButton/kaydet"), c.save) << c.scene;
-        EXPECT_EQ(text("Canvas/panels/savePanel/enteranceArea/enteranceYukleButton/enteranceAreaYukle"),
-                  c.yukle)
+        EXPECT_EQ(
+            text("Canvas/panels/savePanel/enteranceArea/enteranceYukleButton/enteranceAreaYukle"),
+            c.yukle)
             << c.scene;
         for (const char* mark : {"langTR", "langEN", "langES", "langDE"}) {
             std::string button = std::string(mark == std::string("langTR")   ? "trButton"
                                              : mark == std::string("langEN") ? "enButton"
                                              : mark == std::string("langES") ? "esButton"
                                                                              : "deButton");
-            GameObject* o = scene.find("Canvas/panels/languagePanel/languages/" + button + "/" + mark);
+            GameObject* o =
+                scene.find("Canvas/panels/languagePanel/languages/" + button + "/" + mark);
             ASSERT_NE(o, nullptr) << mark;
             EXPECT_EQ(o->activeSelf(), std::string(mark) == c.mark) << c.scene << " " << mark;
         }
@@ -40,7 +42,8 @@ TEST_F(Languages, InitLangFillsTheSceneLabelsAndShowsOneMark) {
 
 TEST_F(Languages, EveryLabelOfTheSceneIsFilled) {
     play("MainES");
-    const nlohmann::json& refs = engine->scenes().activeScene()->settings()["LanguageManager"]["refs"];
+    const nlohmann::json& refs =
+        engine->scenes().activeScene()->settings()["LanguageManager"]["refs"];
     for (auto it = refs.begin(); it != refs.end(); ++it) {
         if (it.key().rfind("lang", 0) == 0) continue;
         EXPECT_NE(text(it->get<std::string>()), "") << it.key();

@@ -234,16 +234,19 @@ TEST_F(DummyAudioDriver, PlaysAtAnyPitchAndStopsByPlayer) {
         EXPECT_FALSE(other.isPlaying());
     }
 
-    // More pitches than the cache holds and more sounds than there are channels, all at once.
+    // More pitches than the cache holds, and more sounds at once than there are channels.
     Result<std::unique_ptr<MixerAudioBackend>> opened = MixerAudioBackend::open();
     ASSERT_TRUE(opened) << "the device closed with its system and opens again";
     MixerAudioBackend& mixer = *opened.value();
-    const std::optional<AudioClip> clap = ClipSynth::make("clap");
-    const int sounds = static_cast<int>(MixerAudioBackend::kMaxCachedChunks) + 10;
-    for (int i = 0; i < sounds; ++i) {
-        mixer.play(i % 2 ? "a" : "b", *clap, 1 + i / 100.0f, 0.5f);
+    const std::optional<AudioClip> blip = ClipSynth::make("select");
+    for (std::size_t i = 0; i < MixerAudioBackend::kMaxCachedChunks + 10; ++i) {
+        mixer.play(i % 2 ? "a" : "b", *blip, 1 + static_cast<float>(i) / 100, 0.5f);
     }
     EXPECT_LE(mixer.cachedChunks(), MixerAudioBackend::kMaxCachedChunks);
+    const AudioClip hum("hum", 8000, std::vector<float>(8000 * 10, 0.1f));
+    for (int i = 0; i < MixerAudioBackend::kMaxChannels + 10; ++i) {
+        mixer.play(i % 3 ? "a" : "b", hum, 1, 0.5f);
+    }
     mixer.play("a", AudioClip("empty", 44100, {}), 1, 1);
     mixer.stop("a");
     EXPECT_FALSE(mixer.isPlaying("a"));

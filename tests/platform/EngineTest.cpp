@@ -9,7 +9,7 @@ namespace lettrail {
 namespace {
 
 class EngineFixture : public ::testing::Test {
-  protected:
+protected:
     EngineFixture() {
         assets.write("scenes/index.json", R"({"One": 1, "Two": 2})");
         assets.write("scenes/One.json", R"({"objects": [
@@ -66,7 +66,8 @@ TEST_F(EngineFixture, SceneSwitchEndsTheOldScenesWork) {
     engine->setSceneStartup([&](Scene& scene) {
         if (scene.name() != "One") return;
         engine->onFrame(&scene, [&] { ++ticks; });
-        engine->registerOperation("Test.go", &scene, [&] { (void)engine->scenes().loadScene("Two"); });
+        engine->registerOperation("Test.go", &scene,
+                                  [&] { (void)engine->scenes().loadScene("Two"); });
     });
     ASSERT_TRUE(engine->scenes().loadScene("One"));
     ObjectHandle go = engine->scenes().activeScene()->find("go")->handle();

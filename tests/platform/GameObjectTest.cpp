@@ -85,7 +85,8 @@ TEST(GameObjectDestruction, DestroyedObjectStaysReadableUntilCollected) {
 TEST(GameObjectDestruction, HandleOfAClonedObjectIsItsOwn) {
     GameObject root("root");
     GameObject& a = root.addChild(boxed("a", 5, 5));
-    a.addButton({.operation = "Game.play", .interactable = true, .listeners = {}}).listeners.push_back([] {});
+    a.addButton({.operation = "Game.play", .interactable = true, .listeners = {}})
+        .listeners.push_back([] {});
     auto copy = a.clone();
     EXPECT_NE(copy->handle().get(), a.handle().get());
     EXPECT_EQ(copy->button()->operation, "Game.play");
@@ -97,14 +98,14 @@ TEST(GameObjectDestruction, HandleOfAClonedObjectIsItsOwn) {
 }
 
 class Recorder : public Behaviour {
-  public:
+public:
     explicit Recorder(int& destroyedCount) : count_(destroyedCount) {}
     ~Recorder() override {
         // A behaviour may still look at its object while it goes.
         if (object().name() == "a") ++count_;
     }
 
-  private:
+private:
     int& count_;
 };
 

@@ -31,7 +31,8 @@ struct Board {
         return b;
     }
     void run(Physics& physics, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) physics.step(root, kStep);
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
+            physics.step(root, kStep);
     }
 };
 

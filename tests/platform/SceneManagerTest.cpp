@@ -11,7 +11,7 @@ namespace lettrail {
 namespace {
 
 class SceneFiles : public ::testing::Test {
-  protected:
+protected:
     SceneFiles() {
         dir.write("scenes/index.json", R"({"Loader": 0, "Main": 1, "MainEN": 3})");
         dir.write("templates/ui/star.json",

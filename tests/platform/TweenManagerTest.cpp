@@ -10,7 +10,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 class Tweens : public ::testing::Test {
-  protected:
+protected:
     GameObject& make(const std::string& name) {
         return root.addChild(std::make_unique<GameObject>(name));
     }

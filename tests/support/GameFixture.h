@@ -28,7 +28,8 @@ inline LevelCatalog smallCatalog(int islands, int levels, const std::string& lan
             for (int r = 0; r < words; ++r) {
                 grid.theGrid.push_back({"K", "E", "D"});
                 grid.lettrails.push_back(Lettrails{
-                    "KED", "KED",
+                    "KED",
+                    "KED",
                     {std::to_string(r) + "0", std::to_string(r) + "1", std::to_string(r) + "2"},
                     r == 0 && i % 2 == 0 ? "Miyavlar" : ""});
             }
@@ -72,7 +73,8 @@ protected:
         return *g;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine->frame();
+        for (int i = 0; i < n; ++i)
+            engine->frame();
     }
     void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
     PermData& perm() { return *GlobalManager::instance()->permData; }

@@ -78,9 +78,9 @@ Status check(BoardSpace space, int rows, int columns) {
     const float left = -(static_cast<float>(columns) - 1) * pitch / 2;
     for (int r = 0; r < rows && !broken; ++r) {
         for (int c = 0; c < columns && !broken; ++c) {
-            broken = fault((left + static_cast<float>(c) * pitch) * k,
-                           -static_cast<float>(r) * box * k,
-                           Room{c + 1 < columns, r + 1 < rows, c + 2 < columns});
+            broken =
+                fault((left + static_cast<float>(c) * pitch) * k, -static_cast<float>(r) * box * k,
+                      Room{c + 1 < columns, r + 1 < rows, c + 2 < columns});
         }
     }
     if (broken) return Status::failure("boxes of " + formatSize(box) + " UI units: " + broken);

@@ -13,7 +13,8 @@ std::uint64_t mix(std::uint64_t value) {
 
 std::uint32_t seedFor(std::uint64_t seed, std::string_view stream) {
     std::uint64_t state = mix(seed);
-    for (const char c : stream) state = mix(state ^ static_cast<unsigned char>(c));
+    for (const char c : stream)
+        state = mix(state ^ static_cast<unsigned char>(c));
     return static_cast<std::uint32_t>(state ^ (state >> 32));
 }
 
@@ -34,7 +35,8 @@ std::size_t DeterministicRandom::below(std::size_t bound) {
     // Values from the top partial copy of [0, range) would make the low results likelier.
     const std::uint64_t limit = UINT64_MAX - UINT64_MAX % range;
     std::uint64_t value = next64();
-    while (value >= limit) value = next64();
+    while (value >= limit)
+        value = next64();
     return static_cast<std::size_t>(value % range);
 }
 

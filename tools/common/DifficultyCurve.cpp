@@ -45,10 +45,12 @@ LevelShape DifficultyCurve::shape(int island, int level) const {
     island = std::clamp(island, 1, islands_);
     level = std::clamp(level, 0, levels_ - 1);
     const std::int64_t index = static_cast<std::int64_t>(island - 1) * levels_ + level;
-    const int progress = static_cast<int>(index * kScale / (static_cast<std::int64_t>(islands_) * levels_));
+    const int progress =
+        static_cast<int>(index * kScale / (static_cast<std::int64_t>(islands_) * levels_));
 
     std::size_t stage = 0;
-    while (stage + 1 < kStages.size() && kStages[stage + 1].from <= progress) ++stage;
+    while (stage + 1 < kStages.size() && kStages[stage + 1].from <= progress)
+        ++stage;
     // The last levels keep the full size, so the map ends on the biggest boards.
     const bool lastIsland = island == islands_ && islands_ > 1;
     if (level % 5 == 4 && stage > 0 && !lastIsland) --stage;
@@ -66,7 +68,9 @@ LevelShape DifficultyCurve::shape(int island, int level) const {
     constexpr std::array<int, 4> kWobble = {0, 1, 0, -1};
     int words = (cells * 200 + averageTimes100) / (2 * averageTimes100) +
                 kWobble[static_cast<std::size_t>(level % 4)];
-    const int fewest = (cells + shape.maxLetters - 1) / shape.maxLetters;
+    // Never so few words that all of them need the longest length: a category rarely has
+    // eight words of eight letters, but always has a mix around it.
+    const int fewest = (2 * cells + 2 * shape.maxLetters - 2) / (2 * shape.maxLetters - 1);
     if (index == 0) words = fewest;
     shape.words = std::clamp(words, fewest, cells / 3);
     return shape;

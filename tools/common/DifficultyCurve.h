@@ -26,8 +26,9 @@ public:
     /// A curve over `islands` islands of `levels` levels each (both at least 1).
     DifficultyCurve(int islands, int levels);
 
-    /// The shape of level `level` (from 0) of island `island` (from 1). The word count always
-    /// fits: words * 3 <= cells <= words * maxLetters.
+    /// The shape of level `level` (from 0) of island `island` (from 1); out-of-range numbers
+    /// are clamped. The word count always fits, with room: words * 3 <= cells and
+    /// cells <= words * (maxLetters - 1/2).
     LevelShape shape(int island, int level) const;
 
 private:

@@ -56,7 +56,8 @@ int GravityBoard::height(int column) const {
 
 int GravityBoard::boxCount() const {
     int count = 0;
-    for (const auto& stack : stacks_) count += static_cast<int>(stack.size());
+    for (const auto& stack : stacks_)
+        count += static_cast<int>(stack.size());
     return count;
 }
 

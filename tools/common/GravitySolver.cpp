@@ -10,7 +10,9 @@
 namespace lettrail {
 namespace {
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string inQuotes(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 std::string cellText(BoardCell cell) {
     return "row " + std::to_string(cell.row) + " column " + std::to_string(cell.column);
@@ -23,8 +25,8 @@ std::optional<TraceFault> GravitySolver::firstFault(const TheGrid& grid) {
     const int columns = rows == 0 ? 0 : static_cast<int>(grid.theGrid[0].size());
     if (rows == 0 || columns == 0) {
         if (grid.lettrails.empty()) return std::nullopt;
-        return TraceFault{0, "word 0 " + quoted(grid.lettrails[0].realWord) +
-                                 ": the grid has no boxes"};
+        return TraceFault{
+            0, "word 0 " + inQuotes(grid.lettrails[0].realWord) + ": the grid has no boxes"};
     }
 
     GravityBoard board(rows, columns);
@@ -41,7 +43,8 @@ std::optional<TraceFault> GravitySolver::firstFault(const TheGrid& grid) {
 
     for (std::size_t w = 0; w < grid.lettrails.size(); ++w) {
         const Lettrails& word = grid.lettrails[w];
-        const std::string label = "word " + std::to_string(w) + " " + quoted(word.realWord) + ": ";
+        const std::string label =
+            "word " + std::to_string(w) + " " + inQuotes(word.realWord) + ": ";
         auto fault = [&](const std::string& text) { return TraceFault{w, label + text}; };
         if (word.mapList.empty()) return fault("it has no boxes");
 
@@ -52,7 +55,7 @@ std::optional<TraceFault> GravitySolver::firstFault(const TheGrid& grid) {
             const std::string& name = word.mapList[i];
             const auto found = byName.find(name);
             if (found == byName.end()) {
-                return fault("box " + quoted(name) + " names no box of the " +
+                return fault("box " + inQuotes(name) + " names no box of the " +
                              std::to_string(rows) + "x" + std::to_string(columns) + " grid");
             }
             if (found->second.size() > 1) {
@@ -60,24 +63,25 @@ std::optional<TraceFault> GravitySolver::firstFault(const TheGrid& grid) {
                 for (const GravityBoard::BoxId id : found->second) {
                     cells += (cells.empty() ? "" : " and ") + cellText(board.origin(id));
                 }
-                return fault("box name " + quoted(name) + " belongs to " + cells);
+                return fault("box name " + inQuotes(name) + " belongs to " + cells);
             }
             const GravityBoard::BoxId id = found->second.front();
-            if (!taken.insert(id).second) return fault("box " + quoted(name) + " comes twice");
+            if (!taken.insert(id).second) return fault("box " + inQuotes(name) + " comes twice");
             const std::optional<BoardCell> cell = board.cellOf(id);
             if (!cell) {
                 const std::size_t by = burstBy.at(id);
-                return fault("box " + quoted(name) + " is gone, it burst with word " +
-                             std::to_string(by) + " " + quoted(grid.lettrails[by].realWord));
+                return fault("box " + inQuotes(name) + " is gone, it burst with word " +
+                             std::to_string(by) + " " + inQuotes(grid.lettrails[by].realWord));
             }
             if (previous && !sideBySide(*previous, *cell)) {
-                return fault("box " + quoted(name) + " is not next to box " +
-                             quoted(word.mapList[i - 1]) + " when traced");
+                return fault("box " + inQuotes(name) + " is not next to box " +
+                             inQuotes(word.mapList[i - 1]) + " when traced");
             }
             previous = cell;
             boxes.push_back(id);
         }
-        for (const GravityBoard::BoxId id : boxes) burstBy[id] = w;
+        for (const GravityBoard::BoxId id : boxes)
+            burstBy[id] = w;
         board.remove(boxes);
     }
     return std::nullopt;

@@ -19,7 +19,8 @@ std::vector<Language> all() {
 
 std::vector<std::string> codes() {
     std::vector<std::string> out;
-    for (const Language& language : all()) out.push_back(language.code);
+    for (const Language& language : all())
+        out.push_back(language.code);
     return out;
 }
 

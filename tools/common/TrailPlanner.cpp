@@ -116,7 +116,8 @@ private:
             path.assign(1, start);
             if (extend(board, path, length, steps)) {
                 std::vector<BoxId> ids;
-                for (const BoardCell cell : path) ids.push_back(*board.boxAt(cell));
+                for (const BoardCell cell : path)
+                    ids.push_back(*board.boxAt(cell));
                 return ids;
             }
             if (steps <= 0) break;
@@ -136,7 +137,8 @@ private:
         for (const BoardCell cell : next) {
             if (!board.boxAt(cell)) continue;
             bool seen = false;
-            for (const BoardCell p : path) seen = seen || p == cell;
+            for (const BoardCell p : path)
+                seen = seen || p == cell;
             if (seen) continue;
             path.push_back(cell);
             if (extend(board, path, length, steps)) return true;

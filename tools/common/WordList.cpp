@@ -29,14 +29,16 @@ bool hasBlank(std::string_view text) {
 bool isSlug(std::string_view slug) {
     if (slug.empty()) return false;
     for (const char c : slug) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                        (c >= '0' && c <= '9') || c == '-';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
         if (!ok) return false;
     }
     return true;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string inQuotes(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 // The word and clue of one word line, or the fault that keeps it from being one.
 struct WordLine {
@@ -71,19 +73,19 @@ std::string checkWord(std::string_view written, const std::string& capitals,
                       const languages::Language& language) {
     if (written.empty()) return "no word before the clue";
     if (hasBlank(written)) {
-        return quoted(written) + " is not one word; a clue is set off by \"" +
+        return inQuotes(written) + " is not one word; a clue is set off by \"" +
                std::string(kSeparator) + "\"";
     }
     for (const char32_t letter : utf8::decode(capitals)) {
         if (!languages::isLetter(language, letter)) {
-            return quoted(written) + " holds " + quoted(utf8::encode(letter)) +
+            return inQuotes(written) + " holds " + inQuotes(utf8::encode(letter)) +
                    ", which is not a letter of the " + language.code + " alphabet";
         }
     }
     const std::size_t letters = utf8::letterCount(capitals);
     if (letters < WordList::kMinLetters || letters > WordList::kMaxLetters) {
-        return quoted(written) + " has " + std::to_string(letters) + " letters as " +
-               quoted(capitals) + "; a word has " + std::to_string(WordList::kMinLetters) +
+        return inQuotes(written) + " has " + std::to_string(letters) + " letters as " +
+               inQuotes(capitals) + "; a word has " + std::to_string(WordList::kMinLetters) +
                " to " + std::to_string(WordList::kMaxLetters);
     }
     return {};
@@ -126,7 +128,7 @@ Result<WordCategory> WordList::parse(std::string_view text, const std::string& f
         if (!named) {
             if (trimmed.rfind(kCategoryKey, 0) != 0) {
                 return R::failure(where + "the first line must be \"category: \" and the " +
-                                  "category's name, not " + quoted(trimmed));
+                                  "category's name, not " + inQuotes(trimmed));
             }
             category.name = utf8::trim(std::string_view(trimmed).substr(kCategoryKey.size()));
             if (category.name.empty()) return R::failure(where + "the category has no name");
@@ -145,13 +147,13 @@ Result<WordCategory> WordList::parse(std::string_view text, const std::string& f
 
         const auto [it, fresh] = seen.emplace(capitals, lineNo);
         if (!fresh) {
-            return R::failure(where + quoted(capitals) + " is already on line " +
+            return R::failure(where + inQuotes(capitals) + " is already on line " +
                               std::to_string(it->second));
         }
         if (!parts.soru.empty()) {
             if (upper(parts.soru, language).find(capitals) != std::string::npos) {
-                return R::failure(where + "the clue " + quoted(parts.soru) + " gives away " +
-                                  quoted(capitals));
+                return R::failure(where + "the clue " + inQuotes(parts.soru) + " gives away " +
+                                  inQuotes(capitals));
             }
             ++clues;
         }

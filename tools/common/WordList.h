@@ -23,15 +23,15 @@ namespace lettrail {
 
 /// One word of a category, as the board shows it.
 struct CategoryWord {
-    std::string word;  ///< upper-cased, NFC, 3..8 letters of the language
-    std::string soru;  ///< the clue, trimmed; "" when the line has none
+    std::string word;      ///< upper-cased, NFC, 3..8 letters of the language
+    std::string soru;      ///< the clue, trimmed; "" when the line has none
     std::size_t line = 0;  ///< where it stands in its file, from 1
 };
 
 /// One category file.
 struct WordCategory {
-    std::string slug;  ///< the file name without ".txt"
-    std::string name;  ///< the display name from the "category:" line
+    std::string slug;                 ///< the file name without ".txt"
+    std::string name;                 ///< the display name from the "category:" line
     std::vector<CategoryWord> words;  ///< in file order
 };
 

@@ -18,10 +18,14 @@ Result<SimOptions> SimOptions::parse(const std::vector<std::string>& args) {
             continue;
         }
         std::string* target = nullptr;
-        if (a == "--script") target = &o.script;
-        else if (a == "--data-dir") target = &o.dataDir;
-        else if (a == "--assets") target = &o.assets;
-        else if (a == "--server") target = &o.serverUrl;
+        if (a == "--script")
+            target = &o.script;
+        else if (a == "--data-dir")
+            target = &o.dataDir;
+        else if (a == "--assets")
+            target = &o.assets;
+        else if (a == "--server")
+            target = &o.serverUrl;
         std::string seedText;
         if (a == "--seed") target = &seedText;
         if (!target) return R::failure("unknown option \"" + a + "\" (see --help)");
@@ -55,7 +59,8 @@ std::string SimOptions::usage() {
            "\n"
            "  --script FILE   read the commands from FILE instead of standard input\n"
            "  --data-dir DIR  keep the preferences and credentials in DIR (without it they live\n"
-           "                  in memory for this run only, so scripts never touch a player's game)\n"
+           "                  in memory for this run only, so scripts never touch a player's "
+           "game)\n"
            "  --assets DIR    files in DIR override the packaged assets (scenes, level files)\n"
            "  --server URL    base URL of every server the game talks to\n"
            "  --seed N        seed of the random integers (default 1)\n"

@@ -10,10 +10,10 @@
 namespace lettrail {
 
 struct SimOptions {
-    std::string script;     ///< --script FILE; empty reads standard input
-    std::string dataDir;    ///< --data-dir DIR; empty keeps the stores in memory for this run
-    std::string assets;     ///< --assets DIR; files there override the packaged assets
-    std::string serverUrl;  ///< --server URL
+    std::string script;      ///< --script FILE; empty reads standard input
+    std::string dataDir;     ///< --data-dir DIR; empty keeps the stores in memory for this run
+    std::string assets;      ///< --assets DIR; files there override the packaged assets
+    std::string serverUrl;   ///< --server URL
     std::uint32_t seed = 1;  ///< --seed N
     bool help = false;
 

@@ -31,16 +31,19 @@ constexpr Command kCommands[] = {
     {"scene", "scene NAME", "load a scene by name and run its start-up"},
     {"wait", "wait SECONDS", "advance the simulated clock in 1/60 s frames"},
     {"frames", "frames N", "advance N frames of 1/60 s"},
-    {"click", "click PATH", "press the button at PATH (names from the scene root joined by \"/\"); "
-                            "delivered in one frame"},
+    {"click", "click PATH",
+     "press the button at PATH (names from the scene root joined by \"/\"); "
+     "delivered in one frame"},
     {"press", "press OPERATION", "press the first active button bound to OPERATION; one frame"},
     {"key", "key back", "the back key; one frame"},
     {"pointer", "pointer down PATH | pointer enter PATH | pointer up",
      "a finger pressed on, moved onto, or lifted from the object at PATH; one frame each"},
-    {"trace", "trace PATH PATH...", "press the first object, move through the others in order, "
-                                    "lift the finger: one frame a step"},
-    {"get", "get PATH", "print the object's state: path, active, shown, text, color, scale, pos, "
-                        "size (the fields it has)"},
+    {"trace", "trace PATH PATH...",
+     "press the first object, move through the others in order, "
+     "lift the finger: one frame a step"},
+    {"get", "get PATH",
+     "print the object's state: path, active, shown, text, color, scale, pos, "
+     "size (the fields it has)"},
     {"tree", "tree [PATH]", "print the object tree below PATH (name, active, parts)"},
     {"prefs", "prefs", "print the preferences store (credentials never appear)"},
     {"pref", "pref int KEY VALUE | pref str KEY VALUE | pref del KEY",
@@ -53,7 +56,8 @@ constexpr Command kCommands[] = {
 };
 
 std::string_view trimBlank(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
         s.remove_suffix(1);
     }
@@ -62,7 +66,8 @@ std::string_view trimBlank(std::string_view s) {
 
 // Splits off the first blank-separated word.
 std::string_view trimLeading(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
     return s;
 }
 
@@ -75,7 +80,9 @@ std::string_view nextWord(std::string_view& rest) {
     return word;
 }
 
-json pairJson(Vec2 v) { return json::array({v.x, v.y}); }
+json pairJson(Vec2 v) {
+    return json::array({v.x, v.y});
+}
 
 json partsOf(const GameObject& o) {
     json parts = json::array();
@@ -98,7 +105,8 @@ json treeOf(const GameObject& o) {
     json node = {{"name", o.name()}, {"active", o.activeSelf()}, {"parts", partsOf(o)}};
     if (o.childCount() > 0) {
         json children = json::array();
-        for (std::size_t i = 0; i < o.childCount(); ++i) children.push_back(treeOf(*o.child(i)));
+        for (std::size_t i = 0; i < o.childCount(); ++i)
+            children.push_back(treeOf(*o.child(i)));
         node["children"] = std::move(children);
     }
     return node;
@@ -145,7 +153,8 @@ Status SimRunner::runScript(std::istream& script) {
 
 Status SimRunner::runLine(std::string_view line, int lineNumber) {
     // Only the line end is cut: a string preference keeps its trailing blanks.
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.remove_suffix(1);
     std::string_view rest = trimLeading(line);
     if (trimBlank(rest).empty() || rest.front() == '#') return success();
     std::string command(nextWord(rest));
@@ -157,7 +166,8 @@ Status SimRunner::runLine(std::string_view line, int lineNumber) {
 }
 
 Status SimRunner::runFrames(long long frames) {
-    for (long long i = 0; i < frames; ++i) engine_.frame();
+    for (long long i = 0; i < frames; ++i)
+        engine_.frame();
     return success();
 }
 
@@ -212,7 +222,8 @@ Status SimRunner::dispatch(const std::string& command, std::string_view rest) {
         auto o = objectAt(path);
         if (!o) return Status::failure(o.error().message);
         GameObject* target = o.value();
-        if (!target->button()) return Status::failure("\"" + std::string(path) + "\" is not a button");
+        if (!target->button())
+            return Status::failure("\"" + std::string(path) + "\" is not a button");
         if (!target->activeInHierarchy()) {
             return Status::failure("button \"" + std::string(path) + "\" is not active");
         }
@@ -315,8 +326,10 @@ Status SimRunner::dispatch(const std::string& command, std::string_view rest) {
         if (!noMore()) return bad("takes no argument");
         json j = json::object();
         for (const auto& [key, value] : engine_.prefs().all()) {
-            if (const auto* i = std::get_if<std::int32_t>(&value)) j[key] = *i;
-            else j[key] = std::get<std::string>(value);
+            if (const auto* i = std::get_if<std::int32_t>(&value))
+                j[key] = *i;
+            else
+                j[key] = std::get<std::string>(value);
         }
         print(j);
         return success();
@@ -380,7 +393,8 @@ Status SimRunner::dispatch(const std::string& command, std::string_view rest) {
     }
     if (command == "help") {
         json list = json::array();
-        for (const Command& c : kCommands) list.push_back(std::string(c.usage) + " - " + c.help);
+        for (const Command& c : kCommands)
+            list.push_back(std::string(c.usage) + " - " + c.help);
         print(json{{"help", list}});
         return success();
     }

@@ -1,0 +1,62 @@
+#include "frontend/window/ArtPainter.h"
+
+#include <charconv>
+
+#include "frontend/window/IconArt.h"
+#include "frontend/window/IslandArt.h"
+#include "frontend/window/LogoArt.h"
+#include "frontend/window/ThemeArt.h"
+
+namespace lettrail {
+
+namespace {
+
+struct Named {
+    const char* name;
+    PaintedPicture (*paint)();
+};
+
+constexpr Named kIcons[] = {
+    {"box", art::box},         {"button", art::button},   {"chest", art::chest},
+    {"diamond", art::diamond}, {"hint", art::hint},       {"video", art::video},
+    {"map", art::map},         {"back", art::back},       {"flag", art::flag},
+    {"check", art::check},     {"alert", art::alert},     {"pin", art::pin},
+    {"hand", art::hand},       {"dot", art::dot},         {"step", art::step},
+    {"ui.panel", art::panel},  {"ui.round", art::round},  {"ui.field", art::field},
+    {"fx.glow", art::glow},    {"fx.puff", art::puff},    {"fx.shard", art::shard},
+    {"fx.sparkle", art::sparkle}, {"fx.paper", art::paper},
+};
+
+// The number after `prefix` in `name` ("island12" -> 12), within 1..count; 0 otherwise.
+int numbered(std::string_view name, std::string_view prefix, int count) {
+    if (name.substr(0, prefix.size()) != prefix) return 0;
+    const std::string_view digits = name.substr(prefix.size());
+    if (digits.empty() || digits.front() == '0') return 0;
+    int n = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (error != std::errc() || end != digits.data() + digits.size()) return 0;
+    return n >= 1 && n <= count ? n : 0;
+}
+
+}  // namespace
+
+std::optional<PaintedPicture> ArtPainter::paint(std::string_view name) const {
+    for (const Named& icon : kIcons) {
+        if (name == icon.name) return icon.paint();
+    }
+    if (name == "logo") return art::logo(masker_, "KEL\xC4\xB0ME OYUNU");
+    if (name == "logoEn") return art::logo(masker_, "WORD PUZZLE");
+    if (int n = numbered(name, "island", art::kIslandCount)) return art::island(n);
+    if (int n = numbered(name, "theme", art::kThemeCount)) return art::theme(n);
+    return std::nullopt;
+}
+
+std::vector<std::string> ArtPainter::names() {
+    std::vector<std::string> all = {"logo", "logoEn"};
+    for (const Named& icon : kIcons) all.emplace_back(icon.name);
+    for (int i = 1; i <= art::kThemeCount; ++i) all.push_back("theme" + std::to_string(i));
+    for (int i = 1; i <= art::kIslandCount; ++i) all.push_back("island" + std::to_string(i));
+    return all;
+}
+
+}  // namespace lettrail

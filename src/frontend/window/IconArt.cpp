@@ -1,0 +1,391 @@
+#include "frontend/window/IconArt.h"
+
+#include <array>
+#include <cmath>
+#include <initializer_list>
+
+#include "frontend/window/ArtKit.h"
+
+namespace lettrail::art {
+
+namespace {
+
+using paint::faded;
+using paint::hex;
+using paint::linear;
+using paint::mix;
+using paint::radial;
+
+PaintedPicture picture(PixelCanvas base, PictureFit fit) {
+    return PaintedPicture{.base = std::move(base), .fit = fit};
+}
+
+// A raised key: soft shadow, a darker lip below, and a face that pales downwards. Painted in
+// greys so that a tint gives it its colour.
+void keyBase(PixelCanvas& c, float left, float top, float w, float h, float r) {
+    const float lip = h * 0.07f;
+    dropShadow(c, shape::roundedRect(left, top, w, h, r), 0, h * 0.06f, h * 0.12f, 0.30f);
+    c.fill(shape::roundedRect(left, top + lip * 0.6f, w, h - lip * 0.6f, r), hex("#B9C0CB"));
+    c.fill(shape::roundedRect(left, top, w, h - lip, r),
+           linear(0, top, white(), 0, top + h - lip, hex("#E3E7ED")));
+}
+
+// The gloss of a key: a pale band over the face's upper part, lighter at the top.
+void keyGloss(PixelCanvas& overlay, float left, float top, float w, float h, float r) {
+    const float inset = std::min(w, h) * 0.06f;
+    overlay.fill(shape::roundedRect(left + inset, top + inset * 0.8f, w - 2 * inset, h * 0.40f,
+                                    r * 0.75f),
+                 linear(0, top, Color{1, 1, 1, 0.42f}, 0, top + h * 0.45f, Color{1, 1, 1, 0.04f}));
+}
+
+}  // namespace
+
+PaintedPicture box() {
+    PixelCanvas c(128, 128);
+    const auto body = shape::roundedRect(7, 5, 114, 114, 24);
+    dropShadow(c, body, 0, 5, 12, 0.32f);
+    c.fill(body, hex("#C9CFD8"));
+    // The face stays pure white over most of its height, so a tinted box shows its colour
+    // exactly where a finger would look.
+    c.fill(shape::roundedRect(7, 5, 114, 106, 24),
+           linear(0, 60, white(), 0, 111, hex("#EEF1F5")));
+    c.fill(shape::outline(shape::roundedRect(9, 7, 110, 102, 22), 1.5f), Color{1, 1, 1, 0.9f});
+    return picture(std::move(c), PictureFit::Stretch);
+}
+
+PaintedPicture button() {
+    PixelCanvas c(256, 128);
+    PixelCanvas gloss(256, 128);
+    keyBase(c, 8, 6, 240, 112, 44);
+    keyGloss(gloss, 8, 6, 240, 112, 44);
+    PaintedPicture p{.base = std::move(c), .overlay = std::move(gloss), .fit = PictureFit::Slice};
+    p.slicePx = 60;
+    return p;
+}
+
+PaintedPicture panel() {
+    PixelCanvas c(128, 128);
+    const auto body = shape::roundedRect(14, 10, 100, 100, 30);
+    dropShadow(c, body, 0, 6, 16, 0.35f);
+    c.fill(body, white());
+    c.fill(shape::outline(shape::roundedRect(16, 12, 96, 96, 28), 2), Color{1, 1, 1, 0.5f});
+    PaintedPicture p = picture(std::move(c), PictureFit::Slice);
+    p.slicePx = 48;
+    p.sliceUi = 64;
+    return p;
+}
+
+PaintedPicture round() {
+    PixelCanvas c(96, 96);
+    c.fill(shape::roundedRect(0, 0, 96, 96, 40), white());
+    PaintedPicture p = picture(std::move(c), PictureFit::Slice);
+    p.slicePx = 44;
+    return p;
+}
+
+PaintedPicture field() {
+    PixelCanvas c(128, 96);
+    const auto body = shape::roundedRect(4, 4, 120, 86, 22);
+    dropShadow(c, body, 0, 3, 6, 0.18f);
+    c.fill(body, white());
+    // A faint inner edge on top, as of a field set into the panel.
+    c.fill(shape::minus(body, moved(body, 0, 3)), Color{0, 0, 0, 0.10f});
+    PaintedPicture p = picture(std::move(c), PictureFit::Slice);
+    p.slicePx = 36;
+    p.sliceUi = 36;
+    return p;
+}
+
+PaintedPicture chest() {
+    PixelCanvas c(256, 224);
+    const Color rim = hex("#5A3413");
+    const Color gold = hex("#FFD43B");
+    const Color goldDark = hex("#E8A317");
+    c.fill(shape::ellipse(128, 206, 104, 14), Color{0, 0, 0, 0.25f}, 10);
+
+    const auto body = shape::roundedRect(30, 104, 196, 96, 14);
+    const auto lid = shape::intersect(shape::ellipse(128, 112, 102, 78),
+                                      shape::roundedRect(26, 20, 204, 92, 0));
+    c.fill(grown(shape::unite(body, lid), 6), rim);
+    c.fill(body, linear(0, 104, hex("#C27A3A"), 0, 200, hex("#8A4E1F")));
+    c.fill(lid, linear(0, 34, hex("#D99452"), 0, 112, hex("#A8632B")));
+    // Planks.
+    for (float y : {136.0f, 168.0f}) {
+        c.fill(shape::capsule(36, y, 220, y, 1.6f), Color{0.35f, 0.18f, 0.06f, 0.45f});
+    }
+    c.fill(shape::intersect(lid, shape::capsule(30, 74, 226, 74, 1.6f)),
+           Color{0.35f, 0.18f, 0.06f, 0.45f});
+    // Gold bands: the two straps and the rim between lid and body.
+    for (float x : {58.0f, 198.0f}) {
+        const auto strap = shape::intersect(shape::unite(body, lid),
+                                            shape::roundedRect(x - 11, 0, 22, 224, 0));
+        c.fill(grown(strap, 1.5f), goldDark);
+        c.fill(strap, linear(x - 11, 0, gold, x + 11, 0, goldDark));
+    }
+    c.fill(shape::roundedRect(26, 100, 204, 18, 5), rim);
+    c.fill(shape::roundedRect(29, 102, 198, 13, 4), linear(0, 102, gold, 0, 115, goldDark));
+    // The lock.
+    const auto lock = shape::roundedRect(106, 96, 44, 50, 10);
+    c.fill(grown(lock, 4), rim);
+    c.fill(lock, linear(0, 96, hex("#FFE066"), 0, 146, hex("#F59F00")));
+    c.fill(shape::unite(shape::circle(128, 116, 7), shape::capsule(128, 118, 128, 132, 3.5f)),
+           hex("#5A3413"));
+    // Shine on the lid.
+    c.fill(shape::capsule(66, 52, 100, 40, 5), Color{1, 1, 1, 0.35f});
+    c.fill(star(212, 30, 16, 4, 4), Color{1, 1, 1, 0.95f});
+    return picture(std::move(c), PictureFit::Contain);
+}
+
+PaintedPicture diamond() {
+    PixelCanvas c(256, 256);
+    const float top = 62, girdle = 108, bottom = 222;
+    const shape::Polygon outlineShape{{78, top, 178, top, 226, girdle, 128, bottom, 30, girdle}};
+    c.fill(shape::ellipse(128, 232, 70, 10), Color{0, 0, 0, 0.18f}, 8);
+    c.fill(grown(outlineShape, 6), hex("#0B5C8E"));
+    // Crown facets, light and dark in turn.
+    const Color light = hex("#C5F6FF"), mid = hex("#6FDcFF"), deep = hex("#27A9E8"),
+                darkest = hex("#1581C7");
+    c.fill(shape::Polygon{{78, top, 128, top, 103, girdle}}, mid);
+    c.fill(shape::Polygon{{128, top, 178, top, 153, girdle}}, mid);
+    c.fill(shape::Polygon{{78, top, 103, girdle, 30, girdle}}, light);
+    c.fill(shape::Polygon{{128, top, 153, girdle, 103, girdle}}, light);
+    c.fill(shape::Polygon{{178, top, 226, girdle, 153, girdle}}, deep);
+    // Pavilion facets.
+    c.fill(shape::Polygon{{30, girdle, 103, girdle, 128, bottom}}, deep);
+    c.fill(shape::Polygon{{103, girdle, 153, girdle, 128, bottom}}, mid);
+    c.fill(shape::Polygon{{153, girdle, 226, girdle, 128, bottom}}, darkest);
+    // Facet edges.
+    for (const auto& e : std::initializer_list<std::array<float, 4>>{
+             {30, girdle, 226, girdle}, {103, girdle, 128, bottom}, {153, girdle, 128, bottom},
+             {103, girdle, 128, top}, {153, girdle, 128, top}, {103, girdle, 78, top},
+             {153, girdle, 178, top}}) {
+        c.fill(shape::capsule(e[0], e[1], e[2], e[3], 1.2f), Color{1, 1, 1, 0.45f});
+    }
+    c.fill(shape::capsule(60, 96, 80, 74, 5), Color{1, 1, 1, 0.7f});
+    c.fill(star(198, 56, 26, 5, 4), white());
+    c.fill(star(56, 150, 12, 3, 4), Color{1, 1, 1, 0.8f});
+    return picture(std::move(c), PictureFit::Contain);
+}
+
+PaintedPicture hint() {
+    PixelCanvas c(256, 256);
+    PixelCanvas glyph(256, 256);
+    keyBase(c, 12, 10, 232, 230, 54);
+    keyGloss(glyph, 12, 10, 232, 230, 54);
+    const auto bulb = shape::unite(shape::circle(128, 104, 48),
+                                   shape::Polygon{{96, 126, 160, 126, 150, 158, 106, 158}});
+    const auto window = shape::capsule(104, 96, 114, 78, 6);
+    glyph.fill(shape::minus(bulb, window), white());
+    glyph.fill(shape::roundedRect(104, 164, 48, 12, 6), white());
+    glyph.fill(shape::roundedRect(108, 181, 40, 12, 6), white());
+    glyph.fill(shape::roundedRect(116, 197, 24, 9, 4.5f), white());
+    for (int i = 0; i < 5; ++i) {
+        const float a = kPi * (1.0f + 0.25f * static_cast<float>(i));
+        const float cx = 128 + std::cos(a) * 66, cy = 104 + std::sin(a) * 66;
+        const float ex = 128 + std::cos(a) * 84, ey = 104 + std::sin(a) * 84;
+        glyph.fill(shape::capsule(cx, cy, ex, ey, 5.5f), white());
+    }
+    return PaintedPicture{.base = std::move(c),
+                          .overlay = std::move(glyph),
+                          .overlayOnWhite = hex("#F59F00"),
+                          .fit = PictureFit::Contain};
+}
+
+PaintedPicture video() {
+    PixelCanvas c(256, 224);
+    PixelCanvas glyph(256, 224);
+    keyBase(c, 12, 10, 232, 200, 50);
+    keyGloss(glyph, 12, 10, 232, 200, 50);
+    glyph.fill(grown(shape::Polygon{{108, 72, 108, 148, 168, 110}}, 10), white());
+    return PaintedPicture{.base = std::move(c),
+                          .overlay = std::move(glyph),
+                          .overlayOnWhite = hex("#E03131"),
+                          .fit = PictureFit::Contain};
+}
+
+PaintedPicture map() {
+    PixelCanvas c(256, 256);
+    PixelCanvas glyph(256, 256);
+    keyBase(c, 12, 10, 232, 230, 54);
+    keyGloss(glyph, 12, 10, 232, 230, 54);
+    const shape::Polygon sheet{{56, 76, 100, 60, 156, 76, 200, 60, 200, 176, 156, 192, 100, 176,
+                                56, 192}};
+    const auto folds = shape::unite(shape::capsule(100, 62, 100, 176, 3),
+                                    shape::capsule(156, 78, 156, 190, 3));
+    glyph.fill(shape::minus(grown(sheet, 4), folds), white());
+    // A dotted trail to a cross, cut out of the sheet.
+    for (int i = 0; i < 5; ++i) {
+        const float t = static_cast<float>(i) / 4;
+        glyph.erase(shape::circle(76 + t * 70, 164 - t * 50 - std::sin(t * kPi) * 22, 5));
+    }
+    glyph.erase(shape::unite(shape::capsule(160, 100, 182, 122, 5),
+                             shape::capsule(182, 100, 160, 122, 5)));
+    return PaintedPicture{.base = std::move(c),
+                          .overlay = std::move(glyph),
+                          .overlayOnWhite = hex("#1C7ED6"),
+                          .fit = PictureFit::Contain};
+}
+
+PaintedPicture back() {
+    PixelCanvas c(256, 256);
+    const auto arrow = shape::unite(
+        shape::capsule(76, 128, 192, 128, 20),
+        shape::unite(shape::capsule(76, 128, 130, 74, 20), shape::capsule(76, 128, 130, 182, 20)));
+    dropShadow(c, arrow, 0, 6, 14, 0.35f);
+    c.fill(arrow, white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+
+PaintedPicture flag() {
+    PixelCanvas c(256, 256);
+    shape::Polygon cloth;
+    const int steps = 24;
+    for (int i = 0; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / steps;
+        cloth.xy.push_back(80 + t * 130);
+        cloth.xy.push_back(46 + std::sin(t * 2 * kPi) * 10);
+    }
+    for (int i = steps; i >= 0; --i) {
+        const float t = static_cast<float>(i) / steps;
+        cloth.xy.push_back(80 + t * 130);
+        cloth.xy.push_back(136 + std::sin(t * 2 * kPi) * 10);
+    }
+    const auto pole = shape::capsule(72, 36, 72, 224, 9);
+    dropShadow(c, shape::unite(pole, cloth), 0, 5, 12, 0.3f);
+    c.fill(pole, hex("#D0D5DD"));
+    c.fill(cloth, linear(0, 40, white(), 0, 146, hex("#E6E9EF")));
+    c.fill(shape::circle(72, 32, 13), white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+
+PaintedPicture check() {
+    PixelCanvas c(256, 256);
+    const auto disc = shape::circle(128, 124, 100);
+    dropShadow(c, disc, 0, 6, 14, 0.3f);
+    c.fill(grown(disc, 8), white());
+    c.fill(disc, linear(0, 24, hex("#69DB7C"), 0, 224, hex("#2B8A3E")));
+    const auto tick = shape::unite(shape::capsule(78, 130, 112, 164, 16),
+                                   shape::capsule(112, 164, 180, 90, 16));
+    c.fill(moved(tick, 0, 5), Color{0, 0, 0, 0.2f}, 6);
+    c.fill(tick, white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+
+PaintedPicture alert() {
+    PixelCanvas c(256, 256);
+    const auto sign = grown(shape::Polygon{{128, 44, 216, 204, 40, 204}}, 16);
+    dropShadow(c, sign, 0, 6, 14, 0.3f);
+    c.fill(grown(sign, 7), hex("#E8590C"));
+    c.fill(sign, linear(0, 30, hex("#FFE066"), 0, 220, hex("#FAB005")));
+    c.fill(shape::capsule(128, 96, 128, 152, 14), hex("#343A40"));
+    c.fill(shape::circle(128, 188, 14), hex("#343A40"));
+    return picture(std::move(c), PictureFit::Contain);
+}
+
+PaintedPicture pin() {
+    PixelCanvas c(192, 256);
+    c.fill(shape::ellipse(96, 238, 38, 10), Color{0, 0, 0, 0.28f}, 10);
+    const auto drop = shape::unite(shape::circle(96, 88, 66),
+                                   shape::Polygon{{37, 117, 155, 117, 96, 232}});
+    c.fill(grown(drop, 6), hex("#A51111"));
+    c.fill(drop, radial(76, 66, 150, hex("#FF8787"), hex("#D6336C")));
+    c.fill(shape::circle(96, 88, 28), white());
+    c.fill(shape::capsule(58, 66, 70, 46, 7), Color{1, 1, 1, 0.5f});
+    return picture(std::move(c), PictureFit::Contain);
+}
+
+PaintedPicture hand() {
+    PixelCanvas c(256, 256);
+    const Color rim = hex("#33415C");
+    const auto finger = shape::capsule(112, 42, 112, 130, 21);
+    const auto palm = shape::roundedRect(84, 112, 104, 96, 34);
+    const auto f1 = shape::capsule(138, 120, 170, 124, 18);
+    const auto f2 = shape::capsule(142, 150, 174, 152, 17);
+    const auto f3 = shape::capsule(140, 178, 168, 178, 15);
+    const auto thumb = shape::capsule(96, 168, 62, 134, 19);
+    const auto cuff = shape::roundedRect(96, 200, 88, 42, 10);
+    const auto glove = shape::unite(shape::unite(shape::unite(finger, palm), shape::unite(f1, f2)),
+                                    shape::unite(f3, thumb));
+    dropShadow(c, shape::unite(glove, cuff), 6, 8, 14, 0.35f);
+    c.fill(grown(shape::unite(glove, cuff), 7), rim);
+    c.fill(cuff, hex("#74C0FC"));
+    c.fill(glove, linear(0, 40, white(), 0, 210, hex("#E9EDF3")));
+    for (const auto& seam : std::initializer_list<std::array<float, 4>>{
+             {132, 136, 160, 137}, {134, 164, 162, 165}}) {
+        c.fill(shape::capsule(seam[0], seam[1], seam[2], seam[3], 2.2f), faded(rim, 0.6f));
+    }
+    c.fill(shape::capsule(104, 56, 104, 84, 5), Color{1, 1, 1, 0.9f});
+    return picture(std::move(c), PictureFit::Contain);
+}
+
+PaintedPicture dot() {
+    PixelCanvas c(64, 64);
+    const auto disc = shape::circle(32, 31, 26);
+    dropShadow(c, disc, 0, 2, 5, 0.3f);
+    c.fill(grown(disc, 3), white());
+    c.fill(disc, linear(0, 6, white(), 0, 58, hex("#DDE1E7")));
+    return picture(std::move(c), PictureFit::Contain);
+}
+
+PaintedPicture step() {
+    PixelCanvas c(300, 260);
+    const std::vector<Color> colors = tileColors();
+    c.fill(shape::ellipse(150, 234, 130, 12), Color{0, 0, 0, 0.22f}, 10);
+    for (int i = 0; i < 4; ++i) {
+        const float x = 30 + static_cast<float>(i) * 60;
+        const float top = 190 - static_cast<float>(i + 1) * 34;
+        const auto block = shape::roundedRect(x, top, 60, 228 - top, 10);
+        const Color col = colors[static_cast<std::size_t>(2 * i + 1) % colors.size()];
+        c.fill(grown(block, 4), ink());
+        c.fill(block, linear(0, top, mix(col, white(), 0.25f), 0, 228, mix(col, ink(), 0.25f)));
+        c.fill(shape::roundedRect(x + 6, top + 6, 48, 10, 5), Color{1, 1, 1, 0.55f});
+    }
+    // A flag on the top step.
+    const float fx = 236, fy = 54;
+    c.fill(grown(shape::capsule(fx, fy - 44, fx, fy, 4), 3), ink());
+    c.fill(shape::capsule(fx, fy - 44, fx, fy, 4), white());
+    const shape::Polygon banner{{fx + 3, fy - 46, fx + 44, fy - 35, fx + 3, fy - 22}};
+    c.fill(grown(banner, 3), ink());
+    c.fill(banner, hex("#FF6B6B"));
+    c.fill(star(60, 60, 18, 7, 5), hex("#FFD43B"));
+    c.fill(star(110, 28, 11, 4, 5), hex("#FFE066"));
+    return picture(std::move(c), PictureFit::Contain);
+}
+
+PaintedPicture glow() {
+    PixelCanvas c(64, 64);
+    c.fill(shape::circle(32, 32, 20), white(), 24);
+    c.fill(shape::circle(32, 32, 9), white(), 6);
+    return picture(std::move(c), PictureFit::Stretch);
+}
+
+PaintedPicture puff() {
+    PixelCanvas c(64, 64);
+    for (const auto& b : std::initializer_list<std::array<float, 3>>{
+             {24, 36, 14}, {38, 34, 15}, {31, 24, 13}, {32, 40, 13}}) {
+        c.fill(shape::circle(b[0], b[1], b[2]), Color{1, 1, 1, 0.55f}, 10);
+    }
+    return picture(std::move(c), PictureFit::Stretch);
+}
+
+PaintedPicture shard() {
+    PixelCanvas c(64, 64);
+    c.fill(shape::Polygon{{32, 4, 48, 30, 32, 60, 18, 34}}, white());
+    c.fill(shape::Polygon{{32, 4, 48, 30, 32, 34}}, Color{1, 1, 1, 0.6f});
+    return picture(std::move(c), PictureFit::Stretch);
+}
+
+PaintedPicture sparkle() {
+    PixelCanvas c(64, 64);
+    c.fill(shape::circle(32, 32, 14), Color{1, 1, 1, 0.5f}, 22);
+    c.fill(grown(star(32, 32, 28, 5, 4), 1), white());
+    return picture(std::move(c), PictureFit::Stretch);
+}
+
+PaintedPicture paper() {
+    PixelCanvas c(32, 32);
+    c.fill(shape::roundedRect(4, 8, 24, 16, 3), white());
+    return picture(std::move(c), PictureFit::Stretch);
+}
+
+}  // namespace lettrail::art

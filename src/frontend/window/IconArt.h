@@ -1,0 +1,41 @@
+#pragma once
+// IconArt: the game's icons and interface pieces, painted from shapes: the letter box, buttons
+// and panels, the chest, the diamond, the button glyphs (hint, video, map), the back arrow, the
+// report flag, the check mark, the alert sign, the map pin, the tutorial hand, the step podium,
+// and the small sprites the particle effects are made of.
+//
+// Pictures meant to be tinted (box, button, panel, the glyph buttons, dot, back, flag) are
+// painted in white and greys, so the image's colour gives them their hue.
+
+#include "frontend/window/PaintedPicture.h"
+
+namespace lettrail::art {
+
+PaintedPicture box();
+PaintedPicture button();
+PaintedPicture panel();
+PaintedPicture round();
+PaintedPicture field();
+PaintedPicture chest();
+PaintedPicture diamond();
+PaintedPicture hint();
+PaintedPicture video();
+PaintedPicture map();
+PaintedPicture back();
+PaintedPicture flag();
+PaintedPicture check();
+PaintedPicture alert();
+PaintedPicture pin();
+PaintedPicture hand();
+PaintedPicture dot();
+PaintedPicture step();
+
+/// Particle sprites, white: a soft round glow, a puff of dust, a shard, a four-point star and
+/// a paper square.
+PaintedPicture glow();
+PaintedPicture puff();
+PaintedPicture shard();
+PaintedPicture sparkle();
+PaintedPicture paper();
+
+}  // namespace lettrail::art

@@ -1,0 +1,82 @@
+#pragma once
+// DiamondManager: the only place that changes the diamond balance (PermData::diamonds), and the
+// record of which steps of the map have already paid their reward, so that a step replayed
+// (after going back a level, or a crash between paying and moving on) never pays twice.
+//
+// The record is one string per language of "@<island>-<level>@" keywords, kept in the
+// preferences under "toplananIsland" (Turkish), "toplananIslandEN", "toplananIslandES" and
+// "toplananIslandDE". The language of an operation is the active scene's (GlobalManager::getLang).
+//
+// Traps:
+//  - The balance has no lower bound: decreaseDiamond trusts its caller to have checked.
+//  - resetToplananIslands (the game finished) clears only the Turkish and English records;
+//    Spanish and German keep theirs, as the game always has.
+//  - The keyword carries "@" on both sides so "@1-3@" never matches inside "@11-3@".
+
+#include <string>
+#include <string_view>
+
+#include "core/Manager.h"
+#include "platform/ObjectHandle.h"
+#include "platform/Result.h"
+
+namespace lettrail {
+
+class PermData;
+
+class DiamondManager : public Manager {
+public:
+    static constexpr const char* kName = "DiamondManager";
+
+    explicit DiamondManager(Engine& engine) : Manager(engine, kName) {}
+
+    /// Creation: the three balance labels from the scene and the four records from the store
+    /// (a missing key is an empty record).
+    void awake() override;
+
+    // --- fields, in declaration order -----------------------------------------------------------
+    ObjectHandle gameDiamondBar;   ///< balance label on the game board
+    ObjectHandle mainDiamondBar;   ///< balance label of the main menu
+    ObjectHandle themeDiamondBar;  ///< balance label of the theme list
+    std::string toplananIsland;    ///< Turkish record of paid steps
+    std::string toplananIslandEN;
+    std::string toplananIslandDE;
+    std::string toplananIslandES;
+
+    // --- balance --------------------------------------------------------------------------------
+    /// Shows the balance in decimal on the three labels (after PermData::initPermData).
+    void initDiamonds();
+    /// Adds `val` (may be 0), stores the balance and refreshes the labels.
+    void increaseDiamond(int val);
+    /// Takes `val` off, with no lower bound; stores the balance and refreshes the labels.
+    void decreaseDiamond(int val);
+
+    // --- record of paid steps -------------------------------------------------------------------
+    /// "@" + island + "-" + level + "@".
+    static std::string getKeyword(const std::string& island, const std::string& level);
+    /// True when the step is in the record of the scene's language; true as well when the
+    /// record cannot be read, so that a doubt never pays.
+    bool alreadyToplandi(const std::string& island, const std::string& level);
+    /// Adds the step to the record of the scene's language and stores that record; nothing
+    /// when it is there already. A failure is one log line.
+    void addToplananIsland(const std::string& island, const std::string& level);
+    /// alreadyToplandi for PermData's current island and level.
+    bool checkCurrentAlreadyToplandi();
+    /// addToplananIsland for PermData's current island and level.
+    void addCurrentToToplanan();
+    /// Empties and stores the Turkish and English records (Spanish and German stay).
+    void resetToplananIslands();
+
+    /// The preferences key of a language's record ("TR" -> "toplananIsland").
+    static std::string recordKey(std::string_view lang);
+
+private:
+    Result<std::string*> recordOf(std::string_view lang);
+    /// Stores `record` under `key`; an error when the store did not take it.
+    Status storeRecord(std::string_view key, const std::string& record);
+    std::string sceneLang() const;
+    PermData* permData();
+    void showBalance(int diamonds);
+};
+
+}  // namespace lettrail

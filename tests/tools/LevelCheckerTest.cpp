@@ -1,0 +1,211 @@
+#include "common/LevelChecker.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/LevelGenerator.h"
+#include "common/WordList.h"
+#include "core/LevelFileCodec.h"
+#include "platform/Utf8.h"
+
+namespace lettrail {
+namespace {
+
+// S U N      Solvable in this order only: ARC takes two boxes of column 0 and one of column 1,
+// R C P      which would leave S and U diagonal, and TOP closes up once ARC has burst.
+// A T O
+TheGrid sunGrid() {
+    TheGrid grid;
+    grid.theGrid = {{"S", "U", "N"}, {"R", "C", "P"}, {"A", "T", "O"}};
+    grid.lettrails = {{"SUN", "SUN", {"00", "01", "02"}, ""},
+                      {"ARC", "ARC", {"20", "10", "11"}, "Part of a circle"},
+                      {"TOP", "TOP", {"21", "22", "12"}, ""}};
+    return grid;
+}
+
+LevelData levelOf(const TheGrid& grid, std::int32_t id = 1001) {
+    LevelData level;
+    level.id = id;
+    level.kategori = "Test";
+    level.row = static_cast<std::int32_t>(grid.theGrid.size());
+    level.column = static_cast<std::int32_t>(grid.theGrid[0].size());
+    level.kelimeCount = static_cast<std::int32_t>(grid.lettrails.size());
+    level.levelarea = LevelFileCodec::gridJson(grid);
+    level.language = "EN";
+    return level;
+}
+
+// sunGrid() changed by `change`; the levelarea is written after it, the other fields before.
+LevelData corrupted(const std::function<void(TheGrid&, LevelData&)>& change) {
+    TheGrid grid = sunGrid();
+    LevelData level = levelOf(grid);
+    change(grid, level);
+    level.levelarea = LevelFileCodec::gridJson(grid);
+    return level;
+}
+
+// 12 rows of 11 "A"s, one word snaking through every box: valid but for the names.
+LevelData snakeLevel() {
+    TheGrid grid;
+    grid.theGrid.assign(12, std::vector<std::string>(11, "A"));
+    Lettrails snake;
+    for (std::size_t r = 0; r < 12; ++r) {
+        for (std::size_t i = 0; i < 11; ++i) {
+            snake.mapList.push_back(LevelFileCodec::boxName(r, r % 2 == 0 ? i : 10 - i));
+            snake.word += "A";
+        }
+    }
+    snake.realWord = snake.word;
+    grid.lettrails = {snake};
+    return levelOf(grid);
+}
+
+TEST(LevelChecker, PassesTheHandMadeLevel) {
+    EXPECT_EQ(LevelChecker::checkLevel(levelOf(sunGrid()), {}), std::vector<std::string>{});
+}
+
+TEST(LevelChecker, ReportsEachCorruptionAsItsOneFault) {
+    using Change = std::function<void(TheGrid&, LevelData&)>;
+    const struct {
+        const char* name;
+        Change change;
+        boxspacing::BoardSpace board;
+        std::string fault;
+    } cases[] = {
+        {"kelimeCount wrong",
+         [](TheGrid&, LevelData& l) { l.kelimeCount = 4; },
+         {},
+         "kelimeCount 4 but 3 words"},
+        {"mapList names a missing box",
+         [](TheGrid& g, LevelData&) { g.lettrails[2].mapList[2] = "32"; },
+         {},
+         "mapList entry \"32\" of word 2 names no box of the 3x3 grid"},
+        {"a box used by two words",
+         [](TheGrid& g, LevelData&) {
+             g.lettrails[0] = {"SUNO", "SUNO", {"00", "01", "02", "22"}, ""};
+         },
+         {},
+         "box \"22\" is used 2 times, by word 0 \"SUNO\" and word 2 \"TOP\""},
+        {"a box used by no word",
+         [](TheGrid& g, LevelData&) {
+             g.lettrails[2] = {"TO", "TO", {"21", "22"}, ""};
+         },
+         {},
+         "box \"12\" is used by no word"},
+        {"unsolvable order",
+         [](TheGrid& g, LevelData&) { std::swap(g.lettrails[0], g.lettrails[1]); },
+         {},
+         "word 1 \"SUN\": box \"01\" is not next to box \"00\" when traced"},
+        {"two letters in a box",
+         [](TheGrid& g, LevelData&) {
+             g.theGrid[0][0] = "SS";
+             g.lettrails[0].word = g.lettrails[0].realWord = "SSUN";
+         },
+         {},
+         "box \"00\" holds \"SS\", not one letter"},
+        {"word not what its boxes spell",
+         [](TheGrid& g, LevelData&) { g.lettrails[0].word = "NUS"; },
+         {},
+         "word 0 \"SUN\": its boxes spell \"SUN\", but its word is \"NUS\""},
+        {"realWord not what its boxes spell",
+         [](TheGrid& g, LevelData&) { g.lettrails[0].realWord = "SUM"; },
+         {},
+         "word 0 \"SUM\": its boxes spell \"SUN\", not the answer \"SUM\""},
+        {"row field wrong",
+         [](TheGrid&, LevelData& l) { l.row = 4; },
+         {},
+         "row 4 but the grid has 3 rows"},
+        {"boxes too big for the neighbour rule",
+         [](TheGrid&, LevelData&) {},
+         {1000, 1200},
+         "the 3x3 grid breaks the neighbour rule: boxes of 223.5 UI units: side-by-side boxes "
+         "in a row are not adjacent"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LevelChecker::checkLevel(corrupted(c.change), c.board),
+                  std::vector<std::string>{c.fault});
+    }
+}
+
+TEST(LevelChecker, ReportsBoxNamesThatTwoBoxesShare) {
+    // A board space big enough that 12x11 boxes keep the neighbour rule.
+    EXPECT_EQ(LevelChecker::checkLevel(snakeLevel(), {1000, 1400}),
+              std::vector<std::string>{"box name \"110\" belongs to row 1 column 10 and row 11 "
+                                       "column 0; keep grids under 10 rows or under 10 columns"});
+}
+
+TEST(LevelChecker, ReportsFaultsOfTheWholeCatalog) {
+    LevelData wrongLanguage = levelOf(sunGrid(), 3001);
+    wrongLanguage.language = "TR";
+    LevelData noLanguage = levelOf(sunGrid(), 3002);
+    noLanguage.language = "";
+    const LevelCatalog catalog = {
+        {1, {levelOf(sunGrid(), 1001), levelOf(sunGrid(), 1001)}},
+        {3, {wrongLanguage, noLanguage}},
+    };
+    const std::vector<LevelProblem> expected = {
+        {1, 1, 1001, "id 1001 is also the id of island 1 level 0"},
+        {3, -1, 0, "island 2 is missing"},
+        {3, 0, 3001, "language \"TR\" in a file of \"EN\" levels"},
+        {3, 1, 3002, "language \"\" is not TR, EN, ES or DE"},
+    };
+    EXPECT_EQ(LevelChecker::checkCatalog(catalog, {}), expected);
+    const std::vector<LevelProblem> empty = {{0, -1, 0, "the file has no islands"}};
+    EXPECT_EQ(LevelChecker::checkCatalog({}, {}), empty);
+}
+
+TEST(LevelChecker, ChecksFilesAndNamesWhereEachProblemIs) {
+    EXPECT_FALSE(LevelChecker::checkFile("no separators", {}).ok());
+    EXPECT_FALSE(LevelChecker::checkFile("@@@@@@", {}).ok());
+    const auto faulty = LevelChecker::checkFile(
+        LevelFileCodec::encodeFile(
+            LevelFileCodec::catalogJson({{3, {corrupted([](TheGrid&, LevelData& l) {
+                                              l.id = 3013;
+                                              l.kelimeCount = 2;
+                                          })}}})),
+        {});
+    ASSERT_TRUE(faulty.ok()) << faulty.error().message;
+    ASSERT_EQ(faulty.value().size(), 2u);
+    EXPECT_EQ(LevelChecker::describe("dataEN.json", faulty.value()[0]),
+              "dataEN.json: island 3: the first island is 3; islands are numbered from 1");
+    EXPECT_EQ(LevelChecker::describe("dataEN.json", faulty.value()[1]),
+              "dataEN.json: island 3 level 0 (id 3013): kelimeCount 2 but 3 words");
+    EXPECT_EQ(LevelChecker::describe("dataEN.json", {0, -1, 0, "the file has no islands"}),
+              "dataEN.json: the file has no islands");
+}
+
+TEST(LevelChecker, IsCleanOnGeneratedAndPackagedFiles) {
+    const languages::Language english = *languages::find("EN");
+    const auto categories =
+        WordList::readLanguage(std::string(LETTRAIL_TEST_DIR) + "/../content", english);
+    ASSERT_TRUE(categories.ok()) << categories.error().message;
+    const auto catalog = LevelGenerator::generate(categories.value(), english,
+                                                  GeneratorOptions{.islands = 25, .levels = 2});
+    ASSERT_TRUE(catalog.ok()) << catalog.error().message;
+    const auto generated = LevelChecker::checkFile(
+        LevelFileCodec::encodeFile(LevelFileCodec::catalogJson(catalog.value())), {});
+    ASSERT_TRUE(generated.ok()) << generated.error().message;
+    EXPECT_EQ(generated.value(), std::vector<LevelProblem>{});
+
+    for (const std::string code : {"TR", "EN", "ES", "DE"}) {
+        SCOPED_TRACE(code);
+        std::ifstream in(std::string(LETTRAIL_ASSET_DIR) + "/data" + code + ".json",
+                         std::ios::binary);
+        ASSERT_TRUE(in.good());
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        const auto packaged = LevelChecker::checkFile(text, {});
+        ASSERT_TRUE(packaged.ok()) << packaged.error().message;
+        EXPECT_TRUE(packaged.value().empty())
+            << LevelChecker::describe("data" + code + ".json", packaged.value().front());
+    }
+}
+
+}  // namespace
+}  // namespace lettrail

@@ -1,0 +1,146 @@
+#include "common/WordList.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace lettrail {
+namespace {
+
+languages::Language language(const char* code) {
+    return *languages::find(code);
+}
+
+// Enough clued words ("kela" ... "kelo") to meet the 15-word and one-in-five-clues rules.
+std::string filler() {
+    std::string text;
+    for (char c = 'a'; c <= 'o'; ++c)
+        text += std::string("kel") + c + " | dolgu\n";
+    return text;
+}
+
+// A category file: the category line, the given lines, the filler.
+std::string category(const std::vector<std::string>& lines) {
+    std::string text = "category: Deneme\n";
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text + filler();
+}
+
+TEST(WordList, UpperCasesInTheLanguagesOwnCultureAndKeepsClues) {
+    const std::string text = "# a comment\r\ncategory:  Şehirler \r\n\r\n" + filler() +
+                             "istanbul | Boğazın iki yakası\nılık\n";
+    const auto tr = WordList::parse(text, "content/TR/sehirler.txt", language("TR"));
+    ASSERT_TRUE(tr.ok()) << tr.error().message;
+    EXPECT_EQ(tr.value().slug, "sehirler");
+    EXPECT_EQ(tr.value().name, "Şehirler");
+    ASSERT_EQ(tr.value().words.size(), 17u);
+    const CategoryWord& istanbul = tr.value().words[15];
+    EXPECT_EQ(istanbul.word, "İSTANBUL");
+    EXPECT_EQ(istanbul.soru, "Boğazın iki yakası");
+    EXPECT_EQ(istanbul.line, 19u);
+    EXPECT_EQ(tr.value().words[16].word, "ILIK");
+    EXPECT_EQ(tr.value().words[16].soru, "");
+
+    // The same letters in English culture: no dotted capital I.
+    const auto en = WordList::parse(category({"istanbul"}), "x.txt", language("EN"));
+    ASSERT_TRUE(en.ok()) << en.error().message;
+    EXPECT_EQ(en.value().words[0].word, "ISTANBUL");
+
+    const auto de = WordList::parse(category({"straße", "ẞtraße"}), "x.txt", language("DE"));
+    ASSERT_TRUE(de.ok()) << de.error().message;
+    EXPECT_EQ(de.value().words[0].word, "STRASSE");
+    EXPECT_EQ(de.value().words[1].word, "ẞTRASSE");
+}
+
+TEST(WordList, RefusesMalformedLinesNamingFileAndLine) {
+    const struct {
+        const char* name;
+        const char* code;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"missing category line", "TR", "elma\narmut\n",
+         "f.txt:1: the first line must be \"category: \" and the category's name, not \"elma\""},
+        {"category without a name", "TR", "category:   \nelma\n",
+         "f.txt:1: the category has no name"},
+        {"bar without blanks", "TR", category({"elma|Kırmızı olur"}),
+         "f.txt:2: the clue must be set off by \" | \" (a blank on each side of the bar)"},
+        {"dash instead of a bar", "TR", category({"elma - Kırmızı olur"}),
+         "f.txt:2: \"elma - Kırmızı olur\" is not one word; a clue is set off by \" | \""},
+        {"two bars", "TR", category({"elma | kırmızı | yeşil"}),
+         "f.txt:2: more than one \"|\"; a line is a word and at most one clue"},
+        {"bar without a clue", "TR", category({"elma | "}),
+         "f.txt:2: \" | \" is followed by no clue"},
+        {"digit in the word", "EN", category({"r2d2"}),
+         "f.txt:2: \"r2d2\" holds \"2\", which is not a letter of the EN alphabet"},
+        {"letter of another alphabet", "TR", category({"wifi"}),
+         "f.txt:2: \"wifi\" holds \"W\", which is not a letter of the TR alphabet"},
+        {"too long after upper-casing", "DE", category({"grußwort"}),
+         "f.txt:2: \"grußwort\" has 9 letters as \"GRUSSWORT\"; a word has 3 to 8"},
+        {"too long anyway", "DE", category({"straßenbahn"}),
+         "f.txt:2: \"straßenbahn\" has 12 letters as \"STRASSENBAHN\"; a word has 3 to 8"},
+        {"too short", "ES", category({"té"}),
+         "f.txt:2: \"té\" has 2 letters as \"TÉ\"; a word has 3 to 8"},
+        {"same word twice once upper-cased", "TR", category({"elma", "ELMA"}),
+         "f.txt:3: \"ELMA\" is already on line 2"},
+        {"clue gives the word away", "EN", category({"apple | An apple a day"}),
+         "f.txt:2: the clue \"An apple a day\" gives away \"APPLE\""},
+        {"malformed UTF-8", "EN", category({"app\xC3le"}), "f.txt:2: malformed UTF-8"},
+        {"too few words", "EN", "category: Fruit\napple | Red\npear\n",
+         "f.txt: 2 words; at least 15 are needed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parsed = WordList::parse(c.text, "f.txt", language(c.code));
+        ASSERT_FALSE(parsed.ok());
+        EXPECT_EQ(parsed.error().message, c.message);
+    }
+}
+
+TEST(WordList, RefusesACategoryWithTooFewClues) {
+    std::string text = "category: Fruit\n";
+    for (char c = 'a'; c <= 'o'; ++c)
+        text += std::string("pea") + c + "\n";
+    text += "plum | Purple\n";
+    const auto parsed = WordList::parse(text, "f.txt", language("EN"));
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_EQ(parsed.error().message,
+              "f.txt: 1 of 16 words have a clue; at least a fifth of them need one");
+}
+
+TEST(WordList, ReadsALanguageFolderInFileNameOrder) {
+    test::TempDir dir;
+    dir.write("TR/sebzeler.txt", category({"havuç"}));
+    dir.write("TR/meyveler.txt", category({"elma"}));
+    dir.write("TR/notlar.md", "not a category");
+    const auto read = WordList::readLanguage(dir.path(), language("TR"));
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    ASSERT_EQ(read.value().size(), 2u);
+    EXPECT_EQ(read.value()[0].slug, "meyveler");
+    EXPECT_EQ(read.value()[1].words[0].word, "HAVUÇ");
+
+    const auto missing = WordList::readLanguage(dir.path(), language("EN"));
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().message, dir.path() + "/EN: no such folder");
+
+    dir.write("TR/kötü ad.txt", category({}));
+    const auto badName = WordList::readLanguage(dir.path(), language("TR"));
+    ASSERT_FALSE(badName.ok());
+    EXPECT_EQ(badName.error().message, dir.path() + "/TR/kötü ad.txt: a file name is ASCII " +
+                                           "letters, digits and \"-\" only");
+
+    std::filesystem::remove(dir.path() + "/TR/kötü ad.txt");
+    dir.write("TR/bozuk.txt", category({"elma1"}));
+    const auto badLine = WordList::readLanguage(dir.path(), language("TR"));
+    ASSERT_FALSE(badLine.ok());
+    EXPECT_EQ(badLine.error().message, dir.path() + "/TR/bozuk.txt:2: \"elma1\" holds \"1\", " +
+                                           "which is not a letter of the TR alphabet");
+}
+
+}  // namespace
+}  // namespace lettrail

@@ -1,0 +1,256 @@
+#include "common/LevelChecker.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "common/GravitySolver.h"
+#include "common/Languages.h"
+#include "core/LevelFileCodec.h"
+#include "platform/Utf8.h"
+
+namespace lettrail {
+namespace {
+
+using Cell = std::pair<std::size_t, std::size_t>;
+
+std::string inQuotes(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+std::string wordLabel(std::size_t index, const Lettrails& word) {
+    return "word " + std::to_string(index) + " " + inQuotes(word.realWord);
+}
+
+std::string cellText(Cell cell) {
+    return "row " + std::to_string(cell.first) + " column " + std::to_string(cell.second);
+}
+
+std::string sizeText(std::size_t rows, std::size_t columns) {
+    return std::to_string(rows) + "x" + std::to_string(columns);
+}
+
+// Box name -> the cells that carry it; more than one only on grids of 10+ rows and columns.
+std::map<std::string, std::vector<Cell>> cellsByName(std::size_t rows, std::size_t columns) {
+    std::map<std::string, std::vector<Cell>> names;
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            names[LevelFileCodec::boxName(r, c)].push_back({r, c});
+        }
+    }
+    return names;
+}
+
+// Which word (and how often) each cell is traced by; the faults of cells used not exactly once.
+std::vector<std::string> coverageFaults(const TheGrid& grid,
+                                        const std::map<std::string, std::vector<Cell>>& names,
+                                        bool& usedTwice) {
+    std::vector<std::string> faults;
+    const std::size_t rows = grid.theGrid.size(), columns = grid.theGrid[0].size();
+    std::vector<std::vector<std::vector<std::size_t>>> users(
+        rows, std::vector<std::vector<std::size_t>>(columns));
+    for (std::size_t w = 0; w < grid.lettrails.size(); ++w) {
+        for (const std::string& box : grid.lettrails[w].mapList) {
+            const Cell cell = names.at(box).front();
+            users[cell.first][cell.second].push_back(w);
+        }
+    }
+    std::string unused;
+    std::size_t unusedCount = 0;
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            const auto& by = users[r][c];
+            const std::string name = LevelFileCodec::boxName(r, c);
+            if (by.empty()) {
+                unused += (unused.empty() ? "" : ", ") + inQuotes(name);
+                ++unusedCount;
+            } else if (by.size() > 1) {
+                usedTwice = true;
+                std::string who;
+                for (std::size_t i = 0; i < by.size(); ++i) {
+                    who += (i == 0               ? ""
+                            : i + 1 == by.size() ? " and "
+                                                 : ", ") +
+                           wordLabel(by[i], grid.lettrails[by[i]]);
+                }
+                faults.push_back("box " + inQuotes(name) + " is used " + std::to_string(by.size()) +
+                                 " times, by " + who);
+            }
+        }
+    }
+    if (unusedCount > 0) {
+        faults.push_back((unusedCount == 1 ? "box " : "boxes ") + unused + " " +
+                         (unusedCount == 1 ? "is" : "are") + " used by no word");
+    }
+    return faults;
+}
+
+std::vector<std::string> letterFaults(const TheGrid& grid,
+                                      const std::map<std::string, std::vector<Cell>>& names) {
+    std::vector<std::string> faults;
+    for (std::size_t w = 0; w < grid.lettrails.size(); ++w) {
+        const Lettrails& word = grid.lettrails[w];
+        std::string traced;
+        for (const std::string& box : word.mapList) {
+            const Cell cell = names.at(box).front();
+            traced += grid.theGrid[cell.first][cell.second];
+        }
+        if (traced != word.word) {
+            faults.push_back(wordLabel(w, word) + ": its boxes spell " + inQuotes(traced) +
+                             ", but its word is " + inQuotes(word.word));
+        } else if (traced != word.realWord) {
+            faults.push_back(wordLabel(w, word) + ": its boxes spell " + inQuotes(traced) +
+                             ", not the answer " + inQuotes(word.realWord));
+        }
+    }
+    return faults;
+}
+
+}  // namespace
+
+std::vector<std::string> LevelChecker::checkLevel(const LevelData& level,
+                                                  boxspacing::BoardSpace board) {
+    const Status valid = LevelFileCodec::validateLevel(level);
+    if (!valid) return {valid.error().message};
+    const TheGrid grid = LevelFileCodec::parseGrid(level.levelarea).value();
+    const std::size_t rows = grid.theGrid.size(), columns = grid.theGrid[0].size();
+
+    std::vector<std::string> faults;
+    if (level.row < 0 || static_cast<std::size_t>(level.row) != rows) {
+        faults.push_back("row " + std::to_string(level.row) + " but the grid has " +
+                         std::to_string(rows) + " rows");
+    }
+    if (level.column < 0 || static_cast<std::size_t>(level.column) != columns) {
+        faults.push_back("column " + std::to_string(level.column) + " but the grid has " +
+                         std::to_string(columns) + " columns");
+    }
+    if (utf8::trim(level.kategori).empty()) faults.push_back("kategori is empty");
+
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            const std::string& letter = grid.theGrid[r][c];
+            if (utf8::letterCount(letter) != 1) {
+                faults.push_back("box " + inQuotes(LevelFileCodec::boxName(r, c)) + " holds " +
+                                 inQuotes(letter) + ", not one letter");
+            }
+        }
+    }
+
+    const Status spacing =
+        boxspacing::check(board, static_cast<int>(rows), static_cast<int>(columns));
+    if (!spacing) {
+        faults.push_back("the " + sizeText(rows, columns) +
+                         " grid breaks the neighbour rule: " + spacing.error().message);
+    }
+
+    const auto names = cellsByName(rows, columns);
+    bool clearNames = true;
+    for (const auto& [name, cells] : names) {
+        if (cells.size() < 2) continue;
+        clearNames = false;
+        std::string where;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            where += (i == 0 ? "" : " and ") + cellText(cells[i]);
+        }
+        faults.push_back("box name " + inQuotes(name) + " belongs to " + where +
+                         "; keep grids under 10 rows or under 10 columns");
+    }
+    if (!clearNames) return faults;
+
+    bool usedTwice = false;
+    for (std::string& fault : coverageFaults(grid, names, usedTwice)) {
+        faults.push_back(std::move(fault));
+    }
+    for (std::string& fault : letterFaults(grid, names))
+        faults.push_back(std::move(fault));
+    if (!usedTwice) {
+        if (const std::optional<TraceFault> stuck = GravitySolver::firstFault(grid)) {
+            faults.push_back(stuck->message);
+        }
+    }
+    return faults;
+}
+
+std::vector<LevelProblem> LevelChecker::checkCatalog(const LevelCatalog& catalog,
+                                                     boxspacing::BoardSpace board) {
+    std::vector<LevelProblem> problems;
+    if (catalog.empty()) {
+        problems.push_back(LevelProblem{0, -1, 0, "the file has no islands"});
+        return problems;
+    }
+
+    std::int64_t expected = 1;  // wide: the last island may be the largest int32
+    std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> ids;  // id -> island, level
+    std::optional<std::string> language;
+    for (const auto& [island, levels] : catalog) {
+        if (island != expected) {
+            std::string fault;
+            if (expected == 1) {
+                fault = "the first island is " + std::to_string(island) +
+                        "; islands are numbered from 1";
+            } else if (expected + 1 == island) {
+                fault = "island " + std::to_string(expected) + " is missing";
+            } else {
+                fault = "islands " + std::to_string(expected) + " to " +
+                        std::to_string(island - 1) + " are missing";
+            }
+            problems.push_back(LevelProblem{island, -1, 0, fault});
+        }
+        expected = static_cast<std::int64_t>(island) + 1;
+        if (levels.empty()) problems.push_back(LevelProblem{island, -1, 0, "it has no levels"});
+
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const LevelData& level = levels[i];
+            const LevelProblem where{island, static_cast<std::int32_t>(i), level.id, {}};
+            auto report = [&](std::string fault) {
+                LevelProblem problem = where;
+                problem.fault = std::move(fault);
+                problems.push_back(std::move(problem));
+            };
+            const auto [seen, fresh] = ids.emplace(level.id, std::make_pair(island, where.level));
+            if (!fresh) {
+                report("id " + std::to_string(level.id) + " is also the id of island " +
+                       std::to_string(seen->second.first) + " level " +
+                       std::to_string(seen->second.second));
+            }
+            if (!languages::find(level.language)) {
+                report("language " + inQuotes(level.language) + " is not TR, EN, ES or DE");
+            } else if (!language) {
+                language = level.language;
+            } else if (*language != level.language) {
+                report("language " + inQuotes(level.language) + " in a file of " +
+                       inQuotes(*language) + " levels");
+            }
+            for (std::string& fault : checkLevel(level, board))
+                report(std::move(fault));
+        }
+    }
+    return problems;
+}
+
+Result<std::vector<LevelProblem>> LevelChecker::checkFile(std::string_view text,
+                                                          boxspacing::BoardSpace board) {
+    using R = Result<std::vector<LevelProblem>>;
+    const Result<std::string> joined = LevelFileCodec::joinPieces(text);
+    if (!joined) return R::failure(joined.error().message);
+    const Result<LevelCatalog> catalog = LevelFileCodec::decodeCatalog(joined.value());
+    if (!catalog) return R::failure(catalog.error().message);
+    return checkCatalog(catalog.value(), board);
+}
+
+std::string LevelChecker::describe(std::string_view file, const LevelProblem& problem) {
+    std::string line(file);
+    line += ": ";
+    if (problem.island > 0) {
+        line += "island " + std::to_string(problem.island);
+        if (problem.level >= 0) {
+            line += " level " + std::to_string(problem.level) + " (id " +
+                    std::to_string(problem.id) + ")";
+        }
+        line += ": ";
+    }
+    return line + problem.fault;
+}
+
+}  // namespace lettrail

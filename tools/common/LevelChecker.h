@@ -1,0 +1,61 @@
+#pragma once
+// LevelChecker: everything that makes a level file playable, beyond the shape that
+// LevelFileCodec reads. A level passes when the codec's validateLevel() passes and also:
+// row and column match the grid, every box name is unique (grids of 10+ rows and 10+ columns
+// can give "1"+"11" and "11"+"1" the same name), every cell holds exactly one letter (code
+// point), every cell is used by exactly one word, each word's boxes spell its word and its
+// realWord, the words can be traced in list order under gravity (GravitySolver), and the box
+// size of its grid keeps the neighbour rule working (BoxSpacing).
+//
+// Faults are reported, never thrown, one line each. Checks that rest on an earlier one are
+// skipped when it fails, so one fault is not reported three times: with unclear box names
+// nothing that reads mapList runs, and a box used twice stops the replay (which would only say
+// the box is gone).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/BoxSpacing.h"
+#include "core/LevelData.h"
+#include "platform/Result.h"
+
+namespace lettrail {
+
+/// One fault found in a file.
+struct LevelProblem {
+    std::int32_t island = 0;  ///< 0 for a fault of the whole file
+    std::int32_t level = -1;  ///< index in its island from 0; -1 for a fault of the island
+    std::int32_t id = 0;      ///< the level's id; 0 when `level` is -1
+    std::string fault;
+
+    friend bool operator==(const LevelProblem&, const LevelProblem&) = default;
+};
+
+class LevelChecker {
+public:
+    LevelChecker() = delete;
+
+    /// The faults of one level, in the order described above; empty when it can be played on
+    /// the board space `board`.
+    static std::vector<std::string> checkLevel(const LevelData& level,
+                                               boxspacing::BoardSpace board);
+
+    /// Every level's faults plus those of the whole: no islands, islands not numbered 1, 2, 3 ...,
+    /// an island without levels, an id used twice, a language other than TR, EN, ES or DE or
+    /// one that differs from the first level's.
+    static std::vector<LevelProblem> checkCatalog(const LevelCatalog& catalog,
+                                                  boxspacing::BoardSpace board);
+
+    /// checkCatalog() of a level file's text; fails when the pieces, Base64, UTF-8 or JSON
+    /// cannot be read (the codec's message).
+    static Result<std::vector<LevelProblem>> checkFile(std::string_view text,
+                                                       boxspacing::BoardSpace board);
+
+    /// `problem` as one line: "dataTR.json: island 3 level 12 (id 3013): <fault>",
+    /// "dataTR.json: island 4: <fault>" or "dataTR.json: <fault>".
+    static std::string describe(std::string_view file, const LevelProblem& problem);
+};
+
+}  // namespace lettrail

@@ -1,0 +1,150 @@
+// lettrail-levelcheck: checks level files the way the game will play them.
+//
+//   lettrail-levelcheck [--json] [--board WxH] FILE...
+//
+// Prints one line per problem, naming the file, island, level index and id; "FILE: ok" for a
+// clean file. With --json prints one JSON object instead:
+//   {"files":[{"file":..., "ok":bool, "problems":[{"island":..,"level":..,"id":..,"fault":..}],
+//              "error":null or the reason the file could not be read}]}
+// ("level" and "id" are null for a fault of a whole island, "island" too for one of the file).
+// Exit status: 0 all clean, 1 a level is faulty, 2 a bad argument or a file that cannot be read
+// or decoded (which wins over 1).
+
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "common/LevelChecker.h"
+
+namespace lettrail {
+namespace {
+
+constexpr int kFaulty = 1;
+constexpr int kUnreadable = 2;
+
+constexpr const char* kUsageText = "usage: lettrail-levelcheck [--json] [--board WxH] FILE...\n";
+
+struct FileReport {
+    std::string file;
+    std::vector<LevelProblem> problems;
+    std::string error;  // empty when the file was read
+};
+
+FileReport checkOne(const std::string& file, boxspacing::BoardSpace board) {
+    FileReport report{file, {}, {}};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        report.error = "cannot be read";
+        return report;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        report.error = "cannot be read";
+        return report;
+    }
+    auto problems = LevelChecker::checkFile(text, board);
+    if (!problems) {
+        report.error = problems.error().message;
+        return report;
+    }
+    report.problems = std::move(problems).value();
+    return report;
+}
+
+nlohmann::json toJson(const FileReport& report) {
+    nlohmann::json problems = nlohmann::json::array();
+    for (const LevelProblem& problem : report.problems) {
+        nlohmann::json entry = nlohmann::json::object();
+        entry["island"] = problem.island > 0 ? nlohmann::json(problem.island) : nullptr;
+        entry["level"] = problem.level >= 0 ? nlohmann::json(problem.level) : nullptr;
+        entry["id"] = problem.level >= 0 ? nlohmann::json(problem.id) : nullptr;
+        entry["fault"] = problem.fault;
+        problems.push_back(std::move(entry));
+    }
+    nlohmann::json entry = nlohmann::json::object();
+    entry["file"] = report.file;
+    entry["ok"] = report.error.empty() && report.problems.empty();
+    entry["problems"] = std::move(problems);
+    entry["error"] = report.error.empty() ? nlohmann::json(nullptr) : nlohmann::json(report.error);
+    return entry;
+}
+
+int run(const std::vector<std::string>& args) {
+    bool json = false;
+    boxspacing::BoardSpace board;
+    std::vector<std::string> files;
+    bool optionsDone = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsDone || arg.empty() || arg[0] != '-') {
+            files.push_back(arg);
+        } else if (arg == "--") {
+            optionsDone = true;
+        } else if (arg == "--json") {
+            json = true;
+        } else if (arg == "--board" && i + 1 < args.size()) {
+            const auto parsed = boxspacing::parse(args[++i]);
+            if (!parsed) {
+                std::cerr << "lettrail-levelcheck: " << parsed.error().message << "\n"
+                          << kUsageText;
+                return kUnreadable;
+            }
+            board = parsed.value();
+        } else {
+            std::cerr << "lettrail-levelcheck: unknown or incomplete argument \"" << arg << "\"\n"
+                      << kUsageText;
+            return kUnreadable;
+        }
+    }
+    if (files.empty()) {
+        std::cerr << "lettrail-levelcheck: no file given\n" << kUsageText;
+        return kUnreadable;
+    }
+
+    int status = 0;
+    nlohmann::json out = nlohmann::json::object();
+    out["files"] = nlohmann::json::array();
+    for (const std::string& file : files) {
+        const FileReport report = checkOne(file, board);
+        if (!report.error.empty()) {
+            status = kUnreadable;
+        } else if (!report.problems.empty() && status == 0) {
+            status = kFaulty;
+        }
+        if (json) {
+            out["files"].push_back(toJson(report));
+            continue;
+        }
+        if (!report.error.empty()) {
+            std::cerr << file << ": " << report.error << "\n";
+        } else if (report.problems.empty()) {
+            std::cout << file << ": ok\n";
+        }
+        for (const LevelProblem& problem : report.problems) {
+            std::cout << LevelChecker::describe(file, problem) << "\n";
+        }
+    }
+    if (json)
+        std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    return status;
+}
+
+}  // namespace
+}  // namespace lettrail
+
+int main(int argc, char** argv) {
+    try {
+        return lettrail::run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::cerr << "lettrail-levelcheck: " << e.what() << "\n";
+        return 2;
+    } catch (...) {
+        std::cerr << "lettrail-levelcheck: unexpected failure\n";
+        return 2;
+    }
+}

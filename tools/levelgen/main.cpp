@@ -1,0 +1,196 @@
+// lettrail-levelgen: builds the packaged level files from the word lists of content/.
+//
+//   lettrail-levelgen --content DIR --lang TR|EN|ES|DE --out FILE [options]
+//   lettrail-levelgen --content DIR --out-dir DIR [--all] [options]   (all four dataXX.json)
+//   options: --seed N (default 1), --islands N (25), --levels N (30), --board WxH (500x700)
+//
+// Every file is decoded and checked again as a whole before it is written, and nothing is
+// written unless every language asked for was built. Exit status: 0 written, 1 a language could
+// not be built, 2 a bad argument, unreadable content or a file that cannot be written.
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "common/LevelChecker.h"
+#include "common/LevelGenerator.h"
+#include "common/WordList.h"
+#include "core/LevelFileCodec.h"
+
+namespace lettrail {
+namespace {
+
+constexpr int kBuildFailed = 1;
+constexpr int kUsage = 2;
+
+constexpr std::string_view kUsageText =
+    "usage: lettrail-levelgen --content DIR --lang TR|EN|ES|DE --out FILE [options]\n"
+    "       lettrail-levelgen --content DIR --out-dir DIR [--all] [options]\n"
+    "options: --seed N (default 1)  --islands N (25)  --levels N (30)  --board WxH (500x700)\n";
+
+struct Arguments {
+    std::string content;
+    std::string language;
+    std::string out;
+    std::string outDir;
+    GeneratorOptions options;
+};
+
+std::optional<std::uint64_t> parseNumber(std::string_view text) {
+    if (text.empty() || text.size() > 19) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return value;
+}
+
+Result<Arguments> parseArguments(const std::vector<std::string>& args) {
+    using R = Result<Arguments>;
+    Arguments out;
+    bool all = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name == "--all") {
+            all = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) return R::failure(name + " needs a value");
+        const std::string& value = args[++i];
+        if (name == "--content") {
+            out.content = value;
+        } else if (name == "--lang") {
+            if (!languages::find(value)) return R::failure("--lang must be TR, EN, ES or DE");
+            out.language = value;
+        } else if (name == "--out") {
+            out.out = value;
+        } else if (name == "--out-dir") {
+            out.outDir = value;
+        } else if (name == "--seed") {
+            const auto seed = parseNumber(value);
+            if (!seed) return R::failure("--seed must be a whole number, not \"" + value + "\"");
+            out.options.seed = *seed;
+        } else if (name == "--islands" || name == "--levels") {
+            const auto count = parseNumber(value);
+            if (!count || *count < 1 || *count > LevelGenerator::kMaxCount) {
+                return R::failure(name + " must be 1 to " +
+                                  std::to_string(LevelGenerator::kMaxCount));
+            }
+            (name == "--islands" ? out.options.islands : out.options.levels) =
+                static_cast<int>(*count);
+        } else if (name == "--board") {
+            const auto board = boxspacing::parse(value);
+            if (!board) return R::failure(board.error().message);
+            out.options.board = board.value();
+        } else {
+            return R::failure("unknown argument \"" + name + "\"");
+        }
+    }
+    if (out.content.empty()) return R::failure("--content is needed");
+    if (out.outDir.empty() == out.out.empty()) return R::failure("give --out or --out-dir");
+    if (!out.out.empty() && (out.language.empty() || all)) {
+        return R::failure("--out writes one language: give --lang (or use --out-dir)");
+    }
+    if (all && !out.language.empty()) return R::failure("--all and --lang exclude each other");
+    return out;
+}
+
+struct Built {
+    std::string code;
+    std::filesystem::path file;
+    std::string text;
+};
+
+// Writes next to the target and renames, so a failed write never leaves half a file.
+Status writeFile(const std::filesystem::path& file, const std::string& text) {
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    const std::filesystem::path temporary = file.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) return Status::failure(temporary.string() + ": cannot be written");
+    }
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        return Status::failure(file.string() + ": cannot be written");
+    }
+    return success();
+}
+
+int run(const std::vector<std::string>& args) {
+    const Result<Arguments> parsed = parseArguments(args);
+    if (!parsed) {
+        std::cerr << "lettrail-levelgen: " << parsed.error().message << "\n" << kUsageText;
+        return kUsage;
+    }
+    const Arguments& arguments = parsed.value();
+    const std::vector<std::string> codes = arguments.language.empty()
+                                               ? languages::codes()
+                                               : std::vector<std::string>{arguments.language};
+
+    std::vector<Built> built;
+    for (const std::string& code : codes) {
+        const languages::Language language = *languages::find(code);
+        const auto categories = WordList::readLanguage(arguments.content, language);
+        if (!categories) {
+            std::cerr << "lettrail-levelgen: " << categories.error().message << "\n";
+            return kUsage;
+        }
+        const auto catalog =
+            LevelGenerator::generate(categories.value(), language, arguments.options);
+        if (!catalog) {
+            std::cerr << "lettrail-levelgen: " << catalog.error().message << "\n";
+            return kBuildFailed;
+        }
+        std::string text = LevelFileCodec::encodeFile(LevelFileCodec::catalogJson(catalog.value()));
+        // The file as it will be read back, not the catalog in memory, is what must be clean.
+        const auto problems = LevelChecker::checkFile(text, arguments.options.board);
+        if (!problems || !problems.value().empty()) {
+            std::cerr << "lettrail-levelgen: " << code << ": the built file fails its check: "
+                      << (problems ? LevelChecker::describe(code, problems.value().front())
+                                   : problems.error().message)
+                      << "\n";
+            return kBuildFailed;
+        }
+        const std::filesystem::path file =
+            arguments.out.empty()
+                ? std::filesystem::path(arguments.outDir) / ("data" + code + ".json")
+                : std::filesystem::path(arguments.out);
+        std::cout << LevelGenerator::summary(code, catalog.value()) << "\n";
+        built.push_back(Built{code, file, std::move(text)});
+    }
+    for (const Built& file : built) {
+        const Status written = writeFile(file.file, file.text);
+        if (!written) {
+            std::cerr << "lettrail-levelgen: " << written.error().message << "\n";
+            return kUsage;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace lettrail
+
+int main(int argc, char** argv) {
+    try {
+        return lettrail::run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::cerr << "lettrail-levelgen: " << e.what() << "\n";
+        return 1;
+    } catch (...) {
+        std::cerr << "lettrail-levelgen: unexpected failure\n";
+        return 1;
+    }
+}
