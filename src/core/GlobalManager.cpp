@@ -12,6 +12,7 @@
 #include "ui/GameButtonManager.h"
 #include "ui/SoundManager.h"
 #include "core/LevelFileCodec.h"
+#include "progress/IslandManager.h"
 #include "i18n/LanguageManager.h"
 #include "progress/PermData.h"
 #include "platform/Utf8.h"
@@ -130,6 +131,7 @@ void GlobalManager::start() {
     if (languageManager) languageManager->initLang();
     engine().addStateProvider(this, [this](nlohmann::json& out) { publishState(out); });
     engine().registerQuery("level", this, [this] { return levelQuery(); });
+    engine().registerQuery("map", this, [this] { return mapQuery(); });
     startUp();
     setLogo();
     if (permData) permData->checkSoundsCurrentState();
@@ -262,10 +264,36 @@ void GlobalManager::nudgeHintButton() {
 }
 
 void GlobalManager::checkNextLevel() {
-    if (currentWords.empty()) startRoutine(endLevelWaiter());
+    if (currentWords.empty()) endLevelAction();
 }
 
-void GlobalManager::endLevelAction() { startRoutine(endLevelWaiter()); }
+void GlobalManager::endLevelAction() {
+    levelFinished_ = true;
+    endLevelRoutine_ = startRoutine(endLevelWaiter());
+}
+
+void GlobalManager::advancePosition() {
+    if (!permData || !levelBase) return;
+    const std::string lang = getLang();
+    if (levelBase->getLevelLeft() > 0) {
+        permData->levelUp(lang);
+    } else if (permData->currentIslandNo < levelBase->getIslandCount()) {
+        permData->islandUp(lang);
+    }
+}
+
+void GlobalManager::leaveBoard() {
+    stopRoutine(endLevelRoutine_);
+    for (ObjectHandle* panel : {&endLevelPanel, &endSetPanel, &chestArea, &islandArea, &fireworks,
+                                &toplaPanel, &toplaAdsPanel, &toplaHazinePanel}) {
+        setShown(*panel, false);
+    }
+    if (soundManager) soundManager->stopClap();
+    if (!levelFinished_) return;
+    levelFinished_ = false;
+    advancePosition();
+    if (gameButtonManager) gameButtonManager->toplaActionAllowed = true;
+}
 
 bool GlobalManager::showsEndLevelPanel() const {
     const int interval = levelEndAnimationInterval < 0 ? -levelEndAnimationInterval
@@ -279,7 +307,9 @@ Routine GlobalManager::endLevelWaiter() {
     if (!permData || !levelBase) co_return;
     if (permData->currentIslandNo >= kFinalIsland) {
         if (levelBase->getLevelLeft() <= 0) {
+            levelFinished_ = false;  // the game is over; nothing moves on from here
             permData->setGameFinished(getLang());
+            if (islandManager) islandManager->showIslandButtons();
             setShown(endGameArea, true);
             if (diamondManager) diamondManager->resetToplananIslands();
             co_return;
@@ -297,7 +327,10 @@ Routine GlobalManager::endLevelWaiter() {
 
 std::string GlobalManager::nextStepKind() const {
     GameObject* point = islandManager ? islandManager->nextPoint.get() : nullptr;
-    if (!point || point->childCount() == 0) return "";
+    // The top of the map has no next point (island 24's last set): a set that finishes an island
+    // is an island step there as everywhere else, and nothing reads a child of none.
+    if (!point) return levelBase && levelBase->getLevelLeft() <= 0 ? "island" : "";
+    if (point->childCount() == 0) return "";
     const std::string& name = point->child(0)->name();
     return name == "chest" || name == "island" || name == "final" ? name : "";
 }
@@ -330,12 +363,6 @@ bool GlobalManager::nextLevelPanelProcess() {
     }
     GameButtonManager* buttons = gameButtonManager;
     const std::string kind = nextStepKind();
-    if (islandManager && !islandManager->nextPoint.get()) {
-        // The map has no step after the pin's (its top points): there is nothing to collect, so
-        // the game moves on rather than stopping on an empty board.
-        log("nextLevelPanelProcess: the map has no next step; moving on");
-        return true;
-    }
     if (kind == "chest") {
         setShown(chestArea, true);
         if (buttons) fill(chestArea, "normal/diamondText1", std::to_string(buttons->toplaHazineVal));
@@ -367,7 +394,10 @@ bool GlobalManager::nextLevelPanelProcess() {
         }
         return false;
     }
-    if (kind == "final") return false;
+    if (kind == "final") {
+        levelFinished_ = false;  // the stored position is not advanced after a final step
+        return false;
+    }
     if (soundManager) {
         soundManager->playClaps();
         soundManager->playStepSound();
@@ -393,6 +423,12 @@ std::string GlobalManager::getProperCong() {
 }
 
 void GlobalManager::goToNextLevel() {
+    if (!levelFinished_) {
+        // The player left the board and the position already moved on (leaveBoard).
+        log("goToNextLevel: the level was already left");
+        return;
+    }
+    levelFinished_ = false;
     if (soundManager) soundManager->stopClap();
     for (ObjectHandle* panel : {&endLevelPanel, &fireworks, &toplaAdsPanel, &toplaPanel}) {
         setShown(*panel, false);
@@ -588,6 +624,65 @@ void GlobalManager::publishState(nlohmann::json& out) const {
                          {"soru", w.soru}});
     }
     out["currentWords"] = std::move(words);
+    if (islandManager) {
+        GameObject* pin = islandManager->stepPoint(islandManager->pointOfStep(islandManager->currentStep()));
+        GameObject* next = islandManager->nextPoint.get();
+        out["pin"] = pin ? nlohmann::json(pin->name()) : nlohmann::json(nullptr);
+        out["nextPoint"] = next ? nlohmann::json(next->name()) : nlohmann::json(nullptr);
+        const std::string kind = nextStepKind();
+        out["nextKind"] = kind.empty() ? "step" : kind;
+        out["lastStep"] = islandManager->lastStep;
+        out["lastIsland"] = islandManager->lastIsland;
+    }
+    if (diamondManager) {
+        out["balanceLabels"] = {label(diamondManager->gameDiamondBar),
+                                label(diamondManager->mainDiamondBar),
+                                label(diamondManager->themeDiamondBar)};
+    }
+    nlohmann::json panels = nlohmann::json::array();
+    auto addIfShown = [&](const ObjectHandle& h, const char* name) {
+        if (GameObject* o = h.get(); o && o->activeInHierarchy()) panels.push_back(name);
+    };
+    if (gameButtonManager) {
+        addIfShown(gameButtonManager->menuArea, "menuArea");
+        addIfShown(gameButtonManager->gameArea, "gameArea");
+        addIfShown(gameButtonManager->temaArea, "temaArea");
+        addIfShown(gameButtonManager->islandMapArea, "islandMapArea");
+        addIfShown(gameButtonManager->settings, "settings");
+        addIfShown(gameButtonManager->language, "language");
+        addIfShown(gameButtonManager->savePanel, "savePanel");
+        addIfShown(gameButtonManager->quitpanel, "quitpanel");
+        addIfShown(gameButtonManager->quitpanelMain, "quitpanelMain");
+        addIfShown(gameButtonManager->rateUsPanel, "rateUsPanel");
+    }
+    addIfShown(endLevelPanel, "endLevelPanel");
+    addIfShown(endSetPanel, "endSetPanel");
+    addIfShown(chestArea, "chestArea");
+    addIfShown(islandArea, "islandArea");
+    addIfShown(endGameArea, "endGameArea");
+    addIfShown(toplaPanel, "toplaPanel");
+    addIfShown(toplaAdsPanel, "toplaAdsPanel");
+    addIfShown(toplaHazinePanel, "toplaHazinePanel");
+    addIfShown(gameAlertPanel, "gameAlertPanel");
+    out["panels"] = std::move(panels);
+}
+
+nlohmann::json GlobalManager::mapQuery() const {
+    if (!islandManager) return nullptr;
+    nlohmann::json parts = nlohmann::json::array();
+    for (std::size_t i = 0; i < islandManager->partCount(); ++i) {
+        GameObject* part = islandManager->partAt(i);
+        GameObject* points = part ? IslandManager::pointsOf(*part) : nullptr;
+        nlohmann::json list = nlohmann::json::array();
+        for (std::size_t p = 0; points && p < points->childCount(); ++p) {
+            GameObject* point = points->child(p);
+            nlohmann::json entry = {{"name", point->name()}};
+            if (point->childCount() > 0) entry["marker"] = point->child(0)->name();
+            list.push_back(std::move(entry));
+        }
+        parts.push_back({{"part", part ? part->name() : ""}, {"points", std::move(list)}});
+    }
+    return parts;
 }
 
 nlohmann::json GlobalManager::levelQuery() const {

@@ -142,6 +142,12 @@ public:
     std::string nextStepKind() const;
     /// Whether the end-of-level panel shows after the current level.
     bool showsEndLevelPanel() const;
+    /// The player leaves the board (back key, menu). A finished level still counts: the
+    /// position moves on as it would have, but no level starts behind the menu; the pending
+    /// end-of-level wait and any reward flight then move nothing.
+    void leaveBoard();
+    /// True from the end of a level until the game has moved on from it.
+    bool levelFinished() const { return levelFinished_; }
 
     /// How often the level timer has shaken the hint button this scene (diagnostics, tests).
     int hintNudges() const { return hintNudges_; }
@@ -158,7 +164,12 @@ private:
     void publishState(nlohmann::json& out) const;
     nlohmann::json levelQuery() const;
 
+    void advancePosition();
+    nlohmann::json mapQuery() const;
+
     bool inert_ = false;  // a second controller of the scene, on its way out
+    bool levelFinished_ = false;
+    RoutineHandle endLevelRoutine_;
     int hintNudges_ = 0;
 };
 

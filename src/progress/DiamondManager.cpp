@@ -110,6 +110,27 @@ void DiamondManager::addCurrentToToplanan() {
     addToplananIsland(std::to_string(p->currentIslandNo), std::to_string(p->currentLevelNo));
 }
 
+bool DiamondManager::collectCurrentStep(int amount) {
+    PermData* p = permData();
+    if (!p || checkCurrentAlreadyToplandi()) return false;
+    const std::string lang = sceneLang();
+    Result<std::string*> record = recordOf(lang);
+    if (!record) {
+        log("AddToplananIsland HATA " + record.error().message);
+        return false;
+    }
+    std::string& list = *record.value();
+    list += getKeyword(std::to_string(p->currentIslandNo), std::to_string(p->currentLevelNo));
+    p->diamonds += amount;
+    PreferencesStore::Batch batch;
+    batch.setString(recordKey(lang), list)
+        .setInt("adFreqInSec", p->adFreqInSec)
+        .setInt("startAdLevel", p->startAdLevel)
+        .setInt("diamonds", p->diamonds);
+    engine().prefs().write(batch);
+    return true;
+}
+
 void DiamondManager::resetToplananIslands() {
     toplananIsland.clear();
     toplananIslandEN.clear();

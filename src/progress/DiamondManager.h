@@ -64,6 +64,10 @@ public:
     bool checkCurrentAlreadyToplandi();
     /// addToplananIsland for PermData's current island and level.
     void addCurrentToToplanan();
+    /// Records the current step as collected and credits `amount` in one store transaction, so
+    /// a game killed at any moment has either both or neither. False (nothing paid) when the step
+    /// was collected before. The labels are left alone: the collect animation counts them up.
+    bool collectCurrentStep(int amount);
     /// Empties and stores the Turkish and English records (Spanish and German stay).
     void resetToplananIslands();
 

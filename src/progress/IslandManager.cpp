@@ -86,16 +86,6 @@ void IslandManager::readIslands() {
 void IslandManager::start() {
     lastStep = engine().prefs().getInt("lastStep", 1);
     lastIsland = engine().prefs().getInt("lastIsland", 1);
-    engine().registerQuery("map", this, [this] {
-        GameObject* at = currentPoint_.get();
-        GameObject* next = nextPoint.get();
-        const bool marked = next && next->childCount() > 0;
-        return nlohmann::json{{"step", currentStep()},
-                              {"pinPoint", at ? nlohmann::json(at->name()) : nullptr},
-                              {"nextPoint", next ? nlohmann::json(next->name()) : nullptr},
-                              {"nextKind", marked ? next->child(0)->name() : ""},
-                              {"seen", isSeen()}};
-    });
 }
 
 // --- queries ------------------------------------------------------------------------------------
@@ -436,17 +426,6 @@ void IslandManager::islandClickListener(int id) {
     GlobalManager* g = GlobalManager::instance();
     if (g && g->gameButtonManager) g->gameButtonManager->backFromGameArea();
     setMainTexts();
-}
-
-void IslandManager::onMapShown() {
-    updatePin();
-    SnapTo();
-    seen();
-}
-
-void IslandManager::onMapClosed() {
-    setMainTexts();
-    unseenDataChecker();
 }
 
 }  // namespace lettrail

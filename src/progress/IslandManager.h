@@ -144,12 +144,6 @@ public:
     /// to the main menu, main texts renewed. Nothing otherwise.
     void islandClickListener(int id);
 
-    // --- the map screen, for GameButtonManager's map operations ---------------------------------
-    /// After the map screen was shown ("GameButtonManager.islandInfoArea"): pin, scroll, seen.
-    void onMapShown();
-    /// After the map screen was left ("GameButtonManager.backFromIslandInfoArea").
-    void onMapClosed();
-
     // --- queries --------------------------------------------------------------------------------
     /// The step of a level (the formula above); basamakInterval below 1 counts as 1.
     int stepOf(int islandNo, int levelNo) const;

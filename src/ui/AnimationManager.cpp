@@ -1,7 +1,7 @@
 #include "ui/AnimationManager.h"
 
 #include <algorithm>
-#include <charconv>
+#include <memory>
 
 #include "core/GlobalManager.h"
 #include "platform/Physics.h"
@@ -155,7 +155,11 @@ void AnimationManager::diamondEarnAnimation(GameObject& panel, GameObject& from,
     panel.setLocalScale({1, 1});
     panel.setActive(true);
     if (g->soundManager) g->soundManager->playDiamondCollect(true);
-    if (diamonds) diamonds->addCurrentToToplanan();
+    // Marked and paid at once, in one transaction: the flight and the counting bar only show it,
+    // so a game killed mid-flight loses nothing and never pays twice.
+    if (diamonds) diamonds->collectCurrentStep(count);
+    // The bar counts as an integer of its own; its label is never read back.
+    auto counted = std::make_shared<int>(g->permData ? g->permData->diamonds - count : 0);
 
     // A step below one would never reach the count.
     const int inc = std::max(1, increaseConstant);
@@ -180,20 +184,11 @@ void AnimationManager::diamondEarnAnimation(GameObject& panel, GameObject& from,
             at + kPopSeconds,
             Tween::move(*copy, target, kDiamondFlightSeconds)
                 .onStart([number, textVal] { setLabel(number, std::to_string(textVal)); })
-                .onComplete([this, landed, textVal, inc] {
+                .onComplete([this, landed, textVal, inc, counted] {
                     if (GameObject* c = landed.get()) endOfDiamondMove(*c, textVal);
                     GlobalManager* now = GlobalManager::instance();
-                    GameObject* bar = now ? now->diamondBarText.get() : nullptr;
-                    if (!bar || !bar->text()) return;
-                    const std::string& shown = bar->text()->text;
-                    int value = 0;
-                    auto [end, ec] =
-                        std::from_chars(shown.data(), shown.data() + shown.size(), value);
-                    if (ec != std::errc() || end != shown.data() + shown.size()) {
-                        log("AnimationManager: the diamond bar shows no number: " + shown);
-                        return;
-                    }
-                    bar->text()->text = std::to_string(value + inc);
+                    *counted += inc;
+                    if (now) setLabel(now->diamondBarText, std::to_string(*counted));
                 }));
     }
     const ObjectHandle shown = panel.handle();
@@ -220,12 +215,14 @@ void AnimationManager::completeToplaAction(GameObject& panel, int amount) {
         fail("no GlobalManager");
         return;
     }
-    // Each missing part is reported and skipped, so the game still moves on and the collect
-    // buttons work again.
+    // The reward was paid when the flight started (collectCurrentStep); here the labels come
+    // back to the true balance. Each missing part is reported and skipped, so the game still
+    // moves on and the collect buttons work again.
     if (g->diamondManager) {
-        g->diamondManager->increaseDiamond(amount);
+        g->diamondManager->initDiamonds();
     } else {
-        fail("no DiamondManager; " + std::to_string(amount) + " diamonds not paid");
+        fail("no DiamondManager; the balance labels are not refreshed (" + std::to_string(amount) +
+             " paid)");
     }
     Sequence shrink;
     shrink.append(Tween::scale(panel, {0, 0}, kPanelShrinkSeconds));

@@ -14,7 +14,7 @@ void GameButtonManager::start() {
     for (auto [field, name] : {std::pair{&menuArea, "menuArea"},
                                {&gameArea, "gameArea"},
                                {&temaArea, "temaArea"},
-                               {&islandArea, "islandArea"},
+                               {&islandMapArea, "islandArea"},
                                {&rateUsPanel, "rateUsPanel"},
                                {&quitpanel, "quitpanel"},
                                {&quitpanelMain, "quitpanelMain"},
@@ -72,7 +72,7 @@ void GameButtonManager::showScreens(bool menu, bool game, bool themes, bool map)
     setShown(menuArea, menu);
     setShown(gameArea, game);
     setShown(temaArea, themes);
-    setShown(islandArea, map);
+    setShown(islandMapArea, map);
 }
 
 void GameButtonManager::startGame() {
@@ -132,9 +132,10 @@ void GameButtonManager::SnapTo() {
 void GameButtonManager::backFromGameArea() {
     GlobalManager* g = GlobalManager::instance();
     if (g) g->resetTimer();
+    if (g) g->leaveBoard();
     setShown(gameArea, false);
     setShown(temaArea, false);
-    setShown(islandArea, false);
+    setShown(islandMapArea, false);
     if (g && g->levelManager) g->levelManager->killRoutines();
     if (g && g->measureManager) g->measureManager->destroySpawnPointArea();
     if (g && g->levelManager) g->levelManager->destroyArea();

@@ -22,7 +22,9 @@ public:
     int toplaIslandVal = 50, toplaIslandIncrement = 2;
     int toplaIslandAdsVal = 100, toplaIslandAdsIncrement = 4;
 
-    ObjectHandle menuArea, gameArea, temaArea, islandArea;
+    /// The four screens. The map screen is `islandArea` in the scene's wiring; it is called
+    /// islandMapArea here because GlobalManager::islandArea is the island reward panel.
+    ObjectHandle menuArea, gameArea, temaArea, islandMapArea;
     ObjectHandle rateUsPanel;
     ObjectHandle quitpanel, quitpanelMain;
     ObjectHandle settings, language, languageButton, savePanel, bizeYazinPanel, consent;

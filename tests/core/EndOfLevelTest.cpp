@@ -141,5 +141,86 @@ TEST_F(EndOfLevel, TheLastIslandHasNoPanelsAndItsLastLevelFinishesTheGame) {
     EXPECT_EQ(where(), std::make_pair(25, 30));
 }
 
+TEST_F(EndOfLevel, ThePanelRuleOfTheInterval) {
+    GlobalManager& g = play();
+    struct Case {
+        int interval, levelNo;
+        bool shows;
+    } cases[] = {{0, 4, false}, {1, 4, true}, {1, 5, true}, {-1, 5, true},
+                 {2, 4, true},  {2, 5, false}, {-2, 6, true}, {3, 4, false}};
+    for (const Case& c : cases) {
+        g.levelEndAnimationInterval = c.interval;
+        perm().currentLevelNo = c.levelNo;
+        EXPECT_EQ(g.showsEndLevelPanel(), c.shows) << c.interval << " " << c.levelNo;
+    }
+}
+
+TEST_F(EndOfLevel, EverySetOfIslandsOneTo24ReadsItsKind) {
+    GlobalManager& g = play();
+    int chests = 0;
+    for (int island = 1; island <= 24; ++island) {
+        for (int level = 3; level <= 30; level += 3) {
+            perm().currentIslandNo = island;
+            perm().currentLevelNo = level;
+            perm().currentLevelIndex = level - 1;
+            g.islandManager->updatePin();
+            const std::string kind = g.nextStepKind();
+            SCOPED_TRACE(std::to_string(island) + "/" + std::to_string(level));
+            EXPECT_NE(kind, "final");
+            if (level == 30) {
+                EXPECT_EQ(kind, "island") << "every island's last set";
+            } else {
+                EXPECT_NE(kind, "island");
+            }
+            chests += kind == "chest";
+        }
+    }
+    EXPECT_EQ(chests, 24) << "a chest on every island";
+}
+
+TEST_F(EndOfLevel, LeavingTheBoardDuringTheEndOfALevelMovesOnButStartsNothing) {
+    GlobalManager& g = at(1, 4);
+    finishLevel(g);
+    seconds(0.5);
+    g.gameButtonManager->backFromGameArea();
+    EXPECT_EQ(where(), std::make_pair(1, 5)) << "the finished level still counts";
+    seconds(5);
+    EXPECT_EQ(where(), std::make_pair(1, 5)) << "the pending wait moves nothing";
+    EXPECT_TRUE(shown("Canvas/mainMenu"));
+    EXPECT_FALSE(shown("Canvas/gameArea"));
+    EXPECT_EQ(GlobalManager::instance()->spawnArea->childCount(), 0u) << "no level behind the menu";
+    g.gameButtonManager->startGame();
+    seconds(3);
+    EXPECT_EQ(where(), std::make_pair(1, 5));
+    EXPECT_GT(GlobalManager::instance()->spawnArea->childCount(), 0u);
+}
+
+TEST_F(EndOfLevel, LeavingDuringARewardFlightKeepsThePaymentAndMovesOnOnce) {
+    GlobalManager& g = at(1, 3);
+    finishLevel(g);
+    seconds(1.1);
+    const int before = perm().diamonds;
+    g.gameButtonManager->topla();
+    seconds(0.3);
+    g.gameButtonManager->backFromGameArea();
+    seconds(3);
+    EXPECT_EQ(perm().diamonds, before + 30);
+    EXPECT_EQ(where(), std::make_pair(1, 4)) << "moved on once, by the leave";
+    EXPECT_TRUE(g.gameButtonManager->toplaActionAllowed);
+}
+
+TEST_F(EndOfLevel, AGameStoppedDuringARewardFlightHasBothTheStepAndThePayment) {
+    GlobalManager& g = at(1, 3);
+    finishLevel(g);
+    seconds(1.1);
+    const int before = perm().diamonds;
+    g.gameButtonManager->topla();
+    seconds(0.3);  // diamonds in the air
+    boot();        // the process ends here; every write was committed when it was made
+    play();
+    EXPECT_EQ(perm().diamonds, before + 30);
+    EXPECT_TRUE(GlobalManager::instance()->diamondManager->alreadyToplandi("1", "3"));
+}
+
 }  // namespace
 }  // namespace lettrail

@@ -1,6 +1,5 @@
 #include "progress/IslandManager.h"
 
-#include <cmath>
 #include <set>
 
 #include "i18n/LanguageManager.h"
@@ -78,6 +77,20 @@ TEST_F(IslandMap, TrailRunsFromPointZeroOnIslandOneUpToPoint240OnIsland25) {
     EXPECT_EQ(m.basamak, -1) << "every point named, none left over";
     EXPECT_EQ(text(m.partAt(0)->find("nums1/island1nametext1")->handle()), "Martı");
     EXPECT_EQ(text(m.partAt(0)->find("nums1/island1nametext2")->handle()), "Adası");
+}
+
+TEST_F(IslandMap, RebuildingReplacesTheMapAtOnce) {
+    IslandManager& m = map();
+    GameObject* oldBottom = m.partAt(0);
+    m.generateLevels();
+    EXPECT_NE(m.partAt(0), oldBottom);
+    EXPECT_FALSE(oldBottom->activeSelf()) << "out of the layout in the frame of the rebuild";
+    EXPECT_EQ(m.stepPoint(0)->parent()->parent(), m.partAt(0));
+    EXPECT_EQ(m.currentPin.get()->parent(), m.stepPoint(0));
+    frames(1);
+    EXPECT_EQ(m.container.get()->childCount(), IslandManager::kPartCount);
+    EXPECT_NE(m.currentPin.get(), nullptr);
+    EXPECT_EQ(m.nextPoint.get(), m.stepPoint(1));
 }
 
 TEST_F(IslandMap, PinStandsOnThePointOfTheCurrentStep) {

@@ -49,14 +49,14 @@ LevelData corrupted(const std::function<void(TheGrid&, LevelData&)>& change) {
     return level;
 }
 
-// 12 rows of 11 "A"s, one word snaking through every box: valid but for the names.
-LevelData snakeLevel() {
+// `rows` rows of `columns` "A"s, one word snaking through every box.
+LevelData snakeLevel(std::size_t rows, std::size_t columns) {
     TheGrid grid;
-    grid.theGrid.assign(12, std::vector<std::string>(11, "A"));
+    grid.theGrid.assign(rows, std::vector<std::string>(columns, "A"));
     Lettrails snake;
-    for (std::size_t r = 0; r < 12; ++r) {
-        for (std::size_t i = 0; i < 11; ++i) {
-            snake.mapList.push_back(LevelFileCodec::boxName(r, r % 2 == 0 ? i : 10 - i));
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t i = 0; i < columns; ++i) {
+            snake.mapList.push_back(LevelFileCodec::boxName(r, r % 2 == 0 ? i : columns - 1 - i));
             snake.word += "A";
         }
     }
@@ -133,11 +133,18 @@ TEST(LevelChecker, ReportsEachCorruptionAsItsOneFault) {
     }
 }
 
-TEST(LevelChecker, ReportsBoxNamesThatTwoBoxesShare) {
-    // A board space big enough that 12x11 boxes keep the neighbour rule.
-    EXPECT_EQ(LevelChecker::checkLevel(snakeLevel(), {1000, 1400}),
-              std::vector<std::string>{"box name \"110\" belongs to row 1 column 10 and row 11 "
-                                       "column 0; keep grids under 10 rows or under 10 columns"});
+TEST(LevelChecker, ReportsGridsWhereBoxNamesCanClash) {
+    // A board space big enough that these boxes keep the neighbour rule.
+    const boxspacing::BoardSpace board{1000, 1400};
+    EXPECT_EQ(LevelChecker::checkLevel(snakeLevel(10, 10), board),
+              std::vector<std::string>{"the 10x10 grid has 10 or more rows and columns, where box "
+                                       "names can clash; keep one of them under 10"});
+    // From 12 rows and 11 columns on, "110" is row 1 column 10 and row 11 column 0.
+    EXPECT_EQ(LevelChecker::checkLevel(snakeLevel(12, 11), board),
+              std::vector<std::string>{"the 12x11 grid has 10 or more rows and columns, where box "
+                                       "names can clash; keep one of them under 10; box name "
+                                       "\"110\" belongs to row 1 column 10 and row 11 column 0"});
+    EXPECT_EQ(LevelChecker::checkLevel(snakeLevel(9, 12), board), std::vector<std::string>{});
 }
 
 TEST(LevelChecker, ReportsFaultsOfTheWholeCatalog) {
@@ -180,7 +187,7 @@ TEST(LevelChecker, ChecksFilesAndNamesWhereEachProblemIs) {
               "dataEN.json: the file has no islands");
 }
 
-TEST(LevelChecker, IsCleanOnGeneratedAndPackagedFiles) {
+TEST(LevelChecker, IsCleanOnAGeneratedFile) {
     const languages::Language english = *languages::find("EN");
     const auto categories =
         WordList::readLanguage(std::string(LETTRAIL_TEST_DIR) + "/../content", english);
@@ -192,7 +199,10 @@ TEST(LevelChecker, IsCleanOnGeneratedAndPackagedFiles) {
         LevelFileCodec::encodeFile(LevelFileCodec::catalogJson(catalog.value())), {});
     ASSERT_TRUE(generated.ok()) << generated.error().message;
     EXPECT_EQ(generated.value(), std::vector<LevelProblem>{});
+}
 
+// PackagedLevelsTest reads the shipped files; this plays every level of them through.
+TEST(LevelChecker, IsCleanOnThePackagedFiles) {
     for (const std::string code : {"TR", "EN", "ES", "DE"}) {
         SCOPED_TRACE(code);
         std::ifstream in(std::string(LETTRAIL_ASSET_DIR) + "/data" + code + ".json",

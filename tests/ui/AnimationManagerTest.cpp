@@ -187,20 +187,21 @@ TEST_F(Animations, FoundWordFliesIntoTheChestLetterByLetter) {
     EXPECT_EQ(chest.worldPosition(), rest);
 }
 
-TEST_F(Animations, RewardOfSixtyFliesThirtyDiamondsAndPaysOnceAtTheEnd) {
+TEST_F(Animations, RewardOfSixtyFliesThirtyDiamondsAndIsPaidOnceWhenTheyStart) {
     const Reward r = toplaPanel();
     const std::size_t before = r.panel->childCount();
     const double called = earn(r, 60, 2);
     EXPECT_TRUE(r.panel->activeSelf());
     EXPECT_EQ(r.panel->localScale(), (Vec2{1, 1}));
     EXPECT_TRUE(dm->checkCurrentAlreadyToplandi()) << "recorded when the flight starts";
+    EXPECT_EQ(engine->prefs().getInt("diamonds", 0), 160) << "paid with it, in the same write";
     std::vector<Flight> flights = flightsOf(addedSince(*r.panel, before));
     ASSERT_EQ(flights.size(), 30u);
 
     int paidDuringFlight = 0;
     follow(flights, 99,
            [&] { paidDuringFlight = std::max(paidDuringFlight, perm().diamonds - 100); });
-    EXPECT_EQ(paidDuringFlight, 0);
+    EXPECT_EQ(paidDuringFlight, 60) << "the flight only shows what was paid";
     follow(flights, 1);
     for (std::size_t k = 0; k < flights.size(); ++k) {
         SCOPED_TRACE(k);
@@ -334,7 +335,8 @@ TEST_F(Animations, ATargetDestroyedMidFlightEndsItsFlightQuietly) {
     frames(10);
     r.panel->destroy();
     frames(120);
-    EXPECT_EQ(perm().diamonds, 100) << "a flight that never lands pays nothing";
+    EXPECT_EQ(perm().diamonds, 110) << "paid when it started, once, whatever becomes of the flight";
+    EXPECT_TRUE(dm->checkCurrentAlreadyToplandi());
     EXPECT_EQ(engine->tweens().playingCount(), 0u);
 }
 

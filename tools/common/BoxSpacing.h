@@ -6,7 +6,9 @@
 //
 // The check lays the boxes out as the board does (columns columnPitch() apart and centred on
 // x = 0, rows one box apart) and tries the rule on every pair of each kind, because the rule
-// rounds world positions to one decimal and so depends on where a pair stands.
+// rounds world positions to one decimal and so depends on where a pair stands; it also tries
+// one pair of each kind from the origin, so that a grid too small to hold, say, two boxes two
+// columns apart is still judged on that distance.
 
 #include <string>
 #include <string_view>

@@ -42,6 +42,14 @@ std::map<std::string, std::vector<Cell>> cellsByName(std::size_t rows, std::size
     return names;
 }
 
+// The cell named `box`; validateLevel() has made sure there is one, so nullopt is not expected.
+std::optional<Cell> cellNamed(const std::map<std::string, std::vector<Cell>>& names,
+                              const std::string& box) {
+    const auto found = names.find(box);
+    if (found == names.end()) return std::nullopt;
+    return found->second.front();
+}
+
 // Which word (and how often) each cell is traced by; the faults of cells used not exactly once.
 std::vector<std::string> coverageFaults(const TheGrid& grid,
                                         const std::map<std::string, std::vector<Cell>>& names,
@@ -52,8 +60,8 @@ std::vector<std::string> coverageFaults(const TheGrid& grid,
         rows, std::vector<std::vector<std::size_t>>(columns));
     for (std::size_t w = 0; w < grid.lettrails.size(); ++w) {
         for (const std::string& box : grid.lettrails[w].mapList) {
-            const Cell cell = names.at(box).front();
-            users[cell.first][cell.second].push_back(w);
+            if (const auto cell = cellNamed(names, box))
+                users[cell->first][cell->second].push_back(w);
         }
     }
     std::string unused;
@@ -93,8 +101,8 @@ std::vector<std::string> letterFaults(const TheGrid& grid,
         const Lettrails& word = grid.lettrails[w];
         std::string traced;
         for (const std::string& box : word.mapList) {
-            const Cell cell = names.at(box).front();
-            traced += grid.theGrid[cell.first][cell.second];
+            const auto cell = cellNamed(names, box);
+            traced += cell ? grid.theGrid[cell->first][cell->second] : "?";
         }
         if (traced != word.word) {
             faults.push_back(wordLabel(w, word) + ": its boxes spell " + inQuotes(traced) +
@@ -145,16 +153,19 @@ std::vector<std::string> LevelChecker::checkLevel(const LevelData& level,
     }
 
     const auto names = cellsByName(rows, columns);
-    bool clearNames = true;
+    std::string clashes;
     for (const auto& [name, cells] : names) {
         if (cells.size() < 2) continue;
-        clearNames = false;
         std::string where;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             where += (i == 0 ? "" : " and ") + cellText(cells[i]);
         }
-        faults.push_back("box name " + inQuotes(name) + " belongs to " + where +
-                         "; keep grids under 10 rows or under 10 columns");
+        clashes += "; box name " + inQuotes(name) + " belongs to " + where;
+    }
+    const bool clearNames = clashes.empty();
+    if (rows >= 10 && columns >= 10) {
+        faults.push_back("the " + sizeText(rows, columns) + " grid has 10 or more rows and " +
+                         "columns, where box names can clash; keep one of them under 10" + clashes);
     }
     if (!clearNames) return faults;
 

@@ -1,8 +1,8 @@
 #pragma once
 // LevelChecker: everything that makes a level file playable, beyond the shape that
 // LevelFileCodec reads. A level passes when the codec's validateLevel() passes and also:
-// row and column match the grid, every box name is unique (grids of 10+ rows and 10+ columns
-// can give "1"+"11" and "11"+"1" the same name), every cell holds exactly one letter (code
+// row and column match the grid, the grid is under 10 rows or under 10 columns (beyond, box
+// names can clash: "1"+"11" and "11"+"1"), every cell holds exactly one letter (code
 // point), every cell is used by exactly one word, each word's boxes spell its word and its
 // realWord, the words can be traced in list order under gravity (GravitySolver), and the box
 // size of its grid keeps the neighbour rule working (BoxSpacing).

@@ -161,16 +161,35 @@ private:
 
 }  // namespace
 
+Status LevelGenerator::checkOptions(const GeneratorOptions& options) {
+    if (options.islands < 1 || options.islands > kMaxCount) {
+        return Status::failure("islands must be 1 to " + std::to_string(kMaxCount));
+    }
+    if (options.levels < 1 || options.levels > kMaxCount) {
+        return Status::failure("levels must be 1 to " + std::to_string(kMaxCount));
+    }
+    const DifficultyCurve curve(options.islands, options.levels);
+    for (int island = 1; island <= options.islands; ++island) {
+        for (int index = 0; index < options.levels; ++index) {
+            const LevelShape shape = curve.shape(island, index);
+            const Status spacing = boxspacing::check(options.board, shape.rows, shape.columns);
+            if (!spacing) {
+                return Status::failure(
+                    "the " + sizeText(shape.rows, shape.columns) + " grid of island " +
+                    std::to_string(island) + " level " + std::to_string(index) +
+                    " breaks the neighbour rule on this board: " + spacing.error().message);
+            }
+        }
+    }
+    return success();
+}
+
 Result<LevelCatalog> LevelGenerator::generate(const std::vector<WordCategory>& categories,
                                               const languages::Language& language,
                                               const GeneratorOptions& options) {
     using R = Result<LevelCatalog>;
-    if (options.islands < 1 || options.islands > kMaxCount) {
-        return R::failure("islands must be 1 to " + std::to_string(kMaxCount));
-    }
-    if (options.levels < 1 || options.levels > kMaxCount) {
-        return R::failure("levels must be 1 to " + std::to_string(kMaxCount));
-    }
+    const Status usable = checkOptions(options);
+    if (!usable) return R::failure(usable.error().message);
     if (categories.empty()) return R::failure(language.code + ": no categories");
 
     const DifficultyCurve curve(options.islands, options.levels);
@@ -180,13 +199,6 @@ Result<LevelCatalog> LevelGenerator::generate(const std::vector<WordCategory>& c
         std::vector<LevelData>& levels = catalog[island];
         for (int index = 0; index < options.levels; ++index) {
             const LevelShape shape = curve.shape(island, index);
-            const Status spacing = boxspacing::check(options.board, shape.rows, shape.columns);
-            if (!spacing) {
-                return R::failure(
-                    "the " + sizeText(shape.rows, shape.columns) + " grid of island " +
-                    std::to_string(island) + " level " + std::to_string(index) +
-                    " breaks the neighbour rule on this board: " + spacing.error().message);
-            }
             Result<LevelData> level = builder.level(island, index, shape);
             // A thin category may lack the length mix one count needs but have it for the
             // count next to it; the curve bends by one word rather than the build failing.

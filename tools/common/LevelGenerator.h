@@ -36,9 +36,13 @@ public:
 
     static constexpr int kMaxCount = 999;
 
-    /// The catalog of `language` from `categories`. Fails when an option is out of range, a grid
-    /// size of the curve breaks the neighbour rule on the board space, or no category can fill
-    /// a level ("island 4 level 7: no category has 5 words of 3 to 6 letters for 5x5").
+    /// Whether `options` can be built from: counts in range and every grid size of the curve
+    /// keeping the neighbour rule on the board space. Fails naming the first fault.
+    static Status checkOptions(const GeneratorOptions& options);
+
+    /// The catalog of `language` from `categories`. Fails on checkOptions() faults, and when no
+    /// category can fill a level even with one word more or fewer ("TR: island 4 level 7: no
+    /// category of TR has 5 words of 3 to 6 letters that fill 5x5").
     static Result<LevelCatalog> generate(const std::vector<WordCategory>& categories,
                                          const languages::Language& language,
                                          const GeneratorOptions& options);

@@ -1,6 +1,9 @@
 #include "common/TrailPlanner.h"
 
+#include <iterator>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace lettrail {
 namespace {

@@ -5,8 +5,9 @@
 //   options: --seed N (default 1), --islands N (25), --levels N (30), --board WxH (500x700)
 //
 // Every file is decoded and checked again as a whole before it is written, and nothing is
-// written unless every language asked for was built. Exit status: 0 written, 1 a language could
-// not be built, 2 a bad argument, unreadable content or a file that cannot be written.
+// written unless every language asked for was built. Prints one summary line per language.
+// Exit status: 0 written, 1 a language could not be built, 2 a bad argument (a board space whose
+// boxes break the neighbour rule included), unreadable content or a file that cannot be written.
 
 #include <cstdint>
 #include <exception>
@@ -135,6 +136,11 @@ int run(const std::vector<std::string>& args) {
         return kUsage;
     }
     const Arguments& arguments = parsed.value();
+    const Status usable = LevelGenerator::checkOptions(arguments.options);
+    if (!usable) {
+        std::cerr << "lettrail-levelgen: " << usable.error().message << "\n";
+        return kUsage;
+    }
     const std::vector<std::string> codes = arguments.language.empty()
                                                ? languages::codes()
                                                : std::vector<std::string>{arguments.language};

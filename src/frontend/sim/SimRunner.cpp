@@ -52,6 +52,7 @@ constexpr Command kCommands[] = {
     {"now", "now YYYY-MM-DDTHH:MM[:SS]", "set the device's local clock"},
     {"state", "state", "print the game state"},
     {"level", "level", "print the current level's record with its grid and words, or null"},
+    {"map", "map", "print the map's parts with their step points and markers"},
     {"help", "help", "list every command"},
 };
 
@@ -389,6 +390,12 @@ Status SimRunner::dispatch(const std::string& command, std::string_view rest) {
         if (!noMore()) return bad("takes no argument");
         auto answer = engine_.query("level");
         print(json{{"level", answer ? *answer : json(nullptr)}});
+        return success();
+    }
+    if (command == "map") {
+        if (!noMore()) return bad("takes no argument");
+        auto answer = engine_.query("map");
+        print(json{{"map", answer ? *answer : json(nullptr)}});
         return success();
     }
     if (command == "help") {

@@ -1,0 +1,46 @@
+#pragma once
+// ArtLibrary: the project's pictures as textures of one renderer, painted by ArtPainter the first
+// time each is asked for and kept for the run. A name with no art is remembered as missing, so
+// it costs nothing on later frames; the renderer draws it as a plain tinted rounded rectangle.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frontend/window/ArtPainter.h"
+#include "frontend/window/SdlHandles.h"
+
+namespace lettrail {
+
+class ArtLibrary {
+public:
+    struct Picture {
+        sdl::Texture base;
+        sdl::Texture overlay;  ///< may be null
+        int width = 0;         ///< texture pixels
+        int height = 0;
+        Color overlayOnWhite{1, 1, 1, 1};
+        PictureFit fit = PictureFit::Contain;
+        int slicePx = 0;
+        float sliceUi = 0;
+    };
+
+    ArtLibrary(SDL_Renderer& renderer, ArtPainter painter)
+        : renderer_(renderer), painter_(std::move(painter)) {}
+
+    /// The picture called `name`, painted now if it is the first time; nullptr when the
+    /// project has no art of that name (or the texture cannot be made).
+    const Picture* find(std::string_view name);
+
+    /// Uploads a painted picture as a texture (the painter's output, or a test's own).
+    static std::optional<Picture> upload(SDL_Renderer& renderer, const PaintedPicture& painted);
+
+private:
+    SDL_Renderer& renderer_;
+    ArtPainter painter_;
+    std::map<std::string, std::optional<Picture>, std::less<>> pictures_;
+};
+
+}  // namespace lettrail

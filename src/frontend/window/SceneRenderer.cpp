@@ -1,0 +1,365 @@
+#include "frontend/window/SceneRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Utf8.h"
+
+namespace lettrail {
+
+namespace {
+
+Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+bool whitish(const Color& c) { return c.r > 0.92f && c.g > 0.92f && c.b > 0.92f; }
+
+void tint(SDL_Texture* t, const Color& c, float alpha) {
+    SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
+    SDL_SetTextureAlphaMod(t, byte(c.a * alpha));
+}
+
+SDL_FRect frect(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+// Font sizes are rendered at steps of a quarter octave of the object's scale, so a box growing
+// under a tween reuses a handful of textures instead of making one a frame.
+float quantizedScale(float s) {
+    if (s <= 0) return 0;
+    return std::exp2(std::round(std::log2(s) * 4) / 4);
+}
+
+std::uint32_t hashName(const std::string& s) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+const char* spriteName(ParticleSprite s) {
+    switch (s) {
+        case ParticleSprite::Puff: return "fx.puff";
+        case ParticleSprite::Shard: return "fx.shard";
+        case ParticleSprite::Sparkle: return "fx.sparkle";
+        case ParticleSprite::Paper: return "fx.paper";
+        case ParticleSprite::Glow: break;
+    }
+    return "fx.glow";
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer& renderer, ArtLibrary& art, TextCache& text)
+    : renderer_(renderer), art_(art), text_(text) {}
+
+CanvasView SceneRenderer::view() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(&renderer_, &w, &h);
+    return CanvasView(w, h);
+}
+
+void SceneRenderer::draw(const GameObject& root, double now) {
+    view_ = view();
+    now_ = now;
+    SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
+    clips_.clear();
+    SDL_RenderSetClipRect(&renderer_, nullptr);
+    SDL_SetRenderDrawColor(&renderer_, byte(kLetterbox.r), byte(kLetterbox.g), byte(kLetterbox.b),
+                           255);
+    SDL_RenderClear(&renderer_);
+    forgetGone();
+    if (pushClip(view_.canvasRect())) {
+        drawObject(root, 1);
+        popClip();
+    }
+    SDL_RenderSetClipRect(&renderer_, nullptr);
+}
+
+void SceneRenderer::drawObject(const GameObject& o, float alpha) {
+    if (!o.activeSelf() || o.isDestroyed()) return;
+    if (const GroupPart* g = o.group()) alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+    if (alpha <= 0.002f) return;
+    const Vec2 size = o.worldSize();
+    const PixelRect r = view_.toPixels(o.worldPosition(), {std::abs(size.x), std::abs(size.y)});
+
+    if (o.image()) drawImage(o, r, alpha);
+    if (o.slider()) drawSlider(o, r, alpha);
+    if (o.inputField()) drawInput(o, r, alpha);
+    if (o.text()) drawText(o, r, alpha);
+    if (o.particles()) drawParticles(o, alpha);
+
+    if (o.childCount() == 0) return;
+    const bool clipped = o.scrollView() != nullptr;
+    if (clipped && !pushClip(r)) return;
+    for (std::size_t i = 0; i < o.childCount(); ++i) drawObject(*o.child(i), alpha);
+    if (clipped) popClip();
+}
+
+void SceneRenderer::drawImage(const GameObject& o, const PixelRect& r, float alpha) {
+    const ImagePart& image = *o.image();
+    if (r.w <= 0 || r.h <= 0) return;
+    if (image.gradient) {
+        const Color& top = image.gradient->top;
+        const Color& bottom = image.gradient->bottom;
+        auto vertex = [&](float x, float y, const Color& c) {
+            return SDL_Vertex{{x, y}, {byte(c.r), byte(c.g), byte(c.b), byte(c.a * image.color.a * alpha)},
+                              {0, 0}};
+        };
+        const SDL_Vertex v[4] = {vertex(r.x, r.y, top), vertex(r.x + r.w, r.y, top),
+                                 vertex(r.x + r.w, r.y + r.h, bottom), vertex(r.x, r.y + r.h, bottom)};
+        const int order[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(&renderer_, nullptr, v, 4, order, 6);
+        return;
+    }
+    if (image.color.a * alpha <= 0.002f) return;
+    if (!image.picture.empty()) {
+        if (const ArtLibrary::Picture* p = art_.find(image.picture)) {
+            drawPicture(*p, r, image.color, alpha);
+        } else if (const ArtLibrary::Picture* fallback = art_.find("ui.round")) {
+            drawPicture(*fallback, r, image.color, alpha, std::min(r.w, r.h) * 0.2f);
+        }
+        return;
+    }
+    // A slider's colour is its fill and an input field's its box: they draw themselves.
+    if (o.slider() || o.inputField()) return;
+    const float scale = view_.scale();
+    const bool fullBleed = r.w >= CanvasView::kCanvasWidth * scale - 1;
+    if (fullBleed) {
+        fillRect(r, image.color, alpha);
+        return;
+    }
+    if (o.button()) {
+        if (const ArtLibrary::Picture* key = art_.find("button")) {
+            drawPicture(*key, r, image.color, alpha);
+            return;
+        }
+    }
+    const bool large = std::min(r.w, r.h) >= 200 * scale;
+    if (const ArtLibrary::Picture* p = art_.find(large ? "ui.panel" : "ui.round")) {
+        drawPicture(*p, r, image.color, alpha, large ? -1 : std::min(r.h * 0.3f, 40 * scale));
+    }
+}
+
+void SceneRenderer::drawPicture(const ArtLibrary::Picture& p, const PixelRect& r, const Color& color,
+                                float alpha, float sliceOverride) {
+    PixelRect dest = r;
+    float border = 0;
+    if (p.fit == PictureFit::Contain && p.width > 0 && p.height > 0) {
+        const float k = std::min(r.w / static_cast<float>(p.width), r.h / static_cast<float>(p.height));
+        dest.w = static_cast<float>(p.width) * k;
+        dest.h = static_cast<float>(p.height) * k;
+        dest.x = r.x + (r.w - dest.w) / 2;
+        dest.y = r.y + (r.h - dest.h) / 2;
+    } else if (p.fit == PictureFit::Slice) {
+        if (sliceOverride >= 0) {
+            border = sliceOverride;
+        } else if (p.sliceUi > 0) {
+            border = p.sliceUi * view_.scale();
+        } else {
+            border = static_cast<float>(p.slicePx) * r.h / static_cast<float>(std::max(p.height, 1));
+        }
+        border = std::min({border, r.w / 2, r.h / 2});
+    }
+    const Color overlayColor = whitish(color) ? p.overlayOnWhite : Color{1, 1, 1, 1};
+    for (SDL_Texture* t : {p.base.get(), p.overlay.get()}) {
+        if (!t) continue;
+        if (t == p.base.get()) {
+            tint(t, color, alpha);
+        } else {
+            tint(t, overlayColor, color.a * alpha);
+        }
+        if (p.fit == PictureFit::Slice) {
+            drawSliced(t, p, dest, border);
+        } else {
+            const SDL_FRect d = frect(dest);
+            SDL_RenderCopyF(&renderer_, t, nullptr, &d);
+        }
+    }
+}
+
+void SceneRenderer::drawSliced(SDL_Texture* texture, const ArtLibrary::Picture& p,
+                               const PixelRect& r, float border) {
+    const int s = std::min({p.slicePx, p.width / 2, p.height / 2});
+    const int sx[4] = {0, s, p.width - s, p.width};
+    const int sy[4] = {0, s, p.height - s, p.height};
+    const float dx[4] = {r.x, r.x + border, r.x + r.w - border, r.x + r.w};
+    const float dy[4] = {r.y, r.y + border, r.y + r.h - border, r.y + r.h};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            const SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+            SDL_RenderCopyF(&renderer_, texture, &src, &dst);
+        }
+    }
+}
+
+void SceneRenderer::drawSlider(const GameObject& o, const PixelRect& r, float alpha) {
+    const SliderPart& s = *o.slider();
+    const ArtLibrary::Picture* round = art_.find("ui.round");
+    if (!round || r.w <= 0 || r.h <= 0) return;
+    const float radius = r.h / 2;
+    drawPicture(*round, r, Color{0, 0, 0, 0.22f}, alpha, radius);
+    const float span = s.maxValue - s.minValue;
+    const float fraction = span > 0 ? std::clamp((s.value - s.minValue) / span, 0.0f, 1.0f) : 0.0f;
+    if (fraction <= 0) return;
+    const float inset = std::max(1.0f, r.h * 0.12f);
+    PixelRect fill{r.x + inset, r.y + inset, 0, r.h - 2 * inset};
+    // The fill is never narrower than its own height, so its rounded ends always show.
+    fill.w = std::max(fill.h, (r.w - 2 * inset) * fraction);
+    const Color color = o.image() ? o.image()->color : Color{1, 1, 1, 1};
+    drawPicture(*round, fill, color, alpha, fill.h / 2);
+    PixelRect shine{fill.x + fill.h * 0.3f, fill.y + fill.h * 0.12f, fill.w - fill.h * 0.6f, fill.h * 0.32f};
+    if (shine.w > 0) drawPicture(*round, shine, Color{1, 1, 1, 0.35f}, alpha, shine.h / 2);
+}
+
+void SceneRenderer::drawInput(const GameObject& o, const PixelRect& r, float alpha) {
+    const InputFieldPart& in = *o.inputField();
+    const Color box = o.image() ? o.image()->color : Color{1, 1, 1, 1};
+    if (const ArtLibrary::Picture* field = art_.find("ui.field")) drawPicture(*field, r, box, alpha);
+    std::string shown = in.text;
+    Color color{0.106f, 0.231f, 0.353f, 1};
+    if (in.text.empty()) {
+        shown = in.placeholder;
+        color = {0.54f, 0.58f, 0.65f, 1};
+    } else if (in.password) {
+        shown.clear();
+        for (std::size_t i = 0, n = utf8::length(in.text); i < n; ++i) shown += "\xE2\x80\xA2";
+    }
+    const float pad = r.h * 0.3f;
+    const PixelRect inner{r.x + pad, r.y, r.w - 2 * pad, r.h};
+    drawLabel(shown, r.h * 0.42f, false, color, TextAlign::Left, inner, 1, alpha, false);
+}
+
+void SceneRenderer::drawText(const GameObject& o, const PixelRect& r, float alpha) {
+    const TextPart& t = *o.text();
+    if (t.text.empty()) return;
+    const float worldScale = std::abs(o.worldScale().y);
+    const float q = quantizedScale(worldScale);
+    if (q <= 0) return;
+    // White bold titles get a soft shadow to lift them off busy backgrounds.
+    const bool shadow = t.bold && whitish(t.color);
+    drawLabel(t.text, t.fontSize * view_.scale() * q, t.bold, t.color, t.align, r, worldScale / q,
+              alpha, shadow);
+}
+
+void SceneRenderer::drawLabel(std::string_view text, float emPx, bool bold, const Color& color,
+                              TextAlign align, const PixelRect& r, float scale, float alpha,
+                              bool shadow) {
+    const int px = static_cast<int>(std::lround(emPx));
+    if (px < 2 || scale <= 0 || color.a * alpha <= 0.002f) return;
+    // The label is rendered before `scale` and drawn scaled by it: it wraps at the width that
+    // the rectangle has before that scale.
+    const int wrap = std::max(0, static_cast<int>(std::floor(r.w / scale)));
+    const TextCache::Rendered* label = text_.get(text, px, bold, wrap, align);
+    if (!label) return;
+    const float w = static_cast<float>(label->width) * scale;
+    const float h = static_cast<float>(label->height) * scale;
+    const float x = align == TextAlign::Left    ? r.x
+                    : align == TextAlign::Right ? r.x + r.w - w
+                                                : r.x + (r.w - w) / 2;
+    const float y = r.y + (r.h - h) / 2;
+    SDL_Texture* t = label->texture.get();
+    if (shadow) {
+        const float drop = std::max(1.0f, emPx * scale * 0.06f);
+        tint(t, Color{0, 0, 0, 0.28f}, color.a * alpha);
+        const SDL_FRect d{x, y + drop, w, h};
+        SDL_RenderCopyF(&renderer_, t, nullptr, &d);
+    }
+    tint(t, color, alpha);
+    const SDL_FRect d{x, y, w, h};
+    SDL_RenderCopyF(&renderer_, t, nullptr, &d);
+}
+
+void SceneRenderer::drawParticles(const GameObject& o, float alpha) {
+    const ParticlePart& part = *o.particles();
+    if (!part.playing || !ParticleEffects::knows(part.effect)) return;
+    const ParticleTrack& track = trackOf(o);
+    const double elapsed = now_ - track.start;
+    if (!ParticleEffects::repeats(part.effect) && elapsed > ParticleEffects::duration(part.effect)) {
+        return;
+    }
+    const Vec2 scale = o.worldScale();
+    const Vec2 area = o.rect() ? Vec2{o.rect()->width, o.rect()->height} : Vec2{100, 100};
+    const Vec2 centre = o.worldPosition();
+    for (const Particle& p : ParticleEffects::at(part.effect, track.seed, elapsed, area)) {
+        const ArtLibrary::Picture* sprite = art_.find(spriteName(p.sprite));
+        if (!sprite) continue;
+        const Vec2 at = centre + scaled(p.offset, scale);
+        const PixelRect d = view_.toPixels(at, {std::abs(p.size.x * scale.x), std::abs(p.size.y * scale.y)});
+        tint(sprite->base.get(), p.color, alpha);
+        const SDL_FRect fd = frect(d);
+        SDL_RenderCopyExF(&renderer_, sprite->base.get(), nullptr, &fd, p.angle, nullptr, SDL_FLIP_NONE);
+    }
+}
+
+SceneRenderer::ParticleTrack& SceneRenderer::trackOf(const GameObject& o) {
+    const ParticlePart& part = *o.particles();
+    auto it = std::find_if(tracks_.begin(), tracks_.end(),
+                           [&](const ParticleTrack& t) { return t.object.get() == &o; });
+    if (it != tracks_.end() && it->plays == part.plays) return *it;
+    // A new play() starts the effect over, with a seed of its own.
+    ++starts_;
+    const ParticleTrack fresh{o.handle(), part.plays, now_,
+                              hashName(o.name()) ^ (starts_ * 2654435761u)};
+    if (it == tracks_.end()) return tracks_.emplace_back(fresh);
+    *it = fresh;
+    return *it;
+}
+
+void SceneRenderer::noticeTree(const GameObject& o) {
+    if (!o.activeSelf() || o.isDestroyed()) return;
+    if (const ParticlePart* p = o.particles(); p && p->playing && ParticleEffects::knows(p->effect)) {
+        trackOf(o);
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) noticeTree(*o.child(i));
+}
+
+void SceneRenderer::notice(const GameObject& root, double now) {
+    now_ = now;
+    forgetGone();
+    noticeTree(root);
+}
+
+void SceneRenderer::forgetGone() {
+    tracks_.erase(std::remove_if(tracks_.begin(), tracks_.end(),
+                                 [](const ParticleTrack& t) { return t.object.expired(); }),
+                  tracks_.end());
+}
+
+void SceneRenderer::fillRect(const PixelRect& r, const Color& c, float alpha) {
+    SDL_SetRenderDrawColor(&renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha));
+    const SDL_FRect d = frect(r);
+    SDL_RenderFillRectF(&renderer_, &d);
+}
+
+bool SceneRenderer::pushClip(const PixelRect& r) {
+    Clip c{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+           static_cast<int>(std::ceil(r.x + r.w)), static_cast<int>(std::ceil(r.y + r.h))};
+    if (!clips_.empty()) {
+        const Clip& outer = clips_.back();
+        c = {std::max(c.left, outer.left), std::max(c.top, outer.top),
+             std::min(c.right, outer.right), std::min(c.bottom, outer.bottom)};
+    }
+    // Nothing inside an empty clip can show; the caller skips drawing.
+    if (c.right <= c.left || c.bottom <= c.top) return false;
+    clips_.push_back(c);
+    applyClip();
+    return true;
+}
+
+void SceneRenderer::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void SceneRenderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(&renderer_, nullptr);
+        return;
+    }
+    const Clip& c = clips_.back();
+    const SDL_Rect rect{c.left, c.top, c.right - c.left, c.bottom - c.top};
+    SDL_RenderSetClipRect(&renderer_, &rect);
+}
+
+}  // namespace lettrail

@@ -1,0 +1,100 @@
+#pragma once
+// SceneRenderer: draws a scene's object tree with an SDL_Renderer, onto the canvas as CanvasView
+// places it in the output. Only active objects are drawn, each parent before its children and
+// children in their order, so a later object covers an earlier one (HitTest relies on the same
+// order). Per object, in this order:
+//
+//   image      a flat colour, the vertical two-colour gradient, or a named picture tinted by the
+//              colour; a flat colour smaller than the canvas is drawn as a rounded panel (with a
+//              soft shadow when large) and, on a button, as a glossy key, so screens look like a
+//              phone game rather than a diagram. An unknown picture is a tinted rounded rect.
+//   slider     a track and a fill (the image colour) up to the value
+//   input      a white field with its text, or its placeholder, or dots for a password
+//   text       wrapped within the rectangle's width, aligned, vertically centred
+//   particles  the effect's particles while it is playing (ParticleEffects)
+//   children   clipped to the rectangle when the object is a scroll view
+//
+// Group alpha multiplies down the subtree; world scale applies to every size (font sizes too).
+// The renderer never changes the scene.
+
+#include <cstdint>
+#include <vector>
+
+#include "frontend/window/ArtLibrary.h"
+#include "frontend/window/CanvasView.h"
+#include "frontend/window/ParticleEffects.h"
+#include "frontend/window/TextCache.h"
+#include "platform/GameObject.h"
+#include "platform/ObjectHandle.h"
+#include "platform/Scene.h"
+
+struct SDL_Rect;
+
+namespace lettrail {
+
+class SceneRenderer {
+public:
+    /// The bars beside or above and below the canvas.
+    static constexpr Color kLetterbox{0.055f, 0.106f, 0.165f, 1};
+
+    SceneRenderer(SDL_Renderer& renderer, ArtLibrary& art, TextCache& text);
+
+    /// Clears the output and draws the tree below `root` (the scene's root) as it is at `now`,
+    /// the engine's time in seconds (which moves the particles). Does not present.
+    void draw(const GameObject& root, double now);
+    void draw(const Scene& scene, double now) { draw(scene.root(), now); }
+
+    /// Keeps the particle effects' clocks as draw() would, without drawing: for frames that are
+    /// run but not shown (a script before its screenshot), so effects are caught mid-flight.
+    void notice(const GameObject& root, double now);
+
+    /// The canvas placement for the output's current size.
+    CanvasView view() const;
+
+private:
+    struct Clip {  // output pixels
+        int left, top, right, bottom;
+    };
+    struct ParticleTrack {
+        ObjectHandle object;
+        std::uint32_t plays = 0;
+        double start = 0;
+        std::uint32_t seed = 0;
+    };
+
+    void drawObject(const GameObject& o, float alpha);
+    void drawImage(const GameObject& o, const PixelRect& r, float alpha);
+    void drawSlider(const GameObject& o, const PixelRect& r, float alpha);
+    void drawInput(const GameObject& o, const PixelRect& r, float alpha);
+    void drawText(const GameObject& o, const PixelRect& r, float alpha);
+    void drawParticles(const GameObject& o, float alpha);
+    /// The effect's start time and seed; a new play() (or a new object) starts it now.
+    ParticleTrack& trackOf(const GameObject& o);
+    void noticeTree(const GameObject& o);
+    void forgetGone();
+
+    /// Draws a picture's layers into `r` as its fit says, tinted by `tint` at `alpha`.
+    void drawPicture(const ArtLibrary::Picture& p, const PixelRect& r, const Color& tint, float alpha,
+                     float sliceOverride = -1);
+    void drawSliced(SDL_Texture* texture, const ArtLibrary::Picture& p, const PixelRect& r,
+                    float border);
+    /// `text` in the on-screen rectangle `r`, rendered at `emPx` and drawn scaled by `scale`.
+    void drawLabel(std::string_view text, float emPx, bool bold, const Color& color, TextAlign align,
+                   const PixelRect& r, float scale, float alpha, bool shadow);
+    void fillRect(const PixelRect& r, const Color& c, float alpha);
+
+    bool pushClip(const PixelRect& r);
+    void popClip();
+    void applyClip();
+
+    SDL_Renderer& renderer_;
+    ArtLibrary& art_;
+    TextCache& text_;
+    CanvasView view_{0, 0};
+    double now_ = 0;
+    std::vector<Clip> clips_;
+    std::vector<ParticleTrack> tracks_;
+    std::uint32_t starts_ = 0;  // particle effects started so far: each gets its own seed
+};
+
+}  // namespace lettrail

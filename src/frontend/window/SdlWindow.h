@@ -1,0 +1,65 @@
+#pragma once
+// SdlWindow: SDL's video and font systems, the game's window and its renderer, for as long as
+// this object lives. Made once by the application's main (or a test); nothing else starts or
+// stops SDL video.
+//
+// Traps:
+//  - The video driver is chosen when SDL starts: offscreen must be asked for in the config, not
+//    afterwards.
+//  - Textures made with renderer() must be destroyed before this object.
+//  - Mouse events come in window points, drawing happens in output pixels; pixelsPerPoint()
+//    converts (they differ on high-density displays).
+
+#include <memory>
+#include <string>
+
+#include "frontend/window/SdlHandles.h"
+#include "platform/Result.h"
+#include "platform/Vec2.h"
+
+namespace lettrail {
+
+struct WindowConfig {
+    int width = 540;   ///< window points
+    int height = 960;  ///< window points
+    std::string title = "Lettrail";
+    /// SDL's offscreen video driver: no display needed, nothing shown (screenshots, tests).
+    bool offscreen = false;
+    /// The software renderer (exact, the same on every machine) instead of the GPU's.
+    bool software = false;
+    /// Present in step with the display's refresh.
+    bool vsync = true;
+    /// Fail when SDL, finding no display, would fall back to a driver that shows nothing
+    /// (unless SDL_VIDEODRIVER asks for that driver by name).
+    bool requireDisplay = false;
+};
+
+class SdlWindow {
+public:
+    /// Starts SDL video and SDL_ttf and opens the window. The error carries SDL's own words.
+    static Result<std::unique_ptr<SdlWindow>> open(const WindowConfig& config);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window& window() { return *window_; }
+    SDL_Renderer& renderer() { return *renderer_; }
+    /// True when the renderer waits for the display's refresh when presenting.
+    bool vsync() const { return vsync_; }
+    /// The display's refresh rate in Hz, or 0 when SDL cannot tell.
+    int refreshRate() const;
+    /// Output pixels per window point, per axis.
+    Vec2 pixelsPerPoint() const;
+
+private:
+    SdlWindow() = default;
+
+    bool videoStarted_ = false;
+    bool ttfStarted_ = false;
+    bool vsync_ = false;
+    // The renderer goes before the window it draws into.
+    sdl::Window window_;
+    sdl::Renderer renderer_;
+};
+
+}  // namespace lettrail

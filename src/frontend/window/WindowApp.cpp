@@ -1,0 +1,254 @@
+#include "frontend/window/WindowApp.h"
+
+#include <SDL.h>
+
+#include <istream>
+#include <ostream>
+
+#include "core/GameBootstrap.h"
+#include "frontend/sim/SimRunner.h"
+#include "frontend/window/Screenshot.h"
+#include "frontend/window/ScrollMotion.h"
+#include "platform/DataDirectory.h"
+#include "platform/DeviceClock.h"
+#include "platform/FrameClock.h"
+
+namespace lettrail {
+
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+
+}  // namespace
+
+Result<std::unique_ptr<WindowApp>> WindowApp::open(const WindowOptions& options) {
+    using R = Result<std::unique_ptr<WindowApp>>;
+    std::unique_ptr<WindowApp> app(new WindowApp(options));
+    const bool scripted = options.scripted();
+
+    auto window = SdlWindow::open(WindowConfig{.width = options.width,
+                                               .height = options.height,
+                                               .offscreen = scripted,
+                                               .software = scripted,
+                                               .vsync = !scripted,
+                                               .requireDisplay = !scripted});
+    if (!window) return R::failure("cannot open a window: " + window.error().message);
+    app->window_ = std::move(window.value());
+    SDL_Renderer& renderer = app->window_->renderer();
+
+    auto text = TextCache::open(renderer);
+    if (!text) return R::failure(text.error().message);
+    app->text_ = std::move(text.value());
+    TextCache& cache = *app->text_;
+    app->art_ = std::make_unique<ArtLibrary>(
+        renderer, ArtPainter([&cache](const std::string& s, int size, bool bold) {
+            return cache.mask(s, size, bold);
+        }));
+    app->renderer_ = std::make_unique<SceneRenderer>(renderer, *app->art_, *app->text_);
+
+    EngineConfig config{.overrideAssets = options.assets,
+                        .dataDir = options.dataDir,
+                        .serverUrl = options.serverUrl,
+                        .seed = options.seed};
+    if (scripted) {
+        app->engine_ = std::make_unique<Engine>(std::move(config),
+                                                std::make_unique<SimulatedFrameClock>(),
+                                                std::make_unique<SimulatedDeviceClock>());
+    } else {
+        Result<std::string> dir = DataDirectory::resolve(options.dataDir);
+        config.dataDir = dir ? dir.value() : std::string();
+        app->engine_ = std::make_unique<Engine>(std::move(config), std::make_unique<RealFrameClock>(),
+                                                std::make_unique<RealDeviceClock>());
+        if (!dir) app->engine_->log().write("lettrail: " + dir.error().message + "; stores in memory");
+        auto audio = AudioSystem::openDevice();
+        if (audio) {
+            app->engine_->setAudio(std::move(audio.value()));
+        } else {
+            app->engine_->log().write("lettrail: no sound: " + audio.error().message);
+        }
+    }
+    Engine& engine = *app->engine_;
+    GameBootstrap::install(engine);
+    app->pointer_ = std::make_unique<PointerRouter>(engine.input());
+
+    WindowApp* self = app.get();
+    if (scripted) {
+        // Frames of a script are not shown; only the particles' clocks follow them.
+        engine.setDrawer([self](const Scene& scene) {
+            self->renderer_->notice(scene.root(), self->engine_->time());
+        });
+    } else {
+        engine.setDrawer([self](const Scene& scene) {
+            self->renderer_->draw(scene, self->engine_->time());
+            self->drew_ = true;
+        });
+    }
+    return app;
+}
+
+WindowApp::~WindowApp() {
+    // The drawer reaches into this object: the engine must not call it while members go.
+    if (engine_) engine_->setDrawer({});
+}
+
+Status WindowApp::loadFirstScene() {
+    Status loaded = engine_->scenes().loadScene(options_.scene);
+    if (!loaded) return Status::failure("cannot load scene \"" + options_.scene + "\": " + loaded.error().message);
+    return success();
+}
+
+GameObject* WindowApp::sceneRoot() {
+    Scene* scene = engine_->scenes().activeScene();
+    return scene ? &scene->root() : nullptr;
+}
+
+Vec2 WindowApp::uiPoint(float windowX, float windowY) const {
+    const Vec2 k = window_->pixelsPerPoint();
+    return renderer_->view().toUi({windowX * k.x, windowY * k.y});
+}
+
+Vec2 WindowApp::uiPointFromTouch(float normalizedX, float normalizedY) const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(&window_->renderer(), &w, &h);
+    return renderer_->view().toUi(
+        {normalizedX * static_cast<float>(w), normalizedY * static_cast<float>(h)});
+}
+
+void WindowApp::handle(const SDL_Event& e) {
+    GameObject* root = sceneRoot();
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            return;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                                  e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
+                engine_->input().queue(Input::BackKey{});
+            }
+            return;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_->cancel();
+            return;
+        default:
+            break;
+    }
+    if (!root) return;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                pointer_->press(*root, uiPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
+                pointer_->move(*root, uiPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                pointer_->release(*root, uiPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                pointer_->wheel(*root, uiPoint(static_cast<float>(x), static_cast<float>(y)),
+                                {e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+            }
+            break;
+        // The first finger down drives the pointer until it lifts; others are ignored, as the
+        // game follows one finger.
+        case SDL_FINGERDOWN:
+            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID && !fingerDown_) {
+                fingerDown_ = true;
+                finger_ = static_cast<long long>(e.tfinger.fingerId);
+                pointer_->press(*root, uiPointFromTouch(e.tfinger.x, e.tfinger.y));
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (fingerDown_ && static_cast<long long>(e.tfinger.fingerId) == finger_) {
+                pointer_->move(*root, uiPointFromTouch(e.tfinger.x, e.tfinger.y));
+            }
+            break;
+        case SDL_FINGERUP:
+            if (fingerDown_ && static_cast<long long>(e.tfinger.fingerId) == finger_) {
+                fingerDown_ = false;
+                pointer_->release(*root, uiPointFromTouch(e.tfinger.x, e.tfinger.y));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+bool WindowApp::step() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    if (quit_) return false;
+    if (GameObject* root = sceneRoot()) scroll::applyAll(*root);
+    drew_ = false;
+    engine_->frame();
+    if (!drew_) {
+        // No scene (yet): the window still shows something calm rather than garbage.
+        SDL_Renderer& r = window_->renderer();
+        SDL_SetRenderDrawColor(&r, 14, 27, 42, 255);
+        SDL_RenderClear(&r);
+    }
+    SDL_RenderPresent(&window_->renderer());
+    return true;
+}
+
+void WindowApp::play() {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 frameTicks = frequency / kFramesPerSecond;
+    // A display at 60 Hz paces the loop through vsync; anything else (144 Hz, no vsync, a
+    // minimised window) is paced here.
+    const int hz = window_->refreshRate();
+    const bool displayPaces = window_->vsync() && hz >= 59 && hz <= 61;
+    Uint64 next = SDL_GetPerformanceCounter() + frameTicks;
+    while (step()) {
+        const bool minimised = (SDL_GetWindowFlags(&window_->window()) & SDL_WINDOW_MINIMIZED) != 0;
+        if (displayPaces && !minimised) continue;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now < next) {
+            SDL_Delay(static_cast<Uint32>((next - now) * 1000 / frequency));
+            next += frameTicks;
+        } else {
+            // Behind (a stall): start counting again rather than racing to catch up.
+            next = now + frameTicks;
+        }
+    }
+}
+
+void WindowApp::drawFinalFrame() {
+    GameObject* root = sceneRoot();
+    if (!root) {
+        SDL_Renderer& r = window_->renderer();
+        SDL_SetRenderDrawColor(&r, 14, 27, 42, 255);
+        SDL_RenderClear(&r);
+        return;
+    }
+    scroll::applyAll(*root);
+    renderer_->draw(*root, engine_->time());
+}
+
+Status WindowApp::runScript(std::istream& script, const std::string& name, std::ostream& out) {
+    SimRunner runner(*engine_, out);
+    Status run = runner.runScript(script);
+    if (!run) return Status::failure(name + ": " + run.error().message);
+    drawFinalFrame();
+    return success();
+}
+
+void WindowApp::drawFirstFrame() {
+    engine_->frame();
+    drawFinalFrame();
+}
+
+Status WindowApp::saveScreenshot(const std::string& path) {
+    return lettrail::saveScreenshot(window_->renderer(), path);
+}
+
+}  // namespace lettrail

@@ -1,0 +1,82 @@
+#pragma once
+// WindowApp: the desktop game — the window, the art, the text, the renderer and the running
+// Engine — owned in one object that main() makes. Two ways to run:
+//
+//  - play(): the window's loop. Each turn of it is step(): SDL's events become the platform's
+//    input (PointerRouter, the back key), the scroll views are placed, Engine::frame() runs and
+//    draws, and the picture is presented. The loop paces itself to 60 frames a second outside
+//    step() (vsync when the display runs at 60 Hz, a short SDL_Delay otherwise), so a browser
+//    build can call step() from its animation callback instead.
+//  - runScript(): lettrail-sim commands on the simulated clock, offscreen, then the final frame
+//    drawn (and written as a PNG with saveScreenshot()).
+//
+// Member order is destruction order in reverse: the engine (and its sound device) goes first,
+// then the renderer's helpers and their textures, and SDL itself last.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "frontend/window/ArtLibrary.h"
+#include "frontend/window/PointerRouter.h"
+#include "frontend/window/SceneRenderer.h"
+#include "frontend/window/SdlWindow.h"
+#include "frontend/window/TextCache.h"
+#include "frontend/window/WindowOptions.h"
+#include "platform/Engine.h"
+
+union SDL_Event;
+
+namespace lettrail {
+
+class WindowApp {
+public:
+    /// Opens the window (offscreen for a script run) and starts the game: the Engine on the real
+    /// clocks and the player's data folder, or on the simulated ones for a script run; the
+    /// sound device when playing. The error is one line for the player ("cannot open a window:
+    /// ...").
+    static Result<std::unique_ptr<WindowApp>> open(const WindowOptions& options);
+    ~WindowApp();
+    WindowApp(const WindowApp&) = delete;
+    WindowApp& operator=(const WindowApp&) = delete;
+
+    /// Loads the first scene (options.scene); an error names it.
+    Status loadFirstScene();
+    /// The window's loop until the player closes the window.
+    void play();
+    /// One frame of the window: events, the engine's frame, present. False once the player
+    /// has asked to quit.
+    bool step();
+
+    /// Runs `script` line by line (JSON lines to `out`), then draws the final frame.
+    /// `name` is the script's name in errors ("FILE: line 3: ...").
+    Status runScript(std::istream& script, const std::string& name, std::ostream& out);
+    /// Runs one simulated frame and draws it (a screenshot of a scene without a script).
+    void drawFirstFrame();
+    /// Writes what was drawn last to `path`.
+    Status saveScreenshot(const std::string& path);
+
+    Engine& engine() { return *engine_; }
+
+private:
+    explicit WindowApp(const WindowOptions& options) : options_(options) {}
+    void handle(const SDL_Event& event);
+    Vec2 uiPoint(float windowX, float windowY) const;
+    Vec2 uiPointFromTouch(float normalizedX, float normalizedY) const;
+    GameObject* sceneRoot();
+    void drawFinalFrame();
+
+    WindowOptions options_;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<TextCache> text_;
+    std::unique_ptr<ArtLibrary> art_;
+    std::unique_ptr<SceneRenderer> renderer_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<PointerRouter> pointer_;
+    bool quit_ = false;
+    bool drew_ = false;
+    bool fingerDown_ = false;
+    long long finger_ = 0;  // the SDL_FingerID of the finger that drives the pointer
+};
+
+}  // namespace lettrail

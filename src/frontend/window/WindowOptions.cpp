@@ -1,0 +1,174 @@
+#include "frontend/window/WindowOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace lettrail {
+
+namespace {
+
+// "540x960" -> 540, 960; each side from 100 to 8192 points.
+bool parseSize(const std::string& text, int& w, int& h) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long a = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + x || errno != 0) return false;
+    const long b = std::strtol(text.c_str() + x + 1, &end, 10);
+    if (*end != '\0' || errno != 0) return false;
+    if (a < 100 || b < 100 || a > 8192 || b > 8192) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+bool parseSeed(const std::string& text, std::uint32_t& seed) {
+    if (text.empty() || text[0] == '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (*end != '\0' || errno != 0 || v > std::numeric_limits<std::uint32_t>::max()) return false;
+    seed = static_cast<std::uint32_t>(v);
+    return true;
+}
+
+// Applies one option (its name without dashes) to `o`; an error message, or empty when fine.
+std::string apply(WindowOptions& o, const std::string& name, const std::string& value) {
+    if (name == "data-dir") o.dataDir = value;
+    else if (name == "assets") o.assets = value;
+    else if (name == "server") o.serverUrl = value;
+    else if (name == "script") o.script = value;
+    else if (name == "screenshot") o.screenshot = value;
+    else if (name == "scene") {
+        o.scene = value;
+        o.sceneGiven = true;
+    } else if (name == "window") {
+        if (!parseSize(value, o.width, o.height)) {
+            return "--window needs WIDTHxHEIGHT, each 100 to 8192, not \"" + value + "\"";
+        }
+    } else if (name == "seed") {
+        if (!parseSeed(value, o.seed)) {
+            return "--seed needs a whole number from 0 to 4294967295, not \"" + value + "\"";
+        }
+    } else {
+        return "unknown option \"--" + name + "\" (see --help)";
+    }
+    return "";
+}
+
+constexpr const char* kWithValue[] = {"data-dir", "assets", "server", "scene", "window",
+                                      "seed",     "script", "screenshot"};
+constexpr const char* kSettingsKeys[] = {"data-dir", "assets", "server", "scene", "window", "seed"};
+
+}  // namespace
+
+Result<WindowOptions> WindowOptions::parse(const std::vector<std::string>& args,
+                                           WindowOptions base) {
+    using R = Result<WindowOptions>;
+    WindowOptions o = std::move(base);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (a.rfind("--", 0) != 0) return R::failure("unexpected argument \"" + a + "\" (see --help)");
+        std::string name = a.substr(2);
+        std::string value;
+        bool inline_ = false;
+        if (std::size_t eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inline_ = true;
+        }
+        bool known = false;
+        for (const char* k : kWithValue) known = known || name == k;
+        if (!known) return R::failure("unknown option \"" + a + "\" (see --help)");
+        if (!inline_) {
+            if (i + 1 >= args.size()) return R::failure("option " + a + " needs a value");
+            value = args[++i];
+        }
+        if (value.empty()) return R::failure("option --" + name + " needs a value");
+        if (std::string error = apply(o, name, value); !error.empty()) return R::failure(error);
+    }
+    return o;
+}
+
+Result<WindowOptions> WindowOptions::fromSettings(const std::string& text, const std::string& file) {
+    using R = Result<WindowOptions>;
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return R::failure(file + ": not a JSON object");
+    WindowOptions o;
+    for (const auto& [key, value] : j.items()) {
+        bool known = false;
+        for (const char* k : kSettingsKeys) known = known || key == k;
+        if (!known) return R::failure(file + ": unknown setting \"" + key + "\"");
+        std::string v;
+        if (value.is_string()) {
+            v = value.get<std::string>();
+        } else if (key == "seed" && value.is_number_unsigned()) {
+            v = std::to_string(value.get<std::uint64_t>());
+        } else {
+            return R::failure(file + ": setting \"" + key + "\" must be a string");
+        }
+        if (v.empty()) return R::failure(file + ": setting \"" + key + "\" is empty");
+        if (std::string error = apply(o, key, v); !error.empty()) {
+            return R::failure(file + ": " + error);
+        }
+    }
+    return o;
+}
+
+std::optional<std::string> WindowOptions::settingsPath(const char* xdgConfigHome, const char* home) {
+    if (xdgConfigHome && xdgConfigHome[0] == '/') {
+        return std::string(xdgConfigHome) + "/lettrail/settings.json";
+    }
+    if (home && home[0] != '\0') return std::string(home) + "/.config/lettrail/settings.json";
+    return std::nullopt;
+}
+
+bool WindowOptions::asksForScript(const std::vector<std::string>& args) {
+    for (const std::string& a : args) {
+        if (a == "--script" || a == "--screenshot" || a.rfind("--script=", 0) == 0 ||
+            a.rfind("--screenshot=", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string WindowOptions::usage() {
+    return "usage: lettrail [--data-dir DIR] [--assets DIR] [--server URL] [--scene NAME]\n"
+           "                [--window WxH] [--seed N] [--script FILE] [--screenshot OUT.png]\n"
+           "\n"
+           "Plays Lettrail in a window. Mouse or touch: drag across neighbouring letter boxes\n"
+           "to spell a word; Escape is the back key.\n"
+           "\n"
+           "  --data-dir DIR       keep the player's preferences and progress in DIR (default\n"
+           "                       $XDG_DATA_HOME/lettrail, else ~/.local/share/lettrail)\n"
+           "  --assets DIR         files in DIR override the packaged assets (scenes, levels)\n"
+           "  --server URL         base URL of every server the game talks to\n"
+           "  --scene NAME         the scene to start with (default Main)\n"
+           "  --window WxH         window size in points (default 540x960); the 1080x1920\n"
+           "                       canvas is scaled to fit and letterboxed\n"
+           "  --seed N             seed of the random integers (default 1)\n"
+           "  --script FILE        run lettrail-sim commands from FILE on the simulated clock,\n"
+           "                       offscreen, without sound; stores stay in memory unless\n"
+           "                       --data-dir is given (see lettrail-sim --help)\n"
+           "  --screenshot OUT.png after the script (or after loading --scene when there is\n"
+           "                       no script), write the final frame as a PNG and quit\n"
+           "  --help               show this text\n"
+           "\n"
+           "Settings: $XDG_CONFIG_HOME/lettrail/settings.json (else\n"
+           "~/.config/lettrail/settings.json) may hold a JSON object with the keys data-dir,\n"
+           "assets, server, scene, window and seed; the command line wins. Script runs ignore it.\n"
+           "\n"
+           "Exit status: 0 when done, 2 for a faulty option, settings file or script line, or\n"
+           "when no window can be opened.\n";
+}
+
+}  // namespace lettrail

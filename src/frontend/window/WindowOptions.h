@@ -1,0 +1,50 @@
+#pragma once
+// WindowOptions: how `lettrail` was asked to run, from the settings file and the command line.
+//
+// The settings file ($XDG_CONFIG_HOME/lettrail/settings.json, else
+// ~/.config/lettrail/settings.json) is optional: a JSON object whose keys are the long options
+// without their dashes: "data-dir", "assets", "server", "scene", "window", "seed". The command
+// line wins over it. A script run (--script or --screenshot) ignores the file, so a script
+// gives the same picture on every machine and never touches a player's game.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Result.h"
+
+namespace lettrail {
+
+struct WindowOptions {
+    std::string dataDir;     ///< --data-dir DIR; empty: the player's folder (DataDirectory)
+    std::string assets;      ///< --assets DIR: files there override the packaged assets
+    std::string serverUrl;   ///< --server URL
+    std::string scene = "Main";  ///< --scene NAME: the scene to start with
+    bool sceneGiven = false;     ///< --scene was given (a script run then loads it first)
+    int width = 540;         ///< --window WxH, window points
+    int height = 960;
+    std::uint32_t seed = 1;  ///< --seed N
+    std::string script;      ///< --script FILE: lettrail-sim commands, on the simulated clock
+    std::string screenshot;  ///< --screenshot OUT.png: draw the end state there and quit
+    bool help = false;
+
+    /// A script run draws offscreen on the simulated clock instead of opening a window.
+    bool scripted() const { return !script.empty() || !screenshot.empty(); }
+
+    /// Reads argv (without argv[0]) over `base` (the settings file's options); an error names
+    /// the faulty argument.
+    static Result<WindowOptions> parse(const std::vector<std::string>& args,
+                                       WindowOptions base = {});
+    /// The options in a settings file's text; `file` names it in errors.
+    static Result<WindowOptions> fromSettings(const std::string& text, const std::string& file);
+    /// Where the settings file is: $XDG_CONFIG_HOME (absolute) or $HOME/.config, then
+    /// lettrail/settings.json; nullopt when neither variable helps.
+    static std::optional<std::string> settingsPath(const char* xdgConfigHome, const char* home);
+    /// True when `args` ask for a script run (so the settings file is not read).
+    static bool asksForScript(const std::vector<std::string>& args);
+
+    static std::string usage();
+};
+
+}  // namespace lettrail
