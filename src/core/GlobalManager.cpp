@@ -170,6 +170,8 @@ void GlobalManager::mainMenu() {
 }
 
 void GlobalManager::initLevel() {
+    movedOnByLeave_ = false;
+    levelFinished_ = false;
     stopPiriltis();
     if (!levelBase || !permData) return;
     permData->fitPositionToCatalog(getLang());
@@ -291,6 +293,7 @@ void GlobalManager::leaveBoard() {
     if (soundManager) soundManager->stopClap();
     if (!levelFinished_) return;
     levelFinished_ = false;
+    movedOnByLeave_ = true;
     advancePosition();
     if (gameButtonManager) gameButtonManager->toplaActionAllowed = true;
 }
@@ -423,7 +426,7 @@ std::string GlobalManager::getProperCong() {
 }
 
 void GlobalManager::goToNextLevel() {
-    if (!levelFinished_) {
+    if (movedOnByLeave_) {
         // The player left the board and the position already moved on (leaveBoard).
         log("goToNextLevel: the level was already left");
         return;

@@ -168,7 +168,8 @@ private:
     nlohmann::json mapQuery() const;
 
     bool inert_ = false;  // a second controller of the scene, on its way out
-    bool levelFinished_ = false;
+    bool levelFinished_ = false;   // from the end of a level until the game moved on from it
+    bool movedOnByLeave_ = false;  // leaveBoard moved on; until the next level starts
     RoutineHandle endLevelRoutine_;
     int hintNudges_ = 0;
 };

@@ -125,8 +125,9 @@ int IslandManager::islandCount() const {
 int IslandManager::discoveredPercent() const {
     PermData* p = permData();
     if (!p) return 0;
-    if (p->gamefinished == 1) return 100;
-    return std::clamp((p->currentIslandNo - 1) * 100 / islandCount(), 0, 100);
+    const int n = p->currentIslandNo;
+    if (n <= 1 || islandCount() <= 0) return 0;
+    return n * 100 / islandCount();
 }
 
 GameObject* IslandManager::partAt(std::size_t fromBottom) const {

@@ -155,8 +155,8 @@ public:
     int pointOfStep(int step) const;
     /// The marker point `pointNo` carries: "island", "chest" or "" (see the map above).
     std::string markerOf(int pointNo) const;
-    /// Whole per cent of the islands discovered: (currentIslandNo - 1) * 100 / island count,
-    /// rounded down, so island 1 is 0 and island 25 is 96; 100 once the game is finished.
+    /// Whole per cent of the islands discovered: 0 on island 1, else currentIslandNo * 100 /
+    /// island count, truncated (island 2 gives 8, island 13 gives 52, island 25 gives 100).
     int discoveredPercent() const;
     /// The built parts, 0 the bottom one; nullptr past the end or before generateLevels.
     GameObject* partAt(std::size_t fromBottom) const;

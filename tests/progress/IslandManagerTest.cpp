@@ -237,16 +237,14 @@ TEST_F(IslandMap, MainTextsCaseNamesInTheSceneLanguage) {
     }
 }
 
-TEST_F(IslandMap, PercentIsTheShareOfIslandsBeforeTheCurrentOne) {
+TEST_F(IslandMap, PercentIsTheShareOfIslandsReached) {
     IslandManager& m = map();
-    const std::pair<int, int> cases[] = {{1, 0}, {2, 4}, {13, 48}, {25, 96}};
+    const std::pair<int, int> cases[] = {{1, 0}, {2, 8}, {13, 52}, {25, 100}};
     for (auto [island, percent] : cases) {
         perm().currentIslandNo = island;
         m.setMainTexts();
         EXPECT_EQ(text(m.percentText), LanguageManager::getPercentKesfedildi(percent)) << island;
     }
-    perm().gamefinished = 1;
-    m.setMainTexts();
     EXPECT_EQ(text(m.percentText), "%100 Keşfedildi");
 }
 

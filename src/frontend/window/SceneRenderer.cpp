@@ -13,6 +13,10 @@ namespace {
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
+Color mixColor(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
 bool whitish(const Color& c) { return c.r > 0.92f && c.g > 0.92f && c.b > 0.92f; }
 
 void tint(SDL_Texture* t, const Color& c, float alpha) {
@@ -98,16 +102,7 @@ void SceneRenderer::drawImage(const GameObject& o, const PixelRect& r, float alp
     const ImagePart& image = *o.image();
     if (r.w <= 0 || r.h <= 0) return;
     if (image.gradient) {
-        const Color& top = image.gradient->top;
-        const Color& bottom = image.gradient->bottom;
-        auto vertex = [&](float x, float y, const Color& c) {
-            return SDL_Vertex{{x, y}, {byte(c.r), byte(c.g), byte(c.b), byte(c.a * image.color.a * alpha)},
-                              {0, 0}};
-        };
-        const SDL_Vertex v[4] = {vertex(r.x, r.y, top), vertex(r.x + r.w, r.y, top),
-                                 vertex(r.x + r.w, r.y + r.h, bottom), vertex(r.x, r.y + r.h, bottom)};
-        const int order[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(&renderer_, nullptr, v, 4, order, 6);
+        drawGradient(r, image.gradient->top, image.gradient->bottom, image.color.a * alpha);
         return;
     }
     if (image.color.a * alpha <= 0.002f) return;
@@ -124,7 +119,10 @@ void SceneRenderer::drawImage(const GameObject& o, const PixelRect& r, float alp
     const float scale = view_.scale();
     const bool fullBleed = r.w >= CanvasView::kCanvasWidth * scale - 1;
     if (fullBleed) {
-        fillRect(r, image.color, alpha);
+        // A screen's flat colour gets a gentle light from above, as a phone game's screens do.
+        const Color top = mixColor(image.color, Color{1, 1, 1, image.color.a}, 0.10f);
+        const Color bottom = mixColor(image.color, Color{0, 0, 0, image.color.a}, 0.14f);
+        drawGradient(r, top, bottom, alpha);
         return;
     }
     if (o.button()) {
@@ -181,8 +179,12 @@ void SceneRenderer::drawSliced(SDL_Texture* texture, const ArtLibrary::Picture& 
     const int s = std::min({p.slicePx, p.width / 2, p.height / 2});
     const int sx[4] = {0, s, p.width - s, p.width};
     const int sy[4] = {0, s, p.height - s, p.height};
-    const float dx[4] = {r.x, r.x + border, r.x + r.w - border, r.x + r.w};
-    const float dy[4] = {r.y, r.y + border, r.y + r.h - border, r.y + r.h};
+    // Whole pixels, so neighbouring pieces meet exactly and no seam shows between them.
+    const float b = std::round(border);
+    const float x0 = std::round(r.x), x3 = std::round(r.x + r.w);
+    const float y0 = std::round(r.y), y3 = std::round(r.y + r.h);
+    const float dx[4] = {x0, std::min(x0 + b, x3), std::max(x3 - b, x0), x3};
+    const float dy[4] = {y0, std::min(y0 + b, y3), std::max(y3 - b, y0), y3};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
@@ -223,7 +225,7 @@ void SceneRenderer::drawInput(const GameObject& o, const PixelRect& r, float alp
         color = {0.54f, 0.58f, 0.65f, 1};
     } else if (in.password) {
         shown.clear();
-        for (std::size_t i = 0, n = utf8::length(in.text); i < n; ++i) shown += "\xE2\x80\xA2";
+        for (std::size_t i = 0, n = utf8::letterCount(in.text); i < n; ++i) shown += "\xE2\x80\xA2";
     }
     const float pad = r.h * 0.3f;
     const PixelRect inner{r.x + pad, r.y, r.w - 2 * pad, r.h};
@@ -326,10 +328,15 @@ void SceneRenderer::forgetGone() {
                   tracks_.end());
 }
 
-void SceneRenderer::fillRect(const PixelRect& r, const Color& c, float alpha) {
-    SDL_SetRenderDrawColor(&renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha));
-    const SDL_FRect d = frect(r);
-    SDL_RenderFillRectF(&renderer_, &d);
+void SceneRenderer::drawGradient(const PixelRect& r, const Color& top, const Color& bottom,
+                                 float alpha) {
+    auto vertex = [&](float x, float y, const Color& c) {
+        return SDL_Vertex{{x, y}, {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)}, {0, 0}};
+    };
+    const SDL_Vertex v[4] = {vertex(r.x, r.y, top), vertex(r.x + r.w, r.y, top),
+                             vertex(r.x + r.w, r.y + r.h, bottom), vertex(r.x, r.y + r.h, bottom)};
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(&renderer_, nullptr, v, 4, order, 6);
 }
 
 bool SceneRenderer::pushClip(const PixelRect& r) {

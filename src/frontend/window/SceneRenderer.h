@@ -81,7 +81,7 @@ private:
     /// `text` in the on-screen rectangle `r`, rendered at `emPx` and drawn scaled by `scale`.
     void drawLabel(std::string_view text, float emPx, bool bold, const Color& color, TextAlign align,
                    const PixelRect& r, float scale, float alpha, bool shadow);
-    void fillRect(const PixelRect& r, const Color& c, float alpha);
+    void drawGradient(const PixelRect& r, const Color& top, const Color& bottom, float alpha);
 
     bool pushClip(const PixelRect& r);
     void popClip();

@@ -52,9 +52,9 @@ const TextCache::Rendered* TextCache::get(std::string_view text, int pixelSize, 
     TTF_SizeUTF8(f, owned.c_str(), &oneLine, nullptr);
     sdl::Surface surface;
     if (wrapWidth > 0 && (oneLine > wrapWidth || owned.find('\n') != std::string::npos)) {
-        TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_LEFT
-                                   : align == TextAlign::Right ? TTF_WRAPPED_RIGHT
-                                                               : TTF_WRAPPED_CENTER);
+        TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                               : TTF_WRAPPED_ALIGN_CENTER);
         surface.reset(TTF_RenderUTF8_Blended_Wrapped(f, owned.c_str(), white,
                                                      static_cast<Uint32>(wrapWidth)));
     } else {

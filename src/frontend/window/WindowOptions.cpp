@@ -98,6 +98,10 @@ Result<WindowOptions> WindowOptions::parse(const std::vector<std::string>& args,
     return o;
 }
 
+Result<WindowOptions> WindowOptions::parse(const std::vector<std::string>& args) {
+    return parse(args, WindowOptions{});
+}
+
 Result<WindowOptions> WindowOptions::fromSettings(const std::string& text, const std::string& file) {
     using R = Result<WindowOptions>;
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);

@@ -34,8 +34,8 @@ struct WindowOptions {
 
     /// Reads argv (without argv[0]) over `base` (the settings file's options); an error names
     /// the faulty argument.
-    static Result<WindowOptions> parse(const std::vector<std::string>& args,
-                                       WindowOptions base = {});
+    static Result<WindowOptions> parse(const std::vector<std::string>& args, WindowOptions base);
+    static Result<WindowOptions> parse(const std::vector<std::string>& args);
     /// The options in a settings file's text; `file` names it in errors.
     static Result<WindowOptions> fromSettings(const std::string& text, const std::string& file);
     /// Where the settings file is: $XDG_CONFIG_HOME (absolute) or $HOME/.config, then
