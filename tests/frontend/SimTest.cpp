@@ -147,6 +147,10 @@ TEST(Sim, PlaysALevelHeadlessAndReportsTheGameState) {
     EXPECT_EQ(before["islandCount"], 2);
     EXPECT_EQ(before["levelCount"], 3);
     EXPECT_EQ(before["actionAllowed"], false);
+    EXPECT_EQ(before["pin"], "0");
+    EXPECT_EQ(before["nextKind"], "step");
+    EXPECT_EQ(before["balanceLabels"], nlohmann::json::parse(R"(["250","250","250"])"));
+    EXPECT_EQ(before["panels"], nlohmann::json::parse(R"(["menuArea"])"));
 
     const auto& level = run.lines[1]["level"];
     EXPECT_EQ(level["id"], 1000);
@@ -158,6 +162,7 @@ TEST(Sim, PlaysALevelHeadlessAndReportsTheGameState) {
     EXPECT_EQ(after["currentWords"], nlohmann::json::array()) << run.out;
     EXPECT_EQ(after["catText"], "Miyavlar");
     EXPECT_EQ(after["wordCount"], "Kelime Sayısı: 0");
+    EXPECT_EQ(after["panels"], nlohmann::json::parse(R"(["gameArea"])"));
 }
 
 TEST(Sim, CommandLineErrorsAndHelp) {
