@@ -44,6 +44,9 @@ std::optional<PaintedPicture> ArtPainter::paint(std::string_view name) const {
     for (const Named& icon : kIcons) {
         if (name == icon.name) return icon.paint();
     }
+    if (name == "clouds") return art::clouds(1);
+    if (name == "clouds2") return art::clouds(2);
+    if (name == "seam") return art::seam();
     if (name == "logo") return art::logo(masker_, "KEL\xC4\xB0ME OYUNU");
     if (name == "logoEn") return art::logo(masker_, "WORD PUZZLE");
     if (int n = numbered(name, "island", art::kIslandCount)) return art::island(n);
@@ -52,7 +55,7 @@ std::optional<PaintedPicture> ArtPainter::paint(std::string_view name) const {
 }
 
 std::vector<std::string> ArtPainter::names() {
-    std::vector<std::string> all = {"logo", "logoEn"};
+    std::vector<std::string> all = {"logo", "logoEn", "clouds", "clouds2", "seam"};
     for (const Named& icon : kIcons) all.emplace_back(icon.name);
     for (int i = 1; i <= art::kThemeCount; ++i) all.push_back("theme" + std::to_string(i));
     for (int i = 1; i <= art::kIslandCount; ++i) all.push_back("island" + std::to_string(i));

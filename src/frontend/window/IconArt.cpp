@@ -328,28 +328,51 @@ PaintedPicture dot() {
 }
 
 PaintedPicture step() {
-    PixelCanvas c(300, 260);
-    const std::vector<Color> colors = tileColors();
-    c.fill(shape::ellipse(150, 234, 130, 12), Color{0, 0, 0, 0.22f}, 10);
-    for (int i = 0; i < 4; ++i) {
-        const float x = 30 + static_cast<float>(i) * 60;
-        const float top = 190 - static_cast<float>(i + 1) * 34;
-        const auto block = shape::roundedRect(x, top, 60, 228 - top, 10);
-        const Color col = colors[static_cast<std::size_t>(2 * i + 1) % colors.size()];
-        c.fill(grown(block, 4), ink());
-        c.fill(block, linear(0, top, mix(col, white(), 0.25f), 0, 228, mix(col, ink(), 0.25f)));
-        c.fill(shape::roundedRect(x + 6, top + 6, 48, 10, 5), Color{1, 1, 1, 0.55f});
-    }
-    // A flag on the top step.
-    const float fx = 236, fy = 54;
-    c.fill(grown(shape::capsule(fx, fy - 44, fx, fy, 4), 3), ink());
-    c.fill(shape::capsule(fx, fy - 44, fx, fy, 4), white());
-    const shape::Polygon banner{{fx + 3, fy - 46, fx + 44, fy - 35, fx + 3, fy - 22}};
-    c.fill(grown(banner, 3), ink());
-    c.fill(banner, hex("#FF6B6B"));
-    c.fill(star(60, 60, 18, 7, 5), hex("#FFD43B"));
-    c.fill(star(110, 28, 11, 4, 5), hex("#FFE066"));
+    // A round stepping stone of the map's trail with a gold star set into it.
+    PixelCanvas c(256, 256);
+    const auto stone = shape::ellipse(128, 116, 104, 84);
+    c.fill(shape::ellipse(128, 150, 108, 80), Color{0, 0, 0, 0.28f}, 18);
+    c.fill(moved(stone, 0, 22), hex("#B59A74"));
+    c.fill(shape::intersect(moved(stone, 0, 22), shape::roundedRect(0, 116, 256, 140, 0)),
+           linear(0, 116, hex("#C9AE86"), 0, 222, hex("#9C7F58")));
+    c.fill(stone, paint::radial(104, 90, 130, hex("#FFF8EA"), hex("#EADCC0")));
+    c.fill(shape::outline(grown(stone, -10), 3), Color{1, 1, 1, 0.55f});
+    const auto mark = grown(star(128, 118, 46, 20, 5), 3);
+    c.fill(moved(mark, 0, 4), Color{0.55f, 0.38f, 0.1f, 0.35f}, 4);
+    c.fill(mark, linear(0, 72, hex("#FFE066"), 0, 164, hex("#F59F00")));
+    c.fill(shape::capsule(92, 74, 120, 64, 6), Color{1, 1, 1, 0.7f});
     return picture(std::move(c), PictureFit::Contain);
+}
+
+PaintedPicture clouds(int variant) {
+    PixelCanvas c(700, 260);
+    struct Puff {
+        float x, y, r;
+    };
+    const std::vector<Puff> puffs =
+        variant == 1 ? std::vector<Puff>{{120, 170, 70}, {220, 130, 95}, {340, 110, 110},
+                                         {460, 140, 90}, {570, 170, 70}, {300, 190, 80}}
+                     : std::vector<Puff>{{110, 180, 60}, {200, 150, 80}, {310, 170, 70},
+                                         {420, 120, 100}, {540, 160, 80}, {620, 190, 50}};
+    for (const Puff& p : puffs) {
+        c.fill(shape::circle(p.x, p.y + 16, p.r), Color{0.45f, 0.62f, 0.78f, 0.18f}, 24);
+    }
+    for (const Puff& p : puffs) c.fill(shape::circle(p.x, p.y, p.r), Color{1, 1, 1, 0.92f}, 6);
+    c.fill(shape::roundedRect(60, 170, 580, 60, 30), Color{1, 1, 1, 0.92f}, 6);
+    for (const Puff& p : puffs) {
+        c.fill(shape::circle(p.x - p.r * 0.3f, p.y - p.r * 0.35f, p.r * 0.45f), Color{1, 1, 1, 0.6f},
+               20);
+    }
+    return picture(std::move(c), PictureFit::Stretch);
+}
+
+PaintedPicture seam() {
+    // The surf where two parts of the map's sea meet: a soft band of foam with a wavy edge.
+    PixelCanvas c(1080, 120);
+    c.fill(wave(1080, 44, 10, 270, 0.5f, 84), white(), 14);
+    c.fill(shape::intersect(wave(1080, 62, 8, 180, 2.0f, 120), shape::roundedRect(0, 0, 1080, 96, 0)),
+           Color{1, 1, 1, 0.6f}, 10);
+    return picture(std::move(c), PictureFit::Stretch);
 }
 
 PaintedPicture glow() {

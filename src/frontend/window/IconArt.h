@@ -1,8 +1,8 @@
 #pragma once
 // IconArt: the game's icons and interface pieces, painted from shapes: the letter box, buttons
 // and panels, the chest, the diamond, the button glyphs (hint, video, map), the back arrow, the
-// report flag, the check mark, the alert sign, the map pin, the tutorial hand, the step podium,
-// and the small sprites the particle effects are made of.
+// report flag, the check mark, the alert sign, the map pin, the tutorial hand, the map's
+// stepping stone, clouds and surf, and the small sprites the particle effects are made of.
 //
 // Pictures meant to be tinted (box, button, panel, the glyph buttons, dot, back, flag) are
 // painted in white and greys, so the image's colour gives them their hue.
@@ -29,6 +29,9 @@ PaintedPicture pin();
 PaintedPicture hand();
 PaintedPicture dot();
 PaintedPicture step();
+/// Banks of cloud over the map (variant 1 or 2).
+PaintedPicture clouds(int variant);
+PaintedPicture seam();
 
 /// Particle sprites, white: a soft round glow, a puff of dust, a shard, a four-point star and
 /// a paper square.

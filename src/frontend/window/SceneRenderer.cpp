@@ -66,6 +66,7 @@ void SceneRenderer::draw(const GameObject& root, double now) {
     now_ = now;
     SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
     clips_.clear();
+    scrollDepth_ = 0;
     SDL_RenderSetClipRect(&renderer_, nullptr);
     SDL_SetRenderDrawColor(&renderer_, byte(kLetterbox.r), byte(kLetterbox.g), byte(kLetterbox.b),
                            255);
@@ -94,8 +95,12 @@ void SceneRenderer::drawObject(const GameObject& o, float alpha) {
     if (o.childCount() == 0) return;
     const bool clipped = o.scrollView() != nullptr;
     if (clipped && !pushClip(r)) return;
+    if (clipped) ++scrollDepth_;
     for (std::size_t i = 0; i < o.childCount(); ++i) drawObject(*o.child(i), alpha);
-    if (clipped) popClip();
+    if (clipped) {
+        --scrollDepth_;
+        popClip();
+    }
 }
 
 void SceneRenderer::drawImage(const GameObject& o, const PixelRect& r, float alpha) {
@@ -117,8 +122,14 @@ void SceneRenderer::drawImage(const GameObject& o, const PixelRect& r, float alp
     // A slider's colour is its fill and an input field's its box: they draw themselves.
     if (o.slider() || o.inputField()) return;
     const float scale = view_.scale();
-    const bool fullBleed = r.w >= CanvasView::kCanvasWidth * scale - 1;
-    if (fullBleed) {
+    const bool fullWidth = r.w >= CanvasView::kCanvasWidth * scale - 1;
+    const bool screen = fullWidth && r.h >= CanvasView::kCanvasHeight * scale - 1;
+    if (fullWidth && (!screen || scrollDepth_ > 0)) {
+        // Bands and the parts of a scrolling map must meet their neighbours without a seam.
+        drawGradient(r, image.color, image.color, alpha);
+        return;
+    }
+    if (screen) {
         // A screen's flat colour gets a gentle light from above, as a phone game's screens do.
         const Color top = mixColor(image.color, Color{1, 1, 1, image.color.a}, 0.10f);
         const Color bottom = mixColor(image.color, Color{0, 0, 0, image.color.a}, 0.14f);

@@ -6,8 +6,9 @@
 //
 //   image      a flat colour, the vertical two-colour gradient, or a named picture tinted by the
 //              colour; a flat colour smaller than the canvas is drawn as a rounded panel (with a
-//              soft shadow when large) and, on a button, as a glossy key, so screens look like a
-//              phone game rather than a diagram. An unknown picture is a tinted rounded rect.
+//              soft shadow when large) and, on a button, as a glossy key, and a whole screen's
+//              flat colour gets a gentle light from above, so screens look like a phone game
+//              rather than a diagram. An unknown picture is a tinted rounded rect.
 //   slider     a track and a fill (the image colour) up to the value
 //   input      a white field with its text, or its placeholder, or dots for a password
 //   text       wrapped within the rectangle's width, aligned, vertically centred
@@ -93,6 +94,7 @@ private:
     CanvasView view_{0, 0};
     double now_ = 0;
     std::vector<Clip> clips_;
+    int scrollDepth_ = 0;  // scroll views around the object being drawn
     std::vector<ParticleTrack> tracks_;
     std::uint32_t starts_ = 0;  // particle effects started so far: each gets its own seed
 };

@@ -14,6 +14,9 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(const WindowConfig& config) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Software drawing goes straight to the window's own pixels; otherwise SDL would put a GPU
+    // renderer (through EGL) behind them even offscreen, for nothing.
+    if (config.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (!config.offscreen) return R::failure(SDL_GetError());
         // An SDL built without the offscreen driver may still have the dummy one.

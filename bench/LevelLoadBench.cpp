@@ -1,0 +1,160 @@
+// The cost of reading a language's whole packaged level file (about 1.2 MB) at every start:
+// the file's text to a LevelCatalog (pieces joined, Base64, UTF-8 check, JSON into records), set
+// against two floors measured in the same run: simdjson's DOM parse of the same decoded JSON
+// (what a fast general parser needs for the JSON step alone) and a memcpy of the file (what any
+// pass over the bytes needs). bench/run turns the medians into the ratios it reports.
+
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "BenchAssets.h"
+#include "core/Base64.h"
+#include "core/LevelFileCodec.h"
+#include "platform/Utf8.h"
+
+namespace lettrail {
+namespace {
+
+/// The decoded JSON text of a packaged file; empty (and the benchmark skipped) on a fault.
+std::string decodedJson(const std::string& file) {
+    auto joined = LevelFileCodec::joinPieces(file);
+    if (!joined) return {};
+    auto text = LevelFileCodec::decodeText(joined.value());
+    return text ? std::move(text).value() : std::string();
+}
+
+void BM_LevelFileLoad(benchmark::State& state, const char* lang) {
+    const auto file = bench::packagedLevelFile(lang);
+    if (!file) {
+        state.SkipWithError("the packaged level file cannot be read");
+        return;
+    }
+    for (auto _ : state) {
+        auto joined = LevelFileCodec::joinPieces(*file);
+        auto catalog = LevelFileCodec::decodeCatalog(joined.value());
+        if (!catalog) {
+            state.SkipWithError(catalog.error().message.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(catalog.value());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file->size()));
+}
+
+// The same numbers for a pass that does less: what simdjson does is parse, check and index,
+// then hand out views; the records the game keeps are not built, so this is a floor for the
+// JSON step, not a drop-in. Every member of every level is read, so nothing is skipped lazily.
+void BM_SimdjsonParse(benchmark::State& state, const char* lang) {
+    const auto file = bench::packagedLevelFile(lang);
+    const std::string json = file ? decodedJson(*file) : std::string();
+    if (json.empty()) {
+        state.SkipWithError("the packaged level file cannot be decoded");
+        return;
+    }
+    const simdjson::padded_string padded(json);
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::object root;
+        if (parser.parse(padded).get(root) != simdjson::SUCCESS) {
+            state.SkipWithError("simdjson refused the text");
+            return;
+        }
+        std::uint64_t touched = 0;
+        for (auto island : root) {
+            for (simdjson::dom::element level : island.value.get_array()) {
+                for (auto member : level.get_object()) {
+                    std::int64_t number = 0;
+                    std::string_view text;
+                    if (member.value.get_int64().get(number) == simdjson::SUCCESS) {
+                        touched += static_cast<std::uint64_t>(number);
+                    } else if (member.value.get_string().get(text) == simdjson::SUCCESS) {
+                        touched += text.size();
+                    }
+                    touched += member.key.size();
+                }
+            }
+        }
+        benchmark::DoNotOptimize(touched);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+}
+
+void BM_Memcpy(benchmark::State& state, const char* lang) {
+    const auto file = bench::packagedLevelFile(lang);
+    if (!file) {
+        state.SkipWithError("the packaged level file cannot be read");
+        return;
+    }
+    std::vector<char> copy(file->size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), file->data(), file->size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file->size()));
+}
+
+// The steps of a load one by one, on the Turkish file, to show which one the time goes to.
+void BM_LevelFileBase64(benchmark::State& state) {
+    const auto file = bench::packagedLevelFile("TR");
+    auto joined = file ? LevelFileCodec::joinPieces(*file) : Result<std::string>::failure("");
+    if (!joined) {
+        state.SkipWithError("the packaged level file cannot be read");
+        return;
+    }
+    for (auto _ : state) {
+        auto bytes = base64::decode(joined.value());
+        benchmark::DoNotOptimize(bytes.value());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * joined.value().size()));
+}
+
+void BM_LevelFileUtf8Check(benchmark::State& state) {
+    const auto file = bench::packagedLevelFile("TR");
+    const std::string json = file ? decodedJson(*file) : std::string();
+    if (json.empty()) {
+        state.SkipWithError("the packaged level file cannot be decoded");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(utf8::firstInvalidByte(json));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+}
+
+void BM_LevelFileParseCatalog(benchmark::State& state) {
+    const auto file = bench::packagedLevelFile("TR");
+    const std::string json = file ? decodedJson(*file) : std::string();
+    if (json.empty()) {
+        state.SkipWithError("the packaged level file cannot be decoded");
+        return;
+    }
+    for (auto _ : state) {
+        auto catalog = LevelFileCodec::parseCatalog(json);
+        benchmark::DoNotOptimize(catalog.value());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+}
+
+#define LETTRAIL_PER_LANGUAGE(bm)                                                       \
+    BENCHMARK_CAPTURE(bm, TR, "TR")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true); \
+    BENCHMARK_CAPTURE(bm, EN, "EN")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true); \
+    BENCHMARK_CAPTURE(bm, ES, "ES")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true); \
+    BENCHMARK_CAPTURE(bm, DE, "DE")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+
+LETTRAIL_PER_LANGUAGE(BM_LevelFileLoad);
+LETTRAIL_PER_LANGUAGE(BM_SimdjsonParse);
+LETTRAIL_PER_LANGUAGE(BM_Memcpy);
+
+BENCHMARK(BM_LevelFileBase64)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelFileUtf8Check)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelFileParseCatalog)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace lettrail

@@ -1,0 +1,54 @@
+// The command line and settings file of `lettrail`.
+
+#include <gtest/gtest.h>
+
+#include "frontend/window/WindowOptions.h"
+
+namespace lettrail {
+namespace {
+
+TEST(WindowOptions, CommandLineOverSettingsFile) {
+    auto file = WindowOptions::fromSettings(
+        R"({"window": "720x1280", "scene": "MainEN", "data-dir": "/tmp/d"})", "settings.json");
+    ASSERT_TRUE(file) << file.error().message;
+    auto o = WindowOptions::parse({"--window", "300x500", "--assets=/a"}, file.value());
+    ASSERT_TRUE(o) << o.error().message;
+    EXPECT_EQ(o.value().width, 300);
+    EXPECT_EQ(o.value().height, 500);
+    EXPECT_EQ(o.value().scene, "MainEN") << "kept from the file";
+    EXPECT_EQ(o.value().dataDir, "/tmp/d");
+    EXPECT_EQ(o.value().assets, "/a");
+    EXPECT_FALSE(o.value().scripted());
+
+    auto shot = WindowOptions::parse({"--script", "s.sim", "--screenshot", "out.png"});
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(shot.value().scripted());
+    EXPECT_TRUE(WindowOptions::asksForScript({"--screenshot=out.png"}));
+    EXPECT_EQ(WindowOptions::settingsPath("/x", "/home/p"), "/x/lettrail/settings.json");
+    EXPECT_EQ(WindowOptions::settingsPath("relative", "/home/p"),
+              "/home/p/.config/lettrail/settings.json");
+    EXPECT_EQ(WindowOptions::settingsPath(nullptr, nullptr), std::nullopt);
+}
+
+TEST(WindowOptions, FaultsNameTheirArgument) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--window", "50x50"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "540"}, "--window needs WIDTHxHEIGHT"},
+        {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--scene"}, "needs a value"},
+        {{"--fullscreen"}, "unknown option \"--fullscreen\""},
+        {{"stray"}, "unexpected argument \"stray\""},
+    };
+    for (const auto& [args, message] : cases) {
+        auto o = WindowOptions::parse(args);
+        ASSERT_FALSE(o) << message;
+        EXPECT_NE(o.error().message.find(message), std::string::npos) << o.error().message;
+    }
+    auto bad = WindowOptions::fromSettings(R"({"script": "x.sim"})", "s.json");
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error().message, "s.json: unknown setting \"script\"");
+    EXPECT_FALSE(WindowOptions::fromSettings("[1, 2]", "s.json"));
+}
+
+}  // namespace
+}  // namespace lettrail
