@@ -1,5 +1,7 @@
 #include "core/LevelFileCodec.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -203,6 +205,425 @@ Fault readGrid(const Json& json, TheGrid& grid, std::string& where) {
     return std::nullopt;
 }
 
+// --- the fast reader of a whole catalog
+// ------------------------------------------------------------
+//
+// nlohmann builds a DOM of the whole file (about 0.9 MB of JSON, 750 levels) before a single record
+// is filled, which made reading a language's file take ten times what a fast parser needs. The
+// catalog has one known shape, so it is read here in one pass straight into the records. This
+// reader only ever says "these are the records" or "not mine to judge": it takes the text only
+// when it is sure nlohmann would accept it and give the same records, and hands everything else
+// (any fault, duplicate island names, a BOM, very deep or unusual values) to the DOM reader
+// above, so every error message and every edge case stays exactly what it was.
+
+// A read position in the JSON text.
+struct Cursor {
+    const char* at;
+    const char* end;
+};
+
+// How the string scan treats a byte: on without a look, the end, an escape, refused, or the lead
+// of a multi-byte letter (which must be well-formed UTF-8, as nlohmann requires).
+enum ByteKind : unsigned char { kPlain, kQuote, kBackslash, kControl, kHigh };
+
+constexpr std::array<ByteKind, 256> kByteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    for (int b = 0; b < 256; ++b) {
+        kinds[static_cast<std::size_t>(b)] = b < 0x20    ? kControl
+                                             : b == '"'  ? kQuote
+                                             : b == '\\' ? kBackslash
+                                             : b >= 0x80 ? kHigh
+                                                         : kPlain;
+    }
+    return kinds;
+}();
+
+void skipSpace(Cursor& c) {
+    while (c.at != c.end && (*c.at == ' ' || *c.at == '\n' || *c.at == '\r' || *c.at == '\t')) {
+        ++c.at;
+    }
+}
+
+// Skips blanks, then takes `expected`; false when another byte (or the end) stands there.
+bool take(Cursor& c, char expected) {
+    skipSpace(c);
+    if (c.at == c.end || *c.at != expected) return false;
+    ++c.at;
+    return true;
+}
+
+// The length of the well-formed UTF-8 sequence at `p` (its first byte is 0x80 or above), or 0.
+// The ranges are those of RFC 3629: no overlong form, no surrogate, nothing past U+10FFFF.
+std::size_t utf8Sequence(const unsigned char* p, const unsigned char* end) {
+    const auto continuation = [&](std::size_t i, unsigned char low, unsigned char high) {
+        return p + i < end && p[i] >= low && p[i] <= high;
+    };
+    const unsigned char lead = p[0];
+    if (lead >= 0xC2 && lead <= 0xDF) return continuation(1, 0x80, 0xBF) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+        return continuation(1, low, high) && continuation(2, 0x80, 0xBF) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+        return continuation(1, low, high) && continuation(2, 0x80, 0xBF) &&
+                       continuation(3, 0x80, 0xBF)
+                   ? 4
+                   : 0;
+    }
+    return 0;
+}
+
+std::optional<unsigned> hex4(const char* p, const char* end) {
+    if (end - p < 4) return std::nullopt;
+    unsigned value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char h = p[i];
+        unsigned digit = 0;
+        if (h >= '0' && h <= '9') {
+            digit = static_cast<unsigned>(h - '0');
+        } else if (h >= 'a' && h <= 'f') {
+            digit = static_cast<unsigned>(h - 'a' + 10);
+        } else if (h >= 'A' && h <= 'F') {
+            digit = static_cast<unsigned>(h - 'A' + 10);
+        } else {
+            return std::nullopt;
+        }
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+char* writeUtf8(char* out, unsigned code) {
+    const auto byte = [](unsigned b) { return static_cast<char>(static_cast<unsigned char>(b)); };
+    if (code < 0x80) {
+        *out++ = byte(code);
+    } else if (code < 0x800) {
+        *out++ = byte(0xC0 | (code >> 6));
+        *out++ = byte(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        *out++ = byte(0xE0 | (code >> 12));
+        *out++ = byte(0x80 | ((code >> 6) & 0x3F));
+        *out++ = byte(0x80 | (code & 0x3F));
+    } else {
+        *out++ = byte(0xF0 | (code >> 18));
+        *out++ = byte(0x80 | ((code >> 12) & 0x3F));
+        *out++ = byte(0x80 | ((code >> 6) & 0x3F));
+        *out++ = byte(0x80 | (code & 0x3F));
+    }
+    return out;
+}
+
+// The string whose opening quote is at c.at, unescaped. A string without escapes is handed out
+// as a view of the text; one with escapes is written to `scratch`, which is as long as the whole
+// text, since unescaping never makes a string longer. False on anything nlohmann refuses in a
+// string: a control byte, an unknown escape, a lone surrogate, malformed UTF-8, no closing quote.
+bool scanString(Cursor& c, std::string& scratch, std::string_view& into) {
+    const char* const start = ++c.at;
+    const char* p = start;
+    char* out = nullptr;  // set at the first escape
+    while (p != c.end) {
+        switch (kByteKinds[static_cast<unsigned char>(*p)]) {
+            case kPlain:
+                if (out) *out++ = *p;
+                ++p;
+                break;
+            case kHigh: {
+                const std::size_t n = utf8Sequence(reinterpret_cast<const unsigned char*>(p),
+                                                   reinterpret_cast<const unsigned char*>(c.end));
+                if (n == 0) return false;
+                if (out) out = std::copy(p, p + n, out);
+                p += n;
+                break;
+            }
+            case kQuote:
+                into = out ? std::string_view(scratch.data(),
+                                              static_cast<std::size_t>(out - scratch.data()))
+                           : std::string_view(start, static_cast<std::size_t>(p - start));
+                c.at = p + 1;
+                return true;
+            case kControl:
+                return false;
+            case kBackslash: {
+                if (!out) out = std::copy(start, p, scratch.data());
+                if (c.end - p < 2) return false;
+                const char escape = p[1];
+                p += 2;
+                switch (escape) {
+                    case '"':
+                        *out++ = '"';
+                        break;
+                    case '\\':
+                        *out++ = '\\';
+                        break;
+                    case '/':
+                        *out++ = '/';
+                        break;
+                    case 'b':
+                        *out++ = '\b';
+                        break;
+                    case 'f':
+                        *out++ = '\f';
+                        break;
+                    case 'n':
+                        *out++ = '\n';
+                        break;
+                    case 'r':
+                        *out++ = '\r';
+                        break;
+                    case 't':
+                        *out++ = '\t';
+                        break;
+                    case 'u': {
+                        auto code = hex4(p, c.end);
+                        if (!code || (*code >= 0xDC00 && *code <= 0xDFFF)) return false;
+                        p += 4;
+                        if (*code >= 0xD800 && *code <= 0xDBFF) {
+                            if (c.end - p < 2 || p[0] != '\\' || p[1] != 'u') return false;
+                            auto low = hex4(p + 2, c.end);
+                            if (!low || *low < 0xDC00 || *low > 0xDFFF) return false;
+                            p += 6;
+                            *code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
+                        }
+                        out = writeUtf8(out, *code);
+                        break;
+                    }
+                    default:
+                        return false;
+                }
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+// An integer member: -?(0|[1-9][0-9]*) without fraction or exponent that fits int32. Whatever
+// else (3.0, 1e2, a string, a number too large) is left to the DOM reader and its messages.
+bool scanInt32(Cursor& c, std::int32_t& into) {
+    skipSpace(c);
+    const char* p = c.at;
+    const bool negative = p != c.end && *p == '-';
+    if (negative) ++p;
+    if (p == c.end || *p < '0' || *p > '9') return false;
+    std::int64_t number = 0;
+    if (*p == '0') {
+        ++p;
+    } else {
+        const char* const digits = p;
+        while (p != c.end && *p >= '0' && *p <= '9') {
+            if (p - digits == 10) return false;
+            number = number * 10 + (*p - '0');
+            ++p;
+        }
+    }
+    if (p != c.end && (*p == '.' || *p == 'e' || *p == 'E')) return false;
+    if (negative) number = -number;
+    if (number < std::numeric_limits<std::int32_t>::min() ||
+        number > std::numeric_limits<std::int32_t>::max()) {
+        return false;
+    }
+    into = static_cast<std::int32_t>(number);
+    c.at = p;
+    return true;
+}
+
+bool scanStringMember(Cursor& c, std::string& scratch, std::string& into) {
+    skipSpace(c);
+    if (c.at == c.end || *c.at != '"') return false;
+    std::string_view text;
+    if (!scanString(c, scratch, text)) return false;
+    into.assign(text);
+    return true;
+}
+
+// A number anywhere else, checked as strictly as nlohmann does. An exponent or a very long
+// number is left to nlohmann, which refuses one that overflows a double.
+bool skipNumber(Cursor& c) {
+    const char* p = c.at;
+    const auto digits = [&] {
+        const char* first = p;
+        while (p != c.end && *p >= '0' && *p <= '9')
+            ++p;
+        return p != first;
+    };
+    if (p != c.end && *p == '-') ++p;
+    if (p == c.end) return false;
+    if (*p == '0') {
+        ++p;
+    } else if (!digits()) {
+        return false;
+    }
+    if (p != c.end && *p == '.') {
+        ++p;
+        if (!digits()) return false;
+    }
+    if (p != c.end && (*p == 'e' || *p == 'E')) return false;
+    if (p - c.at > 100) return false;
+    c.at = p;
+    return true;
+}
+
+bool takeWord(Cursor& c, std::string_view word) {
+    if (static_cast<std::size_t>(c.end - c.at) < word.size() ||
+        std::string_view(c.at, word.size()) != word) {
+        return false;
+    }
+    c.at += word.size();
+    return true;
+}
+
+// Any JSON value, checked and thrown away: the members a level may carry beyond its own.
+bool skipValue(Cursor& c, std::string& scratch, int depth) {
+    // Deeper values are rare enough to leave to nlohmann, and the recursion stays shallow.
+    if (depth > 64) return false;
+    skipSpace(c);
+    if (c.at == c.end) return false;
+    std::string_view ignored;
+    switch (*c.at) {
+        case '"':
+            return scanString(c, scratch, ignored);
+        case 't':
+            return takeWord(c, "true");
+        case 'f':
+            return takeWord(c, "false");
+        case 'n':
+            return takeWord(c, "null");
+        case '[':
+            ++c.at;
+            skipSpace(c);
+            if (c.at != c.end && *c.at == ']') {
+                ++c.at;
+                return true;
+            }
+            for (;;) {
+                if (!skipValue(c, scratch, depth + 1)) return false;
+                skipSpace(c);
+                if (c.at == c.end) return false;
+                if (*c.at++ == ']') return true;
+                if (c.at[-1] != ',') return false;
+            }
+        case '{':
+            ++c.at;
+            skipSpace(c);
+            if (c.at != c.end && *c.at == '}') {
+                ++c.at;
+                return true;
+            }
+            for (;;) {
+                skipSpace(c);
+                if (c.at == c.end || *c.at != '"' || !scanString(c, scratch, ignored)) return false;
+                if (!take(c, ':') || !skipValue(c, scratch, depth + 1)) return false;
+                skipSpace(c);
+                if (c.at == c.end) return false;
+                if (*c.at++ == '}') return true;
+                if (c.at[-1] != ',') return false;
+            }
+        default:
+            return skipNumber(c);
+    }
+}
+
+bool scanLevel(Cursor& c, std::string& scratch, LevelData& level) {
+    if (!take(c, '{')) return false;
+    skipSpace(c);
+    if (c.at != c.end && *c.at == '}') {
+        ++c.at;
+        return true;
+    }
+    for (;;) {
+        skipSpace(c);
+        std::string_view name;
+        if (c.at == c.end || *c.at != '"' || !scanString(c, scratch, name)) return false;
+        // The name may sit in the scratch buffer that the value's string is about to reuse.
+        const std::string_view known[] = {"id",          "kategori",  "row",     "column",
+                                          "kelimeCount", "levelarea", "language"};
+        int which = -1;
+        for (int i = 0; i < 7; ++i) {
+            if (name == known[i]) which = i;
+        }
+        if (!take(c, ':')) return false;
+        bool read = false;
+        switch (which) {
+            case 0:
+                read = scanInt32(c, level.id);
+                break;
+            case 1:
+                read = scanStringMember(c, scratch, level.kategori);
+                break;
+            case 2:
+                read = scanInt32(c, level.row);
+                break;
+            case 3:
+                read = scanInt32(c, level.column);
+                break;
+            case 4:
+                read = scanInt32(c, level.kelimeCount);
+                break;
+            case 5:
+                read = scanStringMember(c, scratch, level.levelarea);
+                break;
+            case 6:
+                read = scanStringMember(c, scratch, level.language);
+                break;
+            default:
+                read = skipValue(c, scratch, 1);
+                break;
+        }
+        if (!read) return false;
+        skipSpace(c);
+        if (c.at == c.end) return false;
+        if (*c.at++ == '}') return true;
+        if (c.at[-1] != ',') return false;
+    }
+}
+
+// The catalog, or nullopt when the DOM reader must judge the text.
+std::optional<LevelCatalog> scanCatalog(std::string_view text) {
+    Cursor c{text.data(), text.data() + text.size()};
+    std::string scratch(text.size(), '\0');
+    LevelCatalog catalog;
+    if (!take(c, '{')) return std::nullopt;
+    skipSpace(c);
+    if (c.at != c.end && *c.at == '}') {
+        ++c.at;
+    } else {
+        for (;;) {
+            skipSpace(c);
+            std::string_view name;
+            if (c.at == c.end || *c.at != '"' || !scanString(c, scratch, name)) {
+                return std::nullopt;
+            }
+            const auto island = islandNumber(name);
+            // A repeated island: nlohmann keeps the last array in the first one's place.
+            if (!island || catalog.count(*island)) return std::nullopt;
+            std::vector<LevelData>& levels = catalog[*island];
+            if (!take(c, ':') || !take(c, '[')) return std::nullopt;
+            skipSpace(c);
+            if (c.at != c.end && *c.at == ']') {
+                ++c.at;
+            } else {
+                for (;;) {
+                    if (!scanLevel(c, scratch, levels.emplace_back())) return std::nullopt;
+                    skipSpace(c);
+                    if (c.at == c.end) return std::nullopt;
+                    if (*c.at++ == ']') break;
+                    if (c.at[-1] != ',') return std::nullopt;
+                }
+            }
+            skipSpace(c);
+            if (c.at == c.end) return std::nullopt;
+            if (*c.at++ == '}') break;
+            if (c.at[-1] != ',') return std::nullopt;
+        }
+    }
+    skipSpace(c);
+    if (c.at != c.end) return std::nullopt;
+    return catalog;
+}
+
 }  // namespace
 
 std::vector<std::string> LevelFileCodec::splitPieces(std::string_view text) {
@@ -250,6 +671,7 @@ Result<std::string> LevelFileCodec::decodeText(std::string_view joinedBase64) {
 
 Result<LevelCatalog> LevelFileCodec::parseCatalog(std::string_view jsonText) {
     try {
+        if (std::optional<LevelCatalog> fast = scanCatalog(jsonText)) return std::move(*fast);
         Result<Json> parsed = parseJson(jsonText);
         if (!parsed)
             return Result<LevelCatalog>::failure("the level text is " + parsed.error().message);

@@ -22,6 +22,10 @@ TEST(WindowArt, EveryNamedPicturePaintsAndUnknownNamesDoNot) {
     // Glyphs are not what is checked here: a masker that gives no text is enough.
     const ArtPainter painter(TextMasker{});
     for (const std::string& name : ArtPainter::names()) {
+        // One island and one theme stand for their kinds: painting all of them is slow under
+        // the sanitizers, and they share their code.
+        const bool sample = name == "island7" || name == "theme3";
+        if (!sample && (name.rfind("island", 0) == 0 || name.rfind("theme", 0) == 0)) continue;
         std::optional<PaintedPicture> p = painter.paint(name);
         ASSERT_TRUE(p) << name;
         const float share = paintedShare(p->base);

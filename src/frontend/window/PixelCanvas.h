@@ -74,7 +74,8 @@ private:
         // A crisp edge is one pixel wide; a softened one is `soften` wide and eased.
         const float edge = std::max(soften, 1.0f);
         // Tiles whose centre is farther from the shape than their half diagonal are skipped
-        // whole: every shape here returns a distance that is never more than the true one.
+        // whole: every shape here returns a distance (outside) or depth (inside) that is never
+        // more than the true one.
         constexpr int kTile = 8;
         const float reach = static_cast<float>(kTile) * 0.7072f + edge / 2;
         for (int ty = y0; ty < y1; ty += kTile) {
@@ -83,11 +84,18 @@ private:
                 const int ty1 = std::min(ty + kTile, y1);
                 const float cx = static_cast<float>(tx + tx1) / 2;
                 const float cy = static_cast<float>(ty + ty1) / 2;
-                if (shape(cx, cy) >= reach) continue;
+                const float dc = shape(cx, cy);
+                if (dc >= reach) continue;
+                // The same bound read inside: a tile that deep in the shape is wholly covered.
+                const bool solid = dc <= -reach;
                 for (int y = ty; y < ty1; ++y) {
                     for (int x = tx; x < tx1; ++x) {
                         const float px = static_cast<float>(x) + 0.5f;
                         const float py = static_cast<float>(y) + 0.5f;
+                        if (solid) {
+                            visit(x, y, px, py, 1.0f);
+                            continue;
+                        }
                         const float d = shape(px, py);
                         if (d >= edge / 2) continue;
                         float c = std::clamp(0.5f - d / edge, 0.0f, 1.0f);
