@@ -6,16 +6,15 @@
 #include "board/LevelManager.h"
 #include "board/MeasureManager.h"
 #include "core/LevelBase.h"
+#include "core/LevelFileCodec.h"
+#include "i18n/LanguageManager.h"
+#include "platform/Utf8.h"
 #include "progress/DiamondManager.h"
 #include "progress/IslandManager.h"
+#include "progress/PermData.h"
 #include "ui/AnimationManager.h"
 #include "ui/GameButtonManager.h"
 #include "ui/SoundManager.h"
-#include "core/LevelFileCodec.h"
-#include "progress/IslandManager.h"
-#include "i18n/LanguageManager.h"
-#include "progress/PermData.h"
-#include "platform/Utf8.h"
 
 namespace lettrail {
 
@@ -52,7 +51,9 @@ GlobalManager::~GlobalManager() {
     if (activeController == this) activeController = nullptr;
 }
 
-GlobalManager* GlobalManager::instance() { return activeController; }
+GlobalManager* GlobalManager::instance() {
+    return activeController;
+}
 
 std::string GlobalManager::getLang(std::string_view sceneName) {
     if (sceneName == "MainEN") return "EN";
@@ -61,7 +62,9 @@ std::string GlobalManager::getLang(std::string_view sceneName) {
     return "TR";
 }
 
-std::string GlobalManager::getLang() const { return getLang(engine().scenes().activeSceneName()); }
+std::string GlobalManager::getLang() const {
+    return getLang(engine().scenes().activeSceneName());
+}
 
 void GlobalManager::readSceneSettings() {
     tutorialLevelUntil = intSetting("tutorialLevelUntil", tutorialLevelUntil);
@@ -139,7 +142,8 @@ void GlobalManager::start() {
 
 void GlobalManager::startUp() {
     const std::string lang = getLang();
-    for (ObjectHandle* panel : {&endGameArea, &islandArea, &chestArea, &endLevelPanel, &endSetPanel}) {
+    for (ObjectHandle* panel :
+         {&endGameArea, &islandArea, &chestArea, &endLevelPanel, &endSetPanel}) {
         setShown(*panel, false);
     }
     if (permData) {
@@ -299,8 +303,8 @@ void GlobalManager::leaveBoard() {
 }
 
 bool GlobalManager::showsEndLevelPanel() const {
-    const int interval = levelEndAnimationInterval < 0 ? -levelEndAnimationInterval
-                                                       : levelEndAnimationInterval;
+    const int interval =
+        levelEndAnimationInterval < 0 ? -levelEndAnimationInterval : levelEndAnimationInterval;
     return interval != 0 && permData && permData->currentLevelNo % interval == 0;
 }
 
@@ -341,7 +345,8 @@ std::string GlobalManager::nextStepKind() const {
 bool GlobalManager::nextLevelPanelProcess() {
     auto fill = [](const ObjectHandle& panel, const std::string& path, const std::string& text) {
         if (GameObject* p = panel.get()) {
-            if (GameObject* label = p->find(path); label && label->text()) label->text()->text = text;
+            if (GameObject* label = p->find(path); label && label->text())
+                label->text()->text = text;
         }
     };
     auto showParticle = [](const ObjectHandle& panel) {
@@ -368,7 +373,8 @@ bool GlobalManager::nextLevelPanelProcess() {
     const std::string kind = nextStepKind();
     if (kind == "chest") {
         setShown(chestArea, true);
-        if (buttons) fill(chestArea, "normal/diamondText1", std::to_string(buttons->toplaHazineVal));
+        if (buttons)
+            fill(chestArea, "normal/diamondText1", std::to_string(buttons->toplaHazineVal));
         showParticle(chestArea);
         if (soundManager) {
             soundManager->playClaps();
@@ -465,7 +471,7 @@ void GlobalManager::collect(ObjectHandle& collectPanel, int val, int increment) 
     animationManager->diamondEarnAnimation(*panel, *from, *to, *diamondText, val, increment);
 }
 
-void GlobalManager::toplaAction(int val, int increment) {
+void GlobalManager::closeStepPanel() {
     actionAllowed = false;
     setShown(endSetPanel, false);
     setShown(fireworks, false);
@@ -473,17 +479,15 @@ void GlobalManager::toplaAction(int val, int increment) {
     if (GameObject* p = endSetPanel.get()) {
         if (GameObject* particle = p->find("VictoryParticle")) particle->setActive(false);
     }
+}
+
+void GlobalManager::toplaAction(int val, int increment) {
+    closeStepPanel();
     collect(toplaPanel, val, increment);
 }
 
 void GlobalManager::toplaActionAds(int val, int increment) {
-    actionAllowed = false;
-    setShown(endSetPanel, false);
-    setShown(fireworks, false);
-    if (soundManager) soundManager->stopClap();
-    if (GameObject* p = endSetPanel.get()) {
-        if (GameObject* particle = p->find("VictoryParticle")) particle->setActive(false);
-    }
+    closeStepPanel();
     collect(toplaAdsPanel, val, increment);
 }
 
@@ -559,7 +563,8 @@ void GlobalManager::destroySpawnArea() {
         log("Destroy Spawn Area Err");
         return;
     }
-    for (std::size_t i = 0; i < area->childCount(); ++i) area->child(i)->destroy();
+    for (std::size_t i = 0; i < area->childCount(); ++i)
+        area->child(i)->destroy();
 }
 
 void GlobalManager::playClap() {}
@@ -623,12 +628,13 @@ void GlobalManager::publishState(nlohmann::json& out) const {
     }
     nlohmann::json words = nlohmann::json::array();
     for (const Lettrails& w : currentWords) {
-        words.push_back({{"realWord", w.realWord}, {"word", w.word}, {"mapList", w.mapList},
-                         {"soru", w.soru}});
+        words.push_back(
+            {{"realWord", w.realWord}, {"word", w.word}, {"mapList", w.mapList}, {"soru", w.soru}});
     }
     out["currentWords"] = std::move(words);
     if (islandManager) {
-        GameObject* pin = islandManager->stepPoint(islandManager->pointOfStep(islandManager->currentStep()));
+        GameObject* pin =
+            islandManager->stepPoint(islandManager->pointOfStep(islandManager->currentStep()));
         GameObject* next = islandManager->nextPoint.get();
         out["pin"] = pin ? nlohmann::json(pin->name()) : nlohmann::json(nullptr);
         out["nextPoint"] = next ? nlohmann::json(next->name()) : nlohmann::json(nullptr);
@@ -692,14 +698,19 @@ nlohmann::json GlobalManager::levelQuery() const {
     if (!levelBase || !permData) return nullptr;
     auto level = levelBase->getLevelData(permData->currentIslandNo, permData->currentLevelIndex);
     if (!level) return nullptr;
-    nlohmann::json j = {{"id", level->id},           {"kategori", level->kategori},
-                        {"row", level->row},         {"column", level->column},
-                        {"kelimeCount", level->kelimeCount}, {"language", level->language}};
+    nlohmann::json j = {{"id", level->id},
+                        {"kategori", level->kategori},
+                        {"row", level->row},
+                        {"column", level->column},
+                        {"kelimeCount", level->kelimeCount},
+                        {"language", level->language}};
     auto grid = LevelFileCodec::parseGrid(level->levelarea);
     if (grid) {
         nlohmann::json words = nlohmann::json::array();
         for (const Lettrails& w : grid.value().lettrails) {
-            words.push_back({{"realWord", w.realWord}, {"word", w.word}, {"mapList", w.mapList},
+            words.push_back({{"realWord", w.realWord},
+                             {"word", w.word},
+                             {"mapList", w.mapList},
                              {"soru", w.soru}});
         }
         j["levelarea"] = {{"theGrid", grid.value().theGrid}, {"lettrails", std::move(words)}};

@@ -158,6 +158,8 @@ private:
     Routine disallowWaitAndAllowAction(double seconds);
     Routine endLevelWaiter();
     void collect(ObjectHandle& collectPanel, int val, int increment);
+    /// The first steps of a collect from the step panel: board off, panel and effects closed.
+    void closeStepPanel();
     void resolveReferences();
     void readSceneSettings();
     void nudgeHintButton();
@@ -167,7 +169,7 @@ private:
     void advancePosition();
     nlohmann::json mapQuery() const;
 
-    bool inert_ = false;  // a second controller of the scene, on its way out
+    bool inert_ = false;           // a second controller of the scene, on its way out
     bool levelFinished_ = false;   // from the end of a level until the game moved on from it
     bool movedOnByLeave_ = false;  // leaveBoard moved on; until the next level starts
     RoutineHandle endLevelRoutine_;

@@ -222,8 +222,9 @@ struct Cursor {
     const char* end;
 };
 
-// How the string scan treats a byte: on without a look, the end, an escape, refused, or the lead
-// of a multi-byte letter (which must be well-formed UTF-8, as nlohmann requires).
+// What a byte inside a string is to the scan: copied as it is, the closing quote, an escape, a
+// control byte (refused), or the lead of a multi-byte letter, which must be well-formed UTF-8
+// because nlohmann refuses a string that is not.
 enum ByteKind : unsigned char { kPlain, kQuote, kBackslash, kControl, kHigh };
 
 constexpr std::array<ByteKind, 256> kByteKinds = [] {

@@ -22,6 +22,8 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& path() const { return path_; }
+    /// The full path of `name` inside the folder (not created).
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
     /// Writes `text` to `relative`, creating folders on the way. Returns the full path.
     std::string write(const std::string& relative, const std::string& text) const {
         std::filesystem::path full = std::filesystem::path(path_) / relative;

@@ -17,6 +17,15 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(const WindowConfig& config) {
     // Software drawing goes straight to the window's own pixels; otherwise SDL would put a GPU
     // renderer (through EGL) behind them even offscreen, for nothing.
     if (config.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    auto set = [](const char* name) {
+        const char* v = SDL_getenv(name);
+        return v != nullptr && v[0] != '\0';
+    };
+    // Without a display SDL would probe every driver (some print to stderr on the way) and
+    // settle on one that shows nothing; say so plainly instead.
+    if (config.requireDisplay && !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        return R::failure("no display found (DISPLAY and WAYLAND_DISPLAY are not set)");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (!config.offscreen) return R::failure(SDL_GetError());
         // An SDL built without the offscreen driver may still have the dummy one.
@@ -28,7 +37,7 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(const WindowConfig& config) {
         const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         const char* asked = SDL_getenv("SDL_VIDEODRIVER");
         if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
-            return R::failure("no display found (DISPLAY and WAYLAND_DISPLAY are not set)");
+            return R::failure("no display found: SDL fell back to its " + driver + " driver");
         }
     }
     if (TTF_Init() != 0) return R::failure(std::string("SDL_ttf: ") + TTF_GetError());
@@ -62,13 +71,6 @@ SdlWindow::~SdlWindow() {
     if (ttfStarted_) TTF_Quit();
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
-}
-
-int SdlWindow::refreshRate() const {
-    SDL_DisplayMode mode;
-    const int display = SDL_GetWindowDisplayIndex(window_.get());
-    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
-    return mode.refresh_rate;
 }
 
 Vec2 SdlWindow::pixelsPerPoint() const {

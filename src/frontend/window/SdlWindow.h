@@ -46,8 +46,6 @@ public:
     SDL_Renderer& renderer() { return *renderer_; }
     /// True when the renderer waits for the display's refresh when presenting.
     bool vsync() const { return vsync_; }
-    /// The display's refresh rate in Hz, or 0 when SDL cannot tell.
-    int refreshRate() const;
     /// Output pixels per window point, per axis.
     Vec2 pixelsPerPoint() const;
 

@@ -203,15 +203,21 @@ bool WindowApp::step() {
 void WindowApp::play() {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 frameTicks = frequency / kFramesPerSecond;
-    // A display at 60 Hz paces the loop through vsync; anything else (144 Hz, no vsync, a
-    // minimised window) is paced here.
-    const int hz = window_->refreshRate();
-    const bool displayPaces = window_->vsync() && hz >= 59 && hz <= 61;
+    // How long a step takes on its own, presenting included, averaged over recent frames. When
+    // that is already a 60th of a second, the display's vsync (or the work itself) paces the
+    // loop; when it is shorter (a 144 Hz display, no vsync, a minimised window) the loop waits
+    // for the next tick of a 60 Hz clock.
+    double stepSeconds = 1.0 / kFramesPerSecond;
     Uint64 next = SDL_GetPerformanceCounter() + frameTicks;
-    while (step()) {
-        const bool minimised = (SDL_GetWindowFlags(&window_->window()) & SDL_WINDOW_MINIMIZED) != 0;
-        if (displayPaces && !minimised) continue;
+    for (;;) {
+        const Uint64 began = SDL_GetPerformanceCounter();
+        if (!step()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
+        stepSeconds = stepSeconds * 0.9 + static_cast<double>(now - began) / static_cast<double>(frequency) * 0.1;
+        if (stepSeconds > 0.87 / kFramesPerSecond) {
+            next = now + frameTicks;
+            continue;
+        }
         if (now < next) {
             SDL_Delay(static_cast<Uint32>((next - now) * 1000 / frequency));
             next += frameTicks;
