@@ -142,19 +142,40 @@ void BM_LevelFileParseCatalog(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
 }
 
-#define LETTRAIL_PER_LANGUAGE(bm)                                                       \
-    BENCHMARK_CAPTURE(bm, TR, "TR")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true); \
-    BENCHMARK_CAPTURE(bm, EN, "EN")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true); \
-    BENCHMARK_CAPTURE(bm, ES, "ES")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true); \
-    BENCHMARK_CAPTURE(bm, DE, "DE")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+#define LETTRAIL_PER_LANGUAGE(bm)       \
+    BENCHMARK_CAPTURE(bm, TR, "TR")     \
+        ->Unit(benchmark::kMillisecond) \
+        ->Repetitions(5)                \
+        ->ReportAggregatesOnly(true);   \
+    BENCHMARK_CAPTURE(bm, EN, "EN")     \
+        ->Unit(benchmark::kMillisecond) \
+        ->Repetitions(5)                \
+        ->ReportAggregatesOnly(true);   \
+    BENCHMARK_CAPTURE(bm, ES, "ES")     \
+        ->Unit(benchmark::kMillisecond) \
+        ->Repetitions(5)                \
+        ->ReportAggregatesOnly(true);   \
+    BENCHMARK_CAPTURE(bm, DE, "DE")     \
+        ->Unit(benchmark::kMillisecond) \
+        ->Repetitions(5)                \
+        ->ReportAggregatesOnly(true)
 
 LETTRAIL_PER_LANGUAGE(BM_LevelFileLoad);
 LETTRAIL_PER_LANGUAGE(BM_SimdjsonParse);
 LETTRAIL_PER_LANGUAGE(BM_Memcpy);
 
-BENCHMARK(BM_LevelFileBase64)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LevelFileUtf8Check)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LevelFileParseCatalog)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelFileBase64)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelFileUtf8Check)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelFileParseCatalog)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace lettrail

@@ -16,7 +16,7 @@ namespace lettrail {
 namespace {
 
 class BenchDir {
-  public:
+public:
     BenchDir() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "lettrail-bench-XXXXXX").string();
@@ -31,7 +31,7 @@ class BenchDir {
 
     const std::string& path() const { return path_; }
 
-  private:
+private:
     std::string path_;
 };
 

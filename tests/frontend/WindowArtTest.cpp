@@ -13,9 +13,11 @@ namespace {
 float paintedShare(const PixelCanvas& c) {
     int painted = 0;
     for (int y = 0; y < c.height(); y += 2) {
-        for (int x = 0; x < c.width(); x += 2) painted += c.at(x, y).a > 0.1f ? 1 : 0;
+        for (int x = 0; x < c.width(); x += 2)
+            painted += c.at(x, y).a > 0.1f ? 1 : 0;
     }
-    return static_cast<float>(painted) / static_cast<float>(((c.width() + 1) / 2) * ((c.height() + 1) / 2));
+    return static_cast<float>(painted) /
+           static_cast<float>(((c.width() + 1) / 2) * ((c.height() + 1) / 2));
 }
 
 TEST(WindowArt, EveryNamedPicturePaintsAndUnknownNamesDoNot) {
@@ -51,13 +53,16 @@ TEST(WindowArt, ParticlesAreAFunctionOfSeedAndTime) {
         const auto b = ParticleEffects::at(effect, 7, 0.3, area);
         ASSERT_FALSE(a.empty());
         ASSERT_EQ(a.size(), b.size());
-        for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].offset, b[i].offset);
+        for (std::size_t i = 0; i < a.size(); ++i)
+            EXPECT_EQ(a[i].offset, b[i].offset);
         const auto other = ParticleEffects::at(effect, 8, 0.3, area);
         bool differs = other.size() != a.size();
-        for (std::size_t i = 0; !differs && i < a.size(); ++i) differs = !(a[i].offset == other[i].offset);
+        for (std::size_t i = 0; !differs && i < a.size(); ++i)
+            differs = !(a[i].offset == other[i].offset);
         EXPECT_TRUE(differs) << "another seed, other particles";
     }
-    EXPECT_TRUE(ParticleEffects::at("burst", 7, ParticleEffects::duration("burst") + 0.01, area).empty())
+    EXPECT_TRUE(
+        ParticleEffects::at("burst", 7, ParticleEffects::duration("burst") + 0.01, area).empty())
         << "a burst is over after its duration";
     EXPECT_FALSE(ParticleEffects::at("confetti", 7, 60, area).empty()) << "confetti keeps falling";
     EXPECT_TRUE(ParticleEffects::at("smoke", 7, 0.3, area).empty());

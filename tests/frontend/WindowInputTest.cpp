@@ -20,10 +20,10 @@ struct Placement {
 
 TEST(WindowCanvas, FitsTheCanvasUniformlyAndCentresItBetweenBars) {
     const Placement cases[] = {
-        {540, 960, 0.5f, 0, 0},       // the default window: no bars
-        {1000, 960, 0.5f, 230, 0},    // too wide: bars left and right
-        {540, 1200, 0.5f, 0, 120},    // too tall: bars above and below
-        {1080, 1920, 1.0f, 0, 0},     // the reference resolution itself
+        {540, 960, 0.5f, 0, 0},     // the default window: no bars
+        {1000, 960, 0.5f, 230, 0},  // too wide: bars left and right
+        {540, 1200, 0.5f, 0, 120},  // too tall: bars above and below
+        {1080, 1920, 1.0f, 0, 0},   // the reference resolution itself
     };
     for (const Placement& c : cases) {
         const CanvasView view(c.width, c.height);
@@ -118,8 +118,10 @@ std::vector<std::string> drain(Input& input) {
     std::vector<std::string> out;
     auto name = [](const ObjectHandle& h) { return h.get() ? h.get()->name() : std::string("-"); };
     for (const Input::Event& e : input.beginFrame()) {
-        if (auto* p = std::get_if<Input::PointerPressed>(&e)) out.push_back("pressed:" + name(p->target));
-        if (auto* p = std::get_if<Input::PointerEntered>(&e)) out.push_back("entered:" + name(p->target));
+        if (auto* p = std::get_if<Input::PointerPressed>(&e))
+            out.push_back("pressed:" + name(p->target));
+        if (auto* p = std::get_if<Input::PointerEntered>(&e))
+            out.push_back("entered:" + name(p->target));
         if (std::holds_alternative<Input::PointerReleased>(e)) out.push_back("released");
         if (auto* c = std::get_if<Input::Click>(&e)) out.push_back("click:" + name(c->button));
     }
@@ -136,8 +138,8 @@ TEST_F(WindowHit, ADragEntersEachNewBoxOnceAndAReleaseOverTheButtonClicks) {
     pointer.move(root, {250, 250});  // onto the panel, where nobody listens
     pointer.move(root, {60, 0});     // back onto b: entered again, as a finger would
     pointer.release(root, {60, 0});
-    EXPECT_EQ(drain(input), (std::vector<std::string>{"pressed:a", "entered:b", "entered:b",
-                                                      "released"}));
+    EXPECT_EQ(drain(input),
+              (std::vector<std::string>{"pressed:a", "entered:b", "entered:b", "released"}));
 
     pointer.press(root, {0, -200});
     pointer.release(root, {10, -190});

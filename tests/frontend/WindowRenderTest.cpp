@@ -22,8 +22,8 @@ namespace {
 class WindowRender : public test::GameFixture {
 protected:
     void SetUp() override {
-        auto opened = SdlWindow::open(WindowConfig{.width = 270, .height = 480, .offscreen = true,
-                                                   .software = true, .vsync = false});
+        auto opened = SdlWindow::open(WindowConfig{
+            .width = 270, .height = 480, .offscreen = true, .software = true, .vsync = false});
         if (!opened) GTEST_SKIP() << "no SDL video, even offscreen: " << opened.error().message;
         window = std::move(opened.value());
         auto text = TextCache::open(window->renderer());
@@ -46,7 +46,8 @@ protected:
     }
 
     GameObject& box(const std::string& name) {
-        GameObject* b = engine->scenes().activeScene()->find("Canvas/gameArea/board/spawnarea/" + name);
+        GameObject* b =
+            engine->scenes().activeScene()->find("Canvas/gameArea/board/spawnarea/" + name);
         EXPECT_NE(b, nullptr) << name;
         return *b;
     }
@@ -75,12 +76,14 @@ protected:
         std::abs(px[2] - b) <= tolerance) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "pixel " << int(px[0]) << "," << int(px[1]) << ","
-                                         << int(px[2]) << " is not near " << r << "," << g << ","
-                                         << b;
+    return ::testing::AssertionFailure()
+           << "pixel " << int(px[0]) << "," << int(px[1]) << "," << int(px[2]) << " is not near "
+           << r << "," << g << "," << b;
 }
 
-bool whitish(const std::uint8_t* px) { return px[0] > 225 && px[1] > 225 && px[2] > 225; }
+bool whitish(const std::uint8_t* px) {
+    return px[0] > 225 && px[1] > 225 && px[2] > 225;
+}
 
 TEST_F(WindowRender, DraggingAcrossTwoBoxesPaintsExactlyThoseInTheSelectionColour) {
     play();
@@ -108,7 +111,8 @@ TEST_F(WindowRender, DraggingAcrossTwoBoxesPaintsExactlyThoseInTheSelectionColou
     EXPECT_TRUE(whitish(faceOf(image, third))) << "a box the drag never reached";
 
     // The sky above the board is neither a box at rest nor a selected one.
-    const Vec2 sky = renderer->view().toPixels(second.worldPosition() + Vec2{0, 4 * second.worldSize().y});
+    const Vec2 sky =
+        renderer->view().toPixels(second.worldPosition() + Vec2{0, 4 * second.worldSize().y});
     const std::uint8_t* background = image.at(static_cast<int>(sky.x), static_cast<int>(sky.y));
     EXPECT_FALSE(whitish(background));
     EXPECT_FALSE(near(background, r, g, b, kTolerance));

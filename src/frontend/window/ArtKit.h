@@ -6,7 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "frontend/window/Paints.h"
 #include "frontend/window/PixelCanvas.h"
+#include "frontend/window/Shapes.h"
 
 namespace lettrail::art {
 
@@ -65,8 +67,12 @@ inline shape::Polygon wave(float width, float base, float amplitude, float wavel
 
 // --- the palette ---------------------------------------------------------------------------
 
-inline Color white() { return {1, 1, 1, 1}; }
-inline Color ink() { return paint::hex("#1B3B5A"); }  ///< the dark blue of text and rims
+inline Color white() {
+    return {1, 1, 1, 1};
+}
+inline Color ink() {
+    return paint::hex("#1B3B5A");
+}  ///< the dark blue of text and rims
 
 /// The eight soft tile colours of the wordmark and the confetti, in rainbow order.
 inline std::vector<Color> tileColors() {

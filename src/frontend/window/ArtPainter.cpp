@@ -17,14 +17,18 @@ struct Named {
 };
 
 constexpr Named kIcons[] = {
-    {"box", art::box},         {"button", art::button},   {"chest", art::chest},
-    {"diamond", art::diamond}, {"hint", art::hint},       {"video", art::video},
-    {"map", art::map},         {"back", art::back},       {"flag", art::flag},
-    {"check", art::check},     {"alert", art::alert},     {"pin", art::pin},
-    {"hand", art::hand},       {"dot", art::dot},         {"step", art::step},
-    {"ui.panel", art::panel},  {"ui.round", art::round},  {"ui.field", art::field},
-    {"fx.glow", art::glow},    {"fx.puff", art::puff},    {"fx.shard", art::shard},
-    {"fx.sparkle", art::sparkle}, {"fx.paper", art::paper},
+    {"box", art::box},        {"button", art::button},
+    {"chest", art::chest},    {"diamond", art::diamond},
+    {"hint", art::hint},      {"video", art::video},
+    {"map", art::map},        {"back", art::back},
+    {"flag", art::flag},      {"check", art::check},
+    {"alert", art::alert},    {"pin", art::pin},
+    {"hand", art::hand},      {"dot", art::dot},
+    {"step", art::step},      {"ui.panel", art::panel},
+    {"ui.round", art::round}, {"ui.field", art::field},
+    {"fx.glow", art::glow},   {"fx.puff", art::puff},
+    {"fx.shard", art::shard}, {"fx.sparkle", art::sparkle},
+    {"fx.paper", art::paper},
 };
 
 // The number after `prefix` in `name` ("island12" -> 12), within 1..count; 0 otherwise.
@@ -56,9 +60,12 @@ std::optional<PaintedPicture> ArtPainter::paint(std::string_view name) const {
 
 std::vector<std::string> ArtPainter::names() {
     std::vector<std::string> all = {"logo", "logoEn", "clouds", "clouds2", "seam"};
-    for (const Named& icon : kIcons) all.emplace_back(icon.name);
-    for (int i = 1; i <= art::kThemeCount; ++i) all.push_back("theme" + std::to_string(i));
-    for (int i = 1; i <= art::kIslandCount; ++i) all.push_back("island" + std::to_string(i));
+    for (const Named& icon : kIcons)
+        all.emplace_back(icon.name);
+    for (int i = 1; i <= art::kThemeCount; ++i)
+        all.push_back("theme" + std::to_string(i));
+    for (int i = 1; i <= art::kIslandCount; ++i)
+        all.push_back("island" + std::to_string(i));
     return all;
 }
 

@@ -33,9 +33,9 @@ void keyBase(PixelCanvas& c, float left, float top, float w, float h, float r) {
 // The gloss of a key: a pale band over the face's upper part, lighter at the top.
 void keyGloss(PixelCanvas& overlay, float left, float top, float w, float h, float r) {
     const float inset = std::min(w, h) * 0.06f;
-    overlay.fill(shape::roundedRect(left + inset, top + inset * 0.8f, w - 2 * inset, h * 0.40f,
-                                    r * 0.75f),
-                 linear(0, top, Color{1, 1, 1, 0.42f}, 0, top + h * 0.45f, Color{1, 1, 1, 0.04f}));
+    overlay.fill(
+        shape::roundedRect(left + inset, top + inset * 0.8f, w - 2 * inset, h * 0.40f, r * 0.75f),
+        linear(0, top, Color{1, 1, 1, 0.42f}, 0, top + h * 0.45f, Color{1, 1, 1, 0.04f}));
 }
 
 }  // namespace
@@ -47,8 +47,7 @@ PaintedPicture box() {
     c.fill(body, hex("#C9CFD8"));
     // The face stays pure white over most of its height, so a tinted box shows its colour
     // exactly where a finger would look.
-    c.fill(shape::roundedRect(7, 5, 114, 106, 24),
-           linear(0, 60, white(), 0, 111, hex("#EEF1F5")));
+    c.fill(shape::roundedRect(7, 5, 114, 106, 24), linear(0, 60, white(), 0, 111, hex("#EEF1F5")));
     c.fill(shape::outline(shape::roundedRect(9, 7, 110, 102, 22), 1.5f), Color{1, 1, 1, 0.9f});
     return picture(std::move(c), PictureFit::Stretch);
 }
@@ -104,8 +103,8 @@ PaintedPicture chest() {
     c.fill(shape::ellipse(128, 206, 104, 14), Color{0, 0, 0, 0.25f}, 10);
 
     const auto body = shape::roundedRect(30, 104, 196, 96, 14);
-    const auto lid = shape::intersect(shape::ellipse(128, 112, 102, 78),
-                                      shape::roundedRect(26, 20, 204, 92, 0));
+    const auto lid =
+        shape::intersect(shape::ellipse(128, 112, 102, 78), shape::roundedRect(26, 20, 204, 92, 0));
     c.fill(grown(shape::unite(body, lid), 6), rim);
     c.fill(body, linear(0, 104, hex("#C27A3A"), 0, 200, hex("#8A4E1F")));
     c.fill(lid, linear(0, 34, hex("#D99452"), 0, 112, hex("#A8632B")));
@@ -117,8 +116,8 @@ PaintedPicture chest() {
            Color{0.35f, 0.18f, 0.06f, 0.45f});
     // Gold bands: the two straps and the rim between lid and body.
     for (float x : {58.0f, 198.0f}) {
-        const auto strap = shape::intersect(shape::unite(body, lid),
-                                            shape::roundedRect(x - 11, 0, 22, 224, 0));
+        const auto strap =
+            shape::intersect(shape::unite(body, lid), shape::roundedRect(x - 11, 0, 22, 224, 0));
         c.fill(grown(strap, 1.5f), goldDark);
         c.fill(strap, linear(x - 11, 0, gold, x + 11, 0, goldDark));
     }
@@ -155,10 +154,13 @@ PaintedPicture diamond() {
     c.fill(shape::Polygon{{103, girdle, 153, girdle, 128, bottom}}, mid);
     c.fill(shape::Polygon{{153, girdle, 226, girdle, 128, bottom}}, darkest);
     // Facet edges.
-    for (const auto& e : std::initializer_list<std::array<float, 4>>{
-             {30, girdle, 226, girdle}, {103, girdle, 128, bottom}, {153, girdle, 128, bottom},
-             {103, girdle, 128, top}, {153, girdle, 128, top}, {103, girdle, 78, top},
-             {153, girdle, 178, top}}) {
+    for (const auto& e : std::initializer_list<std::array<float, 4>>{{30, girdle, 226, girdle},
+                                                                     {103, girdle, 128, bottom},
+                                                                     {153, girdle, 128, bottom},
+                                                                     {103, girdle, 128, top},
+                                                                     {153, girdle, 128, top},
+                                                                     {103, girdle, 78, top},
+                                                                     {153, girdle, 178, top}}) {
         c.fill(shape::capsule(e[0], e[1], e[2], e[3], 1.2f), Color{1, 1, 1, 0.45f});
     }
     c.fill(shape::capsule(60, 96, 80, 74, 5), Color{1, 1, 1, 0.7f});
@@ -208,18 +210,18 @@ PaintedPicture map() {
     PixelCanvas glyph(256, 256);
     keyBase(c, 12, 10, 232, 230, 54);
     keyGloss(glyph, 12, 10, 232, 230, 54);
-    const shape::Polygon sheet{{56, 76, 100, 60, 156, 76, 200, 60, 200, 176, 156, 192, 100, 176,
-                                56, 192}};
-    const auto folds = shape::unite(shape::capsule(100, 62, 100, 176, 3),
-                                    shape::capsule(156, 78, 156, 190, 3));
+    const shape::Polygon sheet{
+        {56, 76, 100, 60, 156, 76, 200, 60, 200, 176, 156, 192, 100, 176, 56, 192}};
+    const auto folds =
+        shape::unite(shape::capsule(100, 62, 100, 176, 3), shape::capsule(156, 78, 156, 190, 3));
     glyph.fill(shape::minus(grown(sheet, 4), folds), white());
     // A dotted trail to a cross, cut out of the sheet.
     for (int i = 0; i < 5; ++i) {
         const float t = static_cast<float>(i) / 4;
         glyph.erase(shape::circle(76 + t * 70, 164 - t * 50 - std::sin(t * kPi) * 22, 5));
     }
-    glyph.erase(shape::unite(shape::capsule(160, 100, 182, 122, 5),
-                             shape::capsule(182, 100, 160, 122, 5)));
+    glyph.erase(
+        shape::unite(shape::capsule(160, 100, 182, 122, 5), shape::capsule(182, 100, 160, 122, 5)));
     return PaintedPicture{.base = std::move(c),
                           .overlay = std::move(glyph),
                           .overlayOnWhite = hex("#1C7ED6"),
@@ -264,8 +266,8 @@ PaintedPicture check() {
     dropShadow(c, disc, 0, 6, 14, 0.3f);
     c.fill(grown(disc, 8), white());
     c.fill(disc, linear(0, 24, hex("#69DB7C"), 0, 224, hex("#2B8A3E")));
-    const auto tick = shape::unite(shape::capsule(78, 130, 112, 164, 16),
-                                   shape::capsule(112, 164, 180, 90, 16));
+    const auto tick =
+        shape::unite(shape::capsule(78, 130, 112, 164, 16), shape::capsule(112, 164, 180, 90, 16));
     c.fill(moved(tick, 0, 5), Color{0, 0, 0, 0.2f}, 6);
     c.fill(tick, white());
     return picture(std::move(c), PictureFit::Contain);
@@ -285,8 +287,8 @@ PaintedPicture alert() {
 PaintedPicture pin() {
     PixelCanvas c(192, 256);
     c.fill(shape::ellipse(96, 238, 38, 10), Color{0, 0, 0, 0.28f}, 10);
-    const auto drop = shape::unite(shape::circle(96, 88, 66),
-                                   shape::Polygon{{37, 117, 155, 117, 96, 232}});
+    const auto drop =
+        shape::unite(shape::circle(96, 88, 66), shape::Polygon{{37, 117, 155, 117, 96, 232}});
     c.fill(grown(drop, 6), hex("#A51111"));
     c.fill(drop, radial(76, 66, 150, hex("#FF8787"), hex("#D6336C")));
     c.fill(shape::circle(96, 88, 28), white());
@@ -310,8 +312,8 @@ PaintedPicture hand() {
     c.fill(grown(shape::unite(glove, cuff), 7), rim);
     c.fill(cuff, hex("#74C0FC"));
     c.fill(glove, linear(0, 40, white(), 0, 210, hex("#E9EDF3")));
-    for (const auto& seam : std::initializer_list<std::array<float, 4>>{
-             {132, 136, 160, 137}, {134, 164, 162, 165}}) {
+    for (const auto& seam :
+         std::initializer_list<std::array<float, 4>>{{132, 136, 160, 137}, {134, 164, 162, 165}}) {
         c.fill(shape::capsule(seam[0], seam[1], seam[2], seam[3], 2.2f), faded(rim, 0.6f));
     }
     c.fill(shape::capsule(104, 56, 104, 84, 5), Color{1, 1, 1, 0.9f});
@@ -352,16 +354,17 @@ PaintedPicture clouds(int variant) {
     const std::vector<Puff> puffs =
         variant == 1 ? std::vector<Puff>{{120, 170, 70}, {220, 130, 95}, {340, 110, 110},
                                          {460, 140, 90}, {570, 170, 70}, {300, 190, 80}}
-                     : std::vector<Puff>{{110, 180, 60}, {200, 150, 80}, {310, 170, 70},
+                     : std::vector<Puff>{{110, 180, 60},  {200, 150, 80}, {310, 170, 70},
                                          {420, 120, 100}, {540, 160, 80}, {620, 190, 50}};
     for (const Puff& p : puffs) {
         c.fill(shape::circle(p.x, p.y + 16, p.r), Color{0.45f, 0.62f, 0.78f, 0.18f}, 24);
     }
-    for (const Puff& p : puffs) c.fill(shape::circle(p.x, p.y, p.r), Color{1, 1, 1, 0.92f}, 6);
+    for (const Puff& p : puffs)
+        c.fill(shape::circle(p.x, p.y, p.r), Color{1, 1, 1, 0.92f}, 6);
     c.fill(shape::roundedRect(60, 170, 580, 60, 30), Color{1, 1, 1, 0.92f}, 6);
     for (const Puff& p : puffs) {
-        c.fill(shape::circle(p.x - p.r * 0.3f, p.y - p.r * 0.35f, p.r * 0.45f), Color{1, 1, 1, 0.6f},
-               20);
+        c.fill(shape::circle(p.x - p.r * 0.3f, p.y - p.r * 0.35f, p.r * 0.45f),
+               Color{1, 1, 1, 0.6f}, 20);
     }
     return picture(std::move(c), PictureFit::Stretch);
 }
@@ -370,8 +373,9 @@ PaintedPicture seam() {
     // The surf where two parts of the map's sea meet: a soft band of foam with a wavy edge.
     PixelCanvas c(1080, 120);
     c.fill(wave(1080, 44, 10, 270, 0.5f, 84), white(), 14);
-    c.fill(shape::intersect(wave(1080, 62, 8, 180, 2.0f, 120), shape::roundedRect(0, 0, 1080, 96, 0)),
-           Color{1, 1, 1, 0.6f}, 10);
+    c.fill(
+        shape::intersect(wave(1080, 62, 8, 180, 2.0f, 120), shape::roundedRect(0, 0, 1080, 96, 0)),
+        Color{1, 1, 1, 0.6f}, 10);
     return picture(std::move(c), PictureFit::Stretch);
 }
 

@@ -29,28 +29,28 @@ struct Landscape {
     Color grass;
     Color grassDark;
     Color leaf;
-    bool palms;       // tropical trees rather than round ones
-    bool snow;        // white caps and no flowers
-    bool bare;        // desert: dunes, no grass cover
+    bool palms;  // tropical trees rather than round ones
+    bool snow;   // white caps and no flowers
+    bool bare;   // desert: dunes, no grass cover
 };
 
 Landscape landscapeOf(int kind) {
     switch (kind) {
         case 1:  // meadow
             return {hex("#F3DDA6"), hex("#D9B97A"), hex("#7ED36F"), hex("#4FA85A"),
-                    hex("#3C9A4E"), false, false, false};
+                    hex("#3C9A4E"), false,          false,          false};
         case 2:  // autumn
             return {hex("#F2D6A2"), hex("#D4AF72"), hex("#E8A33D"), hex("#C2701E"),
-                    hex("#D9480F"), false, false, false};
+                    hex("#D9480F"), false,          false,          false};
         case 3:  // snow
             return {hex("#DDE6EE"), hex("#B7C6D4"), hex("#F8FAFC"), hex("#C9D6E3"),
-                    hex("#2F7D5B"), false, true, false};
+                    hex("#2F7D5B"), false,          true,           false};
         case 4:  // desert
             return {hex("#F6C98A"), hex("#D9A15A"), hex("#F0B86E"), hex("#D3924A"),
-                    hex("#5C9E3F"), true, false, true};
+                    hex("#5C9E3F"), true,           false,          true};
         default:  // tropical
             return {hex("#FBE3A6"), hex("#E2C07A"), hex("#5CC96B"), hex("#2F9E55"),
-                    hex("#2B9348"), true, false, false};
+                    hex("#2B9348"), true,           false,          false};
     }
 }
 
@@ -83,7 +83,8 @@ void palm(PixelCanvas& c, const Landscape& l, float x, float y, float h, float l
         const float cy = py + std::sin(a) * len * 0.35f + len * 0.12f;
         const auto leaf = turnedEllipse(cx, cy, len * 0.55f, len * 0.16f, a);
         c.fill(leaf, l.leaf);
-        c.fill(turnedEllipse(cx, cy - 1, len * 0.5f, len * 0.06f, a), mix(l.leaf, hex("#B2F2BB"), 0.5f));
+        c.fill(turnedEllipse(cx, cy - 1, len * 0.5f, len * 0.06f, a),
+               mix(l.leaf, hex("#B2F2BB"), 0.5f));
     }
     c.fill(shape::circle(px - 4, py + 5, 5), hex("#7A4B22"));
     c.fill(shape::circle(px + 5, py + 6, 5), hex("#8B5A2B"));
@@ -105,8 +106,9 @@ void roundTree(PixelCanvas& c, const Landscape& l, float x, float y, float h) {
         }
         return;
     }
-    c.fill(shape::unite(shape::circle(x, cy, r), shape::unite(shape::circle(x - r * 0.7f, cy + r * 0.35f, r * 0.7f),
-                                                              shape::circle(x + r * 0.7f, cy + r * 0.35f, r * 0.7f))),
+    c.fill(shape::unite(shape::circle(x, cy, r),
+                        shape::unite(shape::circle(x - r * 0.7f, cy + r * 0.35f, r * 0.7f),
+                                     shape::circle(x + r * 0.7f, cy + r * 0.35f, r * 0.7f))),
            l.leaf);
     c.fill(shape::circle(x - r * 0.3f, cy - r * 0.3f, r * 0.4f), Color{1, 1, 1, 0.18f});
 }
@@ -151,15 +153,18 @@ void lighthouse(PixelCanvas& c, float x, float y, float s) {
     }
     c.fill(shape::circle(x, y - h - 8 * s, 40 * s), Color{1, 0.95f, 0.6f, 0.35f}, 30 * s);
     c.fill(shape::roundedRect(x - 10 * s, y - h - 16 * s, 20 * s, 16 * s, 3 * s), hex("#FFE066"));
-    c.fill(shape::Polygon{{x, y - h - 30 * s, x + 13 * s, y - h - 16 * s, x - 13 * s, y - h - 16 * s}},
-           hex("#C92A2A"));
+    c.fill(
+        shape::Polygon{{x, y - h - 30 * s, x + 13 * s, y - h - 16 * s, x - 13 * s, y - h - 16 * s}},
+        hex("#C92A2A"));
 }
 
 void volcano(PixelCanvas& c, float x, float y, float w, float h) {
-    const shape::Polygon cone{{x - w * 0.14f, y - h, x + w * 0.14f, y - h, x + w / 2, y, x - w / 2, y}};
+    const shape::Polygon cone{
+        {x - w * 0.14f, y - h, x + w * 0.14f, y - h, x + w / 2, y, x - w / 2, y}};
     c.fill(cone, linear(x - w / 2, 0, hex("#8D6E63"), x + w / 2, 0, hex("#5D4037")));
-    c.fill(shape::Polygon{{x - w * 0.14f, y - h, x + w * 0.02f, y - h, x - w * 0.3f, y, x - w / 2, y}},
-           Color{1, 1, 1, 0.12f});
+    c.fill(
+        shape::Polygon{{x - w * 0.14f, y - h, x + w * 0.02f, y - h, x - w * 0.3f, y, x - w / 2, y}},
+        Color{1, 1, 1, 0.12f});
     const shape::Polygon lava{{x - w * 0.14f, y - h, x + w * 0.14f, y - h, x + w * 0.06f,
                                y - h * 0.6f, x - w * 0.02f, y - h * 0.75f, x - w * 0.08f,
                                y - h * 0.55f}};
@@ -178,9 +183,11 @@ void rock(PixelCanvas& c, float x, float y, float s, float angle) {
 }
 
 void flowers(PixelCanvas& c, Random& r, float x, float y, float spread) {
-    const Color petals[] = {hex("#FF6B6B"), hex("#FFD43B"), hex("#F783AC"), white(), hex("#B197FC")};
+    const Color petals[] = {hex("#FF6B6B"), hex("#FFD43B"), hex("#F783AC"), white(),
+                            hex("#B197FC")};
     for (int i = 0; i < 5; ++i) {
-        const float fx = x + frand(r, -spread, spread), fy = y + frand(r, -spread * 0.3f, spread * 0.3f);
+        const float fx = x + frand(r, -spread, spread),
+                    fy = y + frand(r, -spread * 0.3f, spread * 0.3f);
         c.fill(shape::circle(fx, fy, 4.5f), petals[static_cast<std::size_t>(r.range(0, 5))]);
         c.fill(shape::circle(fx, fy, 1.8f), hex("#FFF3BF"));
     }
@@ -222,7 +229,8 @@ PaintedPicture island(int number) {
         }
     } else {
         c.fill(moved(inland, 0, 6), l.grassDark);
-        c.fill(inland, linear(0, cy - ry, mix(l.grass, white(), 0.15f), 0, cy + ry * 0.4f, l.grass));
+        c.fill(inland,
+               linear(0, cy - ry, mix(l.grass, white(), 0.15f), 0, cy + ry * 0.4f, l.grass));
     }
 
     // Features stand back to front: drawn in order of their foot's height.
@@ -237,14 +245,17 @@ PaintedPicture island(int number) {
         if (big == 0) {
             const float w = frand(r, 150, 200), h = frand(r, 110, 150);
             const bool snowy = l.snow || r.range(0, 2) == 0;
-            features.push_back({fy, [&c, l, fx, fy, w, h, snowy] { mountain(c, l, fx, fy, w, h, snowy); }});
+            features.push_back(
+                {fy, [&c, l, fx, fy, w, h, snowy] { mountain(c, l, fx, fy, w, h, snowy); }});
         } else if (big == 1) {
             const float w = frand(r, 150, 190), h = frand(r, 100, 130);
             features.push_back({fy, [&c, fx, fy, w, h] { volcano(c, fx, fy, w, h); }});
         } else if (big == 2) {
             for (int i = 0; i < 2; ++i) {
-                const float hx = fx + (i == 0 ? -45.0f : 45.0f), w = frand(r, 110, 150), h = frand(r, 50, 80);
-                features.push_back({fy - 1 + static_cast<float>(i), [&c, l, hx, fy, w, h] { hill(c, l, hx, fy, w, h); }});
+                const float hx = fx + (i == 0 ? -45.0f : 45.0f), w = frand(r, 110, 150),
+                            h = frand(r, 50, 80);
+                features.push_back({fy - 1 + static_cast<float>(i),
+                                    [&c, l, hx, fy, w, h] { hill(c, l, hx, fy, w, h); }});
             }
         } else {
             const float lx = cx + (r.range(0, 2) == 0 ? -1.0f : 1.0f) * frand(r, 110, 150);
@@ -276,7 +287,8 @@ PaintedPicture island(int number) {
     }
     std::stable_sort(features.begin(), features.end(),
                      [](const Feature& a, const Feature& b) { return a.y < b.y; });
-    for (const Feature& f : features) f.draw();
+    for (const Feature& f : features)
+        f.draw();
     if (!l.snow && !l.bare) flowers(c, r, cx + frand(r, -60, 60), cy + ry * 0.2f, 60);
     return PaintedPicture{.base = std::move(c), .fit = PictureFit::Contain};
 }

@@ -49,11 +49,11 @@ PaintedPicture logo(const TextMasker& masker, const std::string& tagline) {
     const TextMask tag = masker ? masker(tagline, 54, true) : TextMask{};
     const float ribbonW = std::max(520.0f, static_cast<float>(tag.width) + 150);
     const float rx = 640 - ribbonW / 2, ry = 330, rh = 100;
-    const shape::Polygon tailL{{rx - 64, ry + 22, rx + 30, ry + 22, rx + 30, ry + rh + 22,
-                                rx - 64, ry + rh + 22, rx - 36, ry + rh / 2 + 22}};
+    const shape::Polygon tailL{{rx - 64, ry + 22, rx + 30, ry + 22, rx + 30, ry + rh + 22, rx - 64,
+                                ry + rh + 22, rx - 36, ry + rh / 2 + 22}};
     const shape::Polygon tailR{{rx + ribbonW + 64, ry + 22, rx + ribbonW - 30, ry + 22,
-                                rx + ribbonW - 30, ry + rh + 22, rx + ribbonW + 64,
-                                ry + rh + 22, rx + ribbonW + 36, ry + rh / 2 + 22}};
+                                rx + ribbonW - 30, ry + rh + 22, rx + ribbonW + 64, ry + rh + 22,
+                                rx + ribbonW + 36, ry + rh / 2 + 22}};
     const Color gold = paint::hex("#FCC419");
     const Color goldDeep = paint::hex("#E8A317");
     dropShadow(c, shape::unite(tailL, tailR), 0, 8, 16, 0.3f);

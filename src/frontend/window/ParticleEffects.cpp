@@ -21,7 +21,9 @@ float noise(std::uint32_t seed, std::uint32_t a, std::uint32_t b = 0) {
     return static_cast<float>(h >> 8) / 16777216.0f;
 }
 
-float between(float lo, float hi, float t) { return lo + (hi - lo) * t; }
+float between(float lo, float hi, float t) {
+    return lo + (hi - lo) * t;
+}
 
 Color hsv(float h, float s, float v, float a) {
     h = std::fmod(h, 1.0f) * 6;
@@ -29,12 +31,18 @@ Color hsv(float h, float s, float v, float a) {
     const float f = h - static_cast<float>(i);
     const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i % 6) {
-        case 0: return {v, t, p, a};
-        case 1: return {q, v, p, a};
-        case 2: return {p, v, t, a};
-        case 3: return {p, q, v, a};
-        case 4: return {t, p, v, a};
-        default: return {v, p, q, a};
+        case 0:
+            return {v, t, p, a};
+        case 1:
+            return {q, v, p, a};
+        case 2:
+            return {p, v, t, a};
+        case 3:
+            return {p, q, v, a};
+        case 4:
+            return {t, p, v, a};
+        default:
+            return {v, p, q, a};
     }
 }
 
@@ -56,10 +64,14 @@ void dust(std::uint32_t seed, float t, Vec2 area, std::vector<Particle>& out) {
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         const float speed = between(0.5f, 1.0f, noise(seed, i));
         const float x = side * area.x * (0.15f + 0.45f * speed * (1 - (1 - life) * (1 - life)));
-        const float y = -area.y * 0.4f + area.y * 0.5f * life * between(0.4f, 1.0f, noise(seed, i, 1));
+        const float y =
+            -area.y * 0.4f + area.y * 0.5f * life * between(0.4f, 1.0f, noise(seed, i, 1));
         const float s = area.y * between(0.35f, 0.6f, noise(seed, i, 2)) * (0.6f + 0.8f * life);
         const float grey = between(0.78f, 0.9f, noise(seed, i, 3));
-        out.push_back({{x, y}, {s, s}, 0, {grey, grey, grey * 1.02f, 0.75f * (1 - life)},
+        out.push_back({{x, y},
+                       {s, s},
+                       0,
+                       {grey, grey, grey * 1.02f, 0.75f * (1 - life)},
                        ParticleSprite::Puff});
     }
 }
@@ -76,13 +88,17 @@ void burst(std::uint32_t seed, float t, Vec2 area, std::vector<Particle>& out) {
         const float y = std::sin(a) * speed * ease - reach * 0.6f * life * life;
         const float s = area.x * between(0.12f, 0.22f, noise(seed, i, 2)) * (1 - life * 0.6f);
         const Color c = festive(seed, i, 1 - life * life);
-        out.push_back({{x, y}, {s * 0.6f, s}, a * 180 / kPi + 90 + life * 360 * (noise(seed, i, 4) - 0.5f), c,
+        out.push_back({{x, y},
+                       {s * 0.6f, s},
+                       a * 180 / kPi + 90 + life * 360 * (noise(seed, i, 4) - 0.5f),
+                       c,
                        ParticleSprite::Shard});
     }
     // A quick flash in the middle.
     if (life < 0.35f) {
         const float s = area.x * (0.5f + life * 2);
-        out.push_back({{0, 0}, {s, s}, 0, {1, 1, 0.9f, 0.8f * (1 - life / 0.35f)}, ParticleSprite::Glow});
+        out.push_back(
+            {{0, 0}, {s, s}, 0, {1, 1, 0.9f, 0.8f * (1 - life / 0.35f)}, ParticleSprite::Glow});
     }
 }
 
@@ -94,16 +110,22 @@ void confetti(std::uint32_t seed, float t, Vec2 area, std::vector<Particle>& out
         const float local = t - delay;
         if (local < 0) continue;
         const auto round = static_cast<std::uint32_t>(local / static_cast<float>(kConfetti));
-        const float life = std::fmod(local, static_cast<float>(kConfetti)) / static_cast<float>(kConfetti);
+        const float life =
+            std::fmod(local, static_cast<float>(kConfetti)) / static_cast<float>(kConfetti);
         const float x0 = between(-0.5f, 0.5f, noise(seed, i, round + 1)) * area.x;
-        const float sway = std::sin(life * 2 * kPi * between(1.0f, 2.0f, noise(seed, i, 2)) + noise(seed, i, 3) * 6) *
+        const float sway = std::sin(life * 2 * kPi * between(1.0f, 2.0f, noise(seed, i, 2)) +
+                                    noise(seed, i, 3) * 6) *
                            area.x * 0.05f;
         const float y = area.y * (0.55f - 1.1f * life);
         const float spin = life * 360 * between(1.0f, 3.0f, noise(seed, i, 4));
-        const float flip = std::abs(std::cos(life * 2 * kPi * between(2.0f, 4.0f, noise(seed, i, 5))));
+        const float flip =
+            std::abs(std::cos(life * 2 * kPi * between(2.0f, 4.0f, noise(seed, i, 5))));
         const float s = std::min(area.x, area.y) * 0.045f + 10;
         const float fade = std::min({1.0f, life * 10, (1 - life) * 6});
-        out.push_back({{x0 + sway, y}, {s, s * (0.25f + 0.75f * flip)}, spin, festive(seed, i, fade),
+        out.push_back({{x0 + sway, y},
+                       {s, s * (0.25f + 0.75f * flip)},
+                       spin,
+                       festive(seed, i, fade),
                        ParticleSprite::Paper});
     }
 }
@@ -115,11 +137,13 @@ void fireworks(std::uint32_t seed, float t, Vec2 area, std::vector<Particle>& ou
         const float local = t - offset;
         if (local < 0) continue;
         const auto round = static_cast<std::uint32_t>(local / static_cast<float>(kFireworks));
-        const float life = std::fmod(local, static_cast<float>(kFireworks)) / static_cast<float>(kFireworks);
+        const float life =
+            std::fmod(local, static_cast<float>(kFireworks)) / static_cast<float>(kFireworks);
         const Vec2 centre{between(-0.35f, 0.35f, noise(seed, j, round * 2 + 11)) * area.x,
                           between(-0.1f, 0.35f, noise(seed, j, round * 2 + 12)) * area.y};
         const float hue = noise(seed, j, round * 2 + 13);
-        const float reach = std::min(area.x, area.y) * between(0.25f, 0.38f, noise(seed, j, round + 40));
+        const float reach =
+            std::min(area.x, area.y) * between(0.25f, 0.38f, noise(seed, j, round + 40));
         if (life < 0.2f) {
             // The rocket climbing to where it bursts.
             const float k = life / 0.2f;
@@ -130,15 +154,25 @@ void fireworks(std::uint32_t seed, float t, Vec2 area, std::vector<Particle>& ou
         const float k = (life - 0.2f) / 0.8f;
         const float ease = 1 - (1 - k) * (1 - k) * (1 - k);
         for (std::uint32_t i = 0; i < 28; ++i) {
-            const float a = static_cast<float>(i) / 28 * 2 * kPi + noise(seed, j * 97 + i, round) * 0.2f;
+            const float a =
+                static_cast<float>(i) / 28 * 2 * kPi + noise(seed, j * 97 + i, round) * 0.2f;
             const float r = reach * ease * between(0.85f, 1.0f, noise(seed, j * 31 + i, round));
-            const Vec2 p{centre.x + std::cos(a) * r, centre.y + std::sin(a) * r - reach * 0.35f * k * k};
+            const Vec2 p{centre.x + std::cos(a) * r,
+                         centre.y + std::sin(a) * r - reach * 0.35f * k * k};
             const float s = 18 * (1 - k * 0.5f);
-            out.push_back({p, {s, s}, 0, hsv(hue + (i % 2) * 0.06f, 0.55f, 1, 1 - k * k), ParticleSprite::Glow});
+            out.push_back({p,
+                           {s, s},
+                           0,
+                           hsv(hue + (i % 2) * 0.06f, 0.55f, 1, 1 - k * k),
+                           ParticleSprite::Glow});
         }
         if (k < 0.25f) {
             const float s = reach * (0.6f + k * 2);
-            out.push_back({centre, {s, s}, 0, hsv(hue, 0.2f, 1, 0.6f * (1 - k / 0.25f)), ParticleSprite::Glow});
+            out.push_back({centre,
+                           {s, s},
+                           0,
+                           hsv(hue, 0.2f, 1, 0.6f * (1 - k / 0.25f)),
+                           ParticleSprite::Glow});
         }
     }
 }
@@ -148,7 +182,8 @@ void sparkle(std::uint32_t seed, float t, Vec2 area, std::vector<Particle>& out)
         const float phase = noise(seed, i) * static_cast<float>(kSparkle);
         const float local = t + phase;
         const auto round = static_cast<std::uint32_t>(local / static_cast<float>(kSparkle));
-        const float life = std::fmod(local, static_cast<float>(kSparkle)) / static_cast<float>(kSparkle);
+        const float life =
+            std::fmod(local, static_cast<float>(kSparkle)) / static_cast<float>(kSparkle);
         const float pulse = std::sin(life * kPi);
         const Vec2 p{between(-0.45f, 0.45f, noise(seed, i, round + 1)) * area.x,
                      between(-0.45f, 0.45f, noise(seed, i, round + 2)) * area.y};
@@ -177,17 +212,22 @@ double ParticleEffects::duration(std::string_view effect) {
     return 0;
 }
 
-std::vector<Particle> ParticleEffects::at(std::string_view effect, std::uint32_t seed, double elapsed,
-                                          Vec2 area) {
+std::vector<Particle> ParticleEffects::at(std::string_view effect, std::uint32_t seed,
+                                          double elapsed, Vec2 area) {
     std::vector<Particle> out;
     if (elapsed < 0) return out;
     const float t = static_cast<float>(elapsed);
     area = {std::abs(area.x), std::abs(area.y)};
-    if (effect == "dust") dust(seed, t, area, out);
-    else if (effect == "burst") burst(seed, t, area, out);
-    else if (effect == "confetti") confetti(seed, t, area, out);
-    else if (effect == "fireworks") fireworks(seed, t, area, out);
-    else if (effect == "sparkle") sparkle(seed, t, area, out);
+    if (effect == "dust")
+        dust(seed, t, area, out);
+    else if (effect == "burst")
+        burst(seed, t, area, out);
+    else if (effect == "confetti")
+        confetti(seed, t, area, out);
+    else if (effect == "fireworks")
+        fireworks(seed, t, area, out);
+    else if (effect == "sparkle")
+        sparkle(seed, t, area, out);
     return out;
 }
 

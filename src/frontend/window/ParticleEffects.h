@@ -25,10 +25,10 @@ namespace lettrail {
 enum class ParticleSprite { Glow, Puff, Shard, Sparkle, Paper };
 
 struct Particle {
-    Vec2 offset;          ///< UI units from the object's centre, y up
-    Vec2 size;            ///< UI units
-    float angle = 0;      ///< degrees, clockwise on screen
-    Color color;          ///< alpha included
+    Vec2 offset;      ///< UI units from the object's centre, y up
+    Vec2 size;        ///< UI units
+    float angle = 0;  ///< degrees, clockwise on screen
+    Color color;      ///< alpha included
     ParticleSprite sprite = ParticleSprite::Glow;
 };
 

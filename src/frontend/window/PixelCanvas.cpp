@@ -1,8 +1,5 @@
 #include "frontend/window/PixelCanvas.h"
 
-#include <cstdlib>
-#include <string_view>
-
 namespace lettrail {
 
 PixelCanvas::PixelCanvas(int width, int height)
@@ -28,7 +25,8 @@ void PixelCanvas::clear(int x, int y, float cover) {
                          static_cast<std::size_t>(x)) *
                         4];
     const float keep = 1 - std::clamp(cover, 0.0f, 1.0f);
-    for (int i = 0; i < 4; ++i) p[i] *= keep;
+    for (int i = 0; i < 4; ++i)
+        p[i] *= keep;
 }
 
 void PixelCanvas::drawMask(const std::vector<std::uint8_t>& mask, int maskWidth, int maskHeight,
@@ -74,45 +72,5 @@ Color PixelCanvas::at(int x, int y) const {
     if (p[3] <= 1e-6f) return {0, 0, 0, 0};
     return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
 }
-
-namespace shape {
-
-float Polygon::operator()(float x, float y) const {
-    // The distance to the nearest edge, signed by the even-odd crossing rule.
-    const std::size_t n = xy.size() / 2;
-    if (n < 3) return 1e9f;
-    float best = 1e18f;
-    bool inside = false;
-    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-        const float xi = xy[2 * i], yi = xy[2 * i + 1];
-        const float xj = xy[2 * j], yj = xy[2 * j + 1];
-        const float ex = xj - xi, ey = yj - yi;
-        const float wx = x - xi, wy = y - yi;
-        const float len2 = ex * ex + ey * ey;
-        const float t = len2 > 0 ? std::clamp((wx * ex + wy * ey) / len2, 0.0f, 1.0f) : 0.0f;
-        const float dx = wx - ex * t, dy = wy - ey * t;
-        best = std::min(best, dx * dx + dy * dy);
-        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) inside = !inside;
-    }
-    const float d = std::sqrt(best);
-    return inside ? -d : d;
-}
-
-}  // namespace shape
-
-namespace paint {
-
-Color mix(const Color& a, const Color& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
-}
-
-Color hex(const char* literal) {
-    return Color::fromHex(std::string_view(literal)).value_or(Color{1, 0, 1, 1});
-}
-
-Color faded(const Color& c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
-
-}  // namespace paint
 
 }  // namespace lettrail

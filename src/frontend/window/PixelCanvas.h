@@ -8,7 +8,8 @@
 // channels 0..1; the canvas keeps premultiplied values so that painting over is exact.
 //
 // A shape is any callable float(float x, float y) returning the signed distance in pixels to
-// its edge, negative inside. A paint is a Color or a callable Color(float x, float y).
+// its edge, negative inside (Shapes.h has the usual ones). A paint is a Color or a callable
+// Color(float x, float y) (Paints.h).
 
 #include <algorithm>
 #include <cmath>
@@ -34,13 +35,14 @@ public:
     template <class Shape, class Paint>
     void fill(const Shape& shape, const Paint& paint, float soften = 0, float left = -1e9f,
               float top = -1e9f, float right = 1e9f, float bottom = 1e9f) {
-        cover(shape, soften, left, top, right, bottom, [&](int x, int y, float px, float py, float c) {
-            if constexpr (std::is_same_v<Paint, Color>) {
-                blend(x, y, paint, c);
-            } else {
-                blend(x, y, paint(px, py), c);
-            }
-        });
+        cover(shape, soften, left, top, right, bottom,
+              [&](int x, int y, float px, float py, float c) {
+                  if constexpr (std::is_same_v<Paint, Color>) {
+                      blend(x, y, paint, c);
+                  } else {
+                      blend(x, y, paint(px, py), c);
+                  }
+              });
     }
 
     /// Clears what is painted where `shape` is inside (cutting holes), with the same edges as
@@ -113,110 +115,5 @@ private:
     int height_;
     std::vector<float> pixels_;  // premultiplied RGBA
 };
-
-// --- shapes: signed distances in pixels, negative inside --------------------------------------
-
-namespace shape {
-
-inline float length(float x, float y) { return std::sqrt(x * x + y * y); }
-
-/// A circle of radius r around (cx, cy).
-inline auto circle(float cx, float cy, float r) {
-    return [=](float x, float y) { return length(x - cx, y - cy) - r; };
-}
-
-/// An ellipse with radii rx, ry (an approximate distance, exact enough for edges).
-inline auto ellipse(float cx, float cy, float rx, float ry) {
-    return [=](float x, float y) {
-        const float k = length((x - cx) / rx, (y - cy) / ry);
-        return (k - 1) * std::min(rx, ry);
-    };
-}
-
-/// A rectangle from (left, top) of size w x h with corners rounded by r.
-inline auto roundedRect(float left, float top, float w, float h, float r) {
-    return [=](float x, float y) {
-        const float hx = w / 2;
-        const float hy = h / 2;
-        const float rr = std::min({r, hx, hy});
-        const float qx = std::abs(x - left - hx) - hx + rr;
-        const float qy = std::abs(y - top - hy) - hy + rr;
-        return length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
-               rr;
-    };
-}
-
-/// A line from (ax, ay) to (bx, by) with round ends, `r` pixels either side.
-inline auto capsule(float ax, float ay, float bx, float by, float r) {
-    return [=](float x, float y) {
-        const float px = x - ax;
-        const float py = y - ay;
-        const float dx = bx - ax;
-        const float dy = by - ay;
-        const float len2 = dx * dx + dy * dy;
-        const float t = len2 > 0 ? std::clamp((px * dx + py * dy) / len2, 0.0f, 1.0f) : 0.0f;
-        return length(px - dx * t, py - dy * t) - r;
-    };
-}
-
-/// A convex or concave polygon given as x0, y0, x1, y1, ... (at least three points).
-struct Polygon {
-    std::vector<float> xy;
-    float operator()(float x, float y) const;
-};
-
-/// Inside `a` but not inside `b`.
-template <class A, class B>
-auto minus(A a, B b) {
-    return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
-}
-/// Inside `a` or inside `b`.
-template <class A, class B>
-auto unite(A a, B b) {
-    return [=](float x, float y) { return std::min(a(x, y), b(x, y)); };
-}
-/// Inside both.
-template <class A, class B>
-auto intersect(A a, B b) {
-    return [=](float x, float y) { return std::max(a(x, y), b(x, y)); };
-}
-/// The band of `width` pixels around the edge of `a`.
-template <class A>
-auto outline(A a, float width) {
-    return [=](float x, float y) { return std::abs(a(x, y)) - width / 2; };
-}
-
-}  // namespace shape
-
-// --- paints ------------------------------------------------------------------------------------
-
-namespace paint {
-
-/// a + (b - a) * t per channel.
-Color mix(const Color& a, const Color& b, float t);
-/// A colour from "#RRGGBB" (or "#RRGGBBAA"); magenta for a malformed literal, which shows at once.
-Color hex(const char* literal);
-/// The colour with its alpha multiplied by `alpha`.
-Color faded(const Color& c, float alpha);
-
-/// From `from` at (x0, y0) to `to` at (x1, y1), constant beyond the ends.
-inline auto linear(float x0, float y0, const Color& from, float x1, float y1, const Color& to) {
-    return [=](float x, float y) {
-        const float dx = x1 - x0;
-        const float dy = y1 - y0;
-        const float len2 = dx * dx + dy * dy;
-        const float t = len2 > 0 ? std::clamp(((x - x0) * dx + (y - y0) * dy) / len2, 0.0f, 1.0f) : 0;
-        return mix(from, to, t);
-    };
-}
-
-/// `inner` at (cx, cy) fading to `outer` at distance r.
-inline auto radial(float cx, float cy, float r, const Color& inner, const Color& outer) {
-    return [=](float x, float y) {
-        return mix(inner, outer, std::clamp(shape::length(x - cx, y - cy) / r, 0.0f, 1.0f));
-    };
-}
-
-}  // namespace paint
 
 }  // namespace lettrail

@@ -11,20 +11,27 @@ namespace lettrail {
 
 namespace {
 
-Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-
-Color mixColor(const Color& a, const Color& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+Uint8 byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
-bool whitish(const Color& c) { return c.r > 0.92f && c.g > 0.92f && c.b > 0.92f; }
+Color mixColor(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+
+bool whitish(const Color& c) {
+    return c.r > 0.92f && c.g > 0.92f && c.b > 0.92f;
+}
 
 void tint(SDL_Texture* t, const Color& c, float alpha) {
     SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
     SDL_SetTextureAlphaMod(t, byte(c.a * alpha));
 }
 
-SDL_FRect frect(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+SDL_FRect frect(const PixelRect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
 
 // Font sizes are rendered at steps of a quarter octave of the object's scale, so a box growing
 // under a tween reuses a handful of textures instead of making one a frame.
@@ -35,17 +42,23 @@ float quantizedScale(float s) {
 
 std::uint32_t hashName(const std::string& s) {
     std::uint32_t h = 2166136261u;
-    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    for (unsigned char c : s)
+        h = (h ^ c) * 16777619u;
     return h;
 }
 
 const char* spriteName(ParticleSprite s) {
     switch (s) {
-        case ParticleSprite::Puff: return "fx.puff";
-        case ParticleSprite::Shard: return "fx.shard";
-        case ParticleSprite::Sparkle: return "fx.sparkle";
-        case ParticleSprite::Paper: return "fx.paper";
-        case ParticleSprite::Glow: break;
+        case ParticleSprite::Puff:
+            return "fx.puff";
+        case ParticleSprite::Shard:
+            return "fx.shard";
+        case ParticleSprite::Sparkle:
+            return "fx.sparkle";
+        case ParticleSprite::Paper:
+            return "fx.paper";
+        case ParticleSprite::Glow:
+            break;
     }
     return "fx.glow";
 }
@@ -96,7 +109,8 @@ void SceneRenderer::drawObject(const GameObject& o, float alpha) {
     const bool clipped = o.scrollView() != nullptr;
     if (clipped && !pushClip(r)) return;
     if (clipped) ++scrollDepth_;
-    for (std::size_t i = 0; i < o.childCount(); ++i) drawObject(*o.child(i), alpha);
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        drawObject(*o.child(i), alpha);
     if (clipped) {
         --scrollDepth_;
         popClip();
@@ -148,12 +162,13 @@ void SceneRenderer::drawImage(const GameObject& o, const PixelRect& r, float alp
     }
 }
 
-void SceneRenderer::drawPicture(const ArtLibrary::Picture& p, const PixelRect& r, const Color& color,
-                                float alpha, float sliceOverride) {
+void SceneRenderer::drawPicture(const ArtLibrary::Picture& p, const PixelRect& r,
+                                const Color& color, float alpha, float sliceOverride) {
     PixelRect dest = r;
     float border = 0;
     if (p.fit == PictureFit::Contain && p.width > 0 && p.height > 0) {
-        const float k = std::min(r.w / static_cast<float>(p.width), r.h / static_cast<float>(p.height));
+        const float k =
+            std::min(r.w / static_cast<float>(p.width), r.h / static_cast<float>(p.height));
         dest.w = static_cast<float>(p.width) * k;
         dest.h = static_cast<float>(p.height) * k;
         dest.x = r.x + (r.w - dest.w) / 2;
@@ -164,7 +179,8 @@ void SceneRenderer::drawPicture(const ArtLibrary::Picture& p, const PixelRect& r
         } else if (p.sliceUi > 0) {
             border = p.sliceUi * view_.scale();
         } else {
-            border = static_cast<float>(p.slicePx) * r.h / static_cast<float>(std::max(p.height, 1));
+            border =
+                static_cast<float>(p.slicePx) * r.h / static_cast<float>(std::max(p.height, 1));
         }
         border = std::min({border, r.w / 2, r.h / 2});
     }
@@ -221,14 +237,16 @@ void SceneRenderer::drawSlider(const GameObject& o, const PixelRect& r, float al
     fill.w = std::max(fill.h, (r.w - 2 * inset) * fraction);
     const Color color = o.image() ? o.image()->color : Color{1, 1, 1, 1};
     drawPicture(*round, fill, color, alpha, fill.h / 2);
-    PixelRect shine{fill.x + fill.h * 0.3f, fill.y + fill.h * 0.12f, fill.w - fill.h * 0.6f, fill.h * 0.32f};
+    PixelRect shine{fill.x + fill.h * 0.3f, fill.y + fill.h * 0.12f, fill.w - fill.h * 0.6f,
+                    fill.h * 0.32f};
     if (shine.w > 0) drawPicture(*round, shine, Color{1, 1, 1, 0.35f}, alpha, shine.h / 2);
 }
 
 void SceneRenderer::drawInput(const GameObject& o, const PixelRect& r, float alpha) {
     const InputFieldPart& in = *o.inputField();
     const Color box = o.image() ? o.image()->color : Color{1, 1, 1, 1};
-    if (const ArtLibrary::Picture* field = art_.find("ui.field")) drawPicture(*field, r, box, alpha);
+    if (const ArtLibrary::Picture* field = art_.find("ui.field"))
+        drawPicture(*field, r, box, alpha);
     std::string shown = in.text;
     Color color{0.106f, 0.231f, 0.353f, 1};
     if (in.text.empty()) {
@@ -236,7 +254,8 @@ void SceneRenderer::drawInput(const GameObject& o, const PixelRect& r, float alp
         color = {0.54f, 0.58f, 0.65f, 1};
     } else if (in.password) {
         shown.clear();
-        for (std::size_t i = 0, n = utf8::letterCount(in.text); i < n; ++i) shown += "\xE2\x80\xA2";
+        for (std::size_t i = 0, n = utf8::letterCount(in.text); i < n; ++i)
+            shown += "\xE2\x80\xA2";
     }
     const float pad = r.h * 0.3f;
     const PixelRect inner{r.x + pad, r.y, r.w - 2 * pad, r.h};
@@ -288,7 +307,8 @@ void SceneRenderer::drawParticles(const GameObject& o, float alpha) {
     if (!part.playing || !ParticleEffects::knows(part.effect)) return;
     const ParticleTrack& track = trackOf(o);
     const double elapsed = now_ - track.start;
-    if (!ParticleEffects::repeats(part.effect) && elapsed > ParticleEffects::duration(part.effect)) {
+    if (!ParticleEffects::repeats(part.effect) &&
+        elapsed > ParticleEffects::duration(part.effect)) {
         return;
     }
     const Vec2 scale = o.worldScale();
@@ -298,10 +318,12 @@ void SceneRenderer::drawParticles(const GameObject& o, float alpha) {
         const ArtLibrary::Picture* sprite = art_.find(spriteName(p.sprite));
         if (!sprite) continue;
         const Vec2 at = centre + scaled(p.offset, scale);
-        const PixelRect d = view_.toPixels(at, {std::abs(p.size.x * scale.x), std::abs(p.size.y * scale.y)});
+        const PixelRect d =
+            view_.toPixels(at, {std::abs(p.size.x * scale.x), std::abs(p.size.y * scale.y)});
         tint(sprite->base.get(), p.color, alpha);
         const SDL_FRect fd = frect(d);
-        SDL_RenderCopyExF(&renderer_, sprite->base.get(), nullptr, &fd, p.angle, nullptr, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(&renderer_, sprite->base.get(), nullptr, &fd, p.angle, nullptr,
+                          SDL_FLIP_NONE);
     }
 }
 
@@ -321,10 +343,12 @@ SceneRenderer::ParticleTrack& SceneRenderer::trackOf(const GameObject& o) {
 
 void SceneRenderer::noticeTree(const GameObject& o) {
     if (!o.activeSelf() || o.isDestroyed()) return;
-    if (const ParticlePart* p = o.particles(); p && p->playing && ParticleEffects::knows(p->effect)) {
+    if (const ParticlePart* p = o.particles();
+        p && p->playing && ParticleEffects::knows(p->effect)) {
         trackOf(o);
     }
-    for (std::size_t i = 0; i < o.childCount(); ++i) noticeTree(*o.child(i));
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        noticeTree(*o.child(i));
 }
 
 void SceneRenderer::notice(const GameObject& root, double now) {

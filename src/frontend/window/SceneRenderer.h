@@ -75,13 +75,13 @@ private:
     void forgetGone();
 
     /// Draws a picture's layers into `r` as its fit says, tinted by `tint` at `alpha`.
-    void drawPicture(const ArtLibrary::Picture& p, const PixelRect& r, const Color& tint, float alpha,
-                     float sliceOverride = -1);
+    void drawPicture(const ArtLibrary::Picture& p, const PixelRect& r, const Color& tint,
+                     float alpha, float sliceOverride = -1);
     void drawSliced(SDL_Texture* texture, const ArtLibrary::Picture& p, const PixelRect& r,
                     float border);
     /// `text` in the on-screen rectangle `r`, rendered at `emPx` and drawn scaled by `scale`.
-    void drawLabel(std::string_view text, float emPx, bool bold, const Color& color, TextAlign align,
-                   const PixelRect& r, float scale, float alpha, bool shadow);
+    void drawLabel(std::string_view text, float emPx, bool bold, const Color& color,
+                   TextAlign align, const PixelRect& r, float scale, float alpha, bool shadow);
     void drawGradient(const PixelRect& r, const Color& top, const Color& bottom, float alpha);
 
     bool pushClip(const PixelRect& r);

@@ -29,7 +29,8 @@ Result<RgbaImage> readPixels(SDL_Renderer& renderer) {
         return Result<RgbaImage>::failure(SDL_GetError());
     }
     // The window has no see-through parts; what the blending left in alpha means nothing.
-    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4)
+        image.pixels[i] = 255;
     return image;
 }
 

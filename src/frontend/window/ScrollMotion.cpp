@@ -48,7 +48,8 @@ void apply(GameObject& view) {
 void applyAll(GameObject& root) {
     if (!root.activeSelf()) return;
     if (root.scrollView()) apply(root);
-    for (std::size_t i = 0; i < root.childCount(); ++i) applyAll(*root.child(i));
+    for (std::size_t i = 0; i < root.childCount(); ++i)
+        applyAll(*root.child(i));
 }
 
 void dragBy(GameObject& view, Vec2 deltaUi) {
@@ -58,10 +59,12 @@ void dragBy(GameObject& view, Vec2 deltaUi) {
     const Vec2 room = travel(view, *content);
     // Content that follows the finger right or up moves towards its start.
     if (part.horizontal && room.x > 0) {
-        part.normalizedPosition.x = std::clamp(part.normalizedPosition.x - deltaUi.x / room.x, 0.0f, 1.0f);
+        part.normalizedPosition.x =
+            std::clamp(part.normalizedPosition.x - deltaUi.x / room.x, 0.0f, 1.0f);
     }
     if (part.vertical && room.y > 0) {
-        part.normalizedPosition.y = std::clamp(part.normalizedPosition.y - deltaUi.y / room.y, 0.0f, 1.0f);
+        part.normalizedPosition.y =
+            std::clamp(part.normalizedPosition.y - deltaUi.y / room.y, 0.0f, 1.0f);
     }
     apply(view);
 }

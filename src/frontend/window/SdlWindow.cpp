@@ -9,7 +9,8 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(const WindowConfig& config) {
     using R = Result<std::unique_ptr<SdlWindow>>;
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     // Offscreen wins over SDL_VIDEODRIVER: a screenshot must not depend on the desktop.
-    if (config.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (config.offscreen)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     // A desktop window: the mouse is the mouse, and a touch screen's fingers are fingers.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -23,7 +24,8 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(const WindowConfig& config) {
     };
     // Without a display SDL would probe every driver (some print to stderr on the way) and
     // settle on one that shows nothing; say so plainly instead.
-    if (config.requireDisplay && !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+    if (config.requireDisplay && !set("DISPLAY") && !set("WAYLAND_DISPLAY") &&
+        !set("SDL_VIDEODRIVER")) {
         return R::failure("no display found (DISPLAY and WAYLAND_DISPLAY are not set)");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -58,10 +60,6 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(const WindowConfig& config) {
         w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (!w->renderer_) return R::failure(SDL_GetError());
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(w->renderer_.get(), &info) == 0) {
-        w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    }
     return w;
 }
 

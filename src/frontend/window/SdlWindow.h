@@ -44,8 +44,6 @@ public:
 
     SDL_Window& window() { return *window_; }
     SDL_Renderer& renderer() { return *renderer_; }
-    /// True when the renderer waits for the display's refresh when presenting.
-    bool vsync() const { return vsync_; }
     /// Output pixels per window point, per axis.
     Vec2 pixelsPerPoint() const;
 
@@ -54,7 +52,6 @@ private:
 
     bool videoStarted_ = false;
     bool ttfStarted_ = false;
-    bool vsync_ = false;
     // The renderer goes before the window it draws into.
     sdl::Window window_;
     sdl::Renderer renderer_;

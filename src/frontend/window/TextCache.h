@@ -54,7 +54,8 @@ public:
     std::size_t size() const { return entries_.size(); }
 
 private:
-    TextCache(SDL_Renderer& renderer, FontFiles files) : renderer_(renderer), files_(std::move(files)) {}
+    TextCache(SDL_Renderer& renderer, FontFiles files)
+        : renderer_(renderer), files_(std::move(files)) {}
     _TTF_Font* font(int pixelSize, bool bold);
 
     struct Entry {

@@ -38,7 +38,8 @@ void cloud(PixelCanvas& c, float x, float y, float s, float alpha) {
         shape::unite(shape::circle(x, y, 34 * s), shape::circle(x + 42 * s, y - 16 * s, 42 * s)),
         shape::unite(shape::circle(x + 88 * s, y, 32 * s),
                      shape::roundedRect(x - 10 * s, y - 8 * s, 120 * s, 40 * s, 20 * s)));
-    c.fill(puff, Color{1, 1, 1, alpha}, 10 * s);
+    c.fill(moved(puff, 0, 6 * s), Color{0.2f, 0.4f, 0.6f, alpha * 0.25f}, 8 * s);
+    c.fill(puff, Color{1, 1, 1, alpha}, 3 * s);
 }
 
 void hills(PixelCanvas& c, float base, float amplitude, float wavelength, float phase,
@@ -50,7 +51,8 @@ void meadowSky(PixelCanvas& c) {
     sky(c, {hex("#4DA8E0"), hex("#6FC3E8"), hex("#8FD8D0")});
     Random r(11);
     for (int i = 0; i < 7; ++i) {
-        cloud(c, frand(r, -40, 460), frand(r, 60, 640), frand(r, 0.6f, 1.2f), frand(r, 0.25f, 0.5f));
+        cloud(c, frand(r, -40, 460), frand(r, 60, 640), frand(r, 0.5f, 1.1f),
+              frand(r, 0.3f, 0.55f));
     }
     hills(c, 800, 26, 420, 0.4f, Color{0.55f, 0.85f, 0.62f, 0.75f});
     hills(c, 860, 20, 300, 2.0f, Color{0.40f, 0.76f, 0.52f, 0.85f});
@@ -76,8 +78,8 @@ void ocean(PixelCanvas& c) {
     // Light falling through the water from above.
     for (int i = 0; i < 5; ++i) {
         const float x = 40 + static_cast<float>(i) * 120;
-        c.fill(shape::Polygon{{x, 0, x + 60, 0, x - 60, 900, x - 160, 900}},
-               Color{1, 1, 1, 0.07f}, 30);
+        c.fill(shape::Polygon{{x, 0, x + 60, 0, x - 60, 900, x - 160, 900}}, Color{1, 1, 1, 0.07f},
+               30);
     }
     Random r(37);
     for (int i = 0; i < 26; ++i) {
@@ -122,8 +124,7 @@ void night(PixelCanvas& c) {
         c.fill(star(x, y, 9, 2, 4), Color{1, 1, 1, 0.85f});
     }
     c.fill(shape::circle(410, 170, 70), Color{1, 0.95f, 0.75f, 0.25f}, 90);
-    c.fill(shape::minus(shape::circle(410, 170, 54), shape::circle(436, 152, 48)),
-           hex("#FFF3BF"));
+    c.fill(shape::minus(shape::circle(410, 170, 54), shape::circle(436, 152, 48)), hex("#FFF3BF"));
     hills(c, 880, 24, 320, 0.8f, Color{0.12f, 0.10f, 0.30f, 0.8f});
 }
 
@@ -149,12 +150,24 @@ void candy(PixelCanvas& c) {
 PaintedPicture theme(int number) {
     PixelCanvas c(kW, kH);
     switch (number) {
-        case 2: sunset(c); break;
-        case 3: ocean(c); break;
-        case 4: forest(c); break;
-        case 5: night(c); break;
-        case 6: candy(c); break;
-        default: meadowSky(c); break;
+        case 2:
+            sunset(c);
+            break;
+        case 3:
+            ocean(c);
+            break;
+        case 4:
+            forest(c);
+            break;
+        case 5:
+            night(c);
+            break;
+        case 6:
+            candy(c);
+            break;
+        default:
+            meadowSky(c);
+            break;
     }
     return PaintedPicture{.base = std::move(c), .fit = PictureFit::Stretch};
 }

@@ -51,15 +51,17 @@ Result<std::unique_ptr<WindowApp>> WindowApp::open(const WindowOptions& options)
                         .serverUrl = options.serverUrl,
                         .seed = options.seed};
     if (scripted) {
-        app->engine_ = std::make_unique<Engine>(std::move(config),
-                                                std::make_unique<SimulatedFrameClock>(),
-                                                std::make_unique<SimulatedDeviceClock>());
+        app->engine_ =
+            std::make_unique<Engine>(std::move(config), std::make_unique<SimulatedFrameClock>(),
+                                     std::make_unique<SimulatedDeviceClock>());
     } else {
         Result<std::string> dir = DataDirectory::resolve(options.dataDir);
         config.dataDir = dir ? dir.value() : std::string();
-        app->engine_ = std::make_unique<Engine>(std::move(config), std::make_unique<RealFrameClock>(),
-                                                std::make_unique<RealDeviceClock>());
-        if (!dir) app->engine_->log().write("lettrail: " + dir.error().message + "; stores in memory");
+        app->engine_ =
+            std::make_unique<Engine>(std::move(config), std::make_unique<RealFrameClock>(),
+                                     std::make_unique<RealDeviceClock>());
+        if (!dir)
+            app->engine_->log().write("lettrail: " + dir.error().message + "; stores in memory");
         auto audio = AudioSystem::openDevice();
         if (audio) {
             app->engine_->setAudio(std::move(audio.value()));
@@ -93,7 +95,9 @@ WindowApp::~WindowApp() {
 
 Status WindowApp::loadFirstScene() {
     Status loaded = engine_->scenes().loadScene(options_.scene);
-    if (!loaded) return Status::failure("cannot load scene \"" + options_.scene + "\": " + loaded.error().message);
+    if (!loaded)
+        return Status::failure("cannot load scene \"" + options_.scene +
+                               "\": " + loaded.error().message);
     return success();
 }
 
@@ -136,17 +140,20 @@ void WindowApp::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                pointer_->press(*root, uiPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                pointer_->press(
+                    *root, uiPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             }
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
-                pointer_->move(*root, uiPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                pointer_->move(
+                    *root, uiPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                pointer_->release(*root, uiPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                pointer_->release(
+                    *root, uiPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             }
             break;
         case SDL_MOUSEWHEEL:
@@ -185,7 +192,8 @@ void WindowApp::handle(const SDL_Event& e) {
 
 bool WindowApp::step() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (SDL_PollEvent(&e))
+        handle(e);
     if (quit_) return false;
     if (GameObject* root = sceneRoot()) scroll::applyAll(*root);
     drew_ = false;
@@ -213,7 +221,8 @@ void WindowApp::play() {
         const Uint64 began = SDL_GetPerformanceCounter();
         if (!step()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
-        stepSeconds = stepSeconds * 0.9 + static_cast<double>(now - began) / static_cast<double>(frequency) * 0.1;
+        stepSeconds = stepSeconds * 0.9 +
+                      static_cast<double>(now - began) / static_cast<double>(frequency) * 0.1;
         if (stepSeconds > 0.87 / kFramesPerSecond) {
             next = now + frameTicks;
             continue;

@@ -38,11 +38,16 @@ bool parseSeed(const std::string& text, std::uint32_t& seed) {
 
 // Applies one option (its name without dashes) to `o`; an error message, or empty when fine.
 std::string apply(WindowOptions& o, const std::string& name, const std::string& value) {
-    if (name == "data-dir") o.dataDir = value;
-    else if (name == "assets") o.assets = value;
-    else if (name == "server") o.serverUrl = value;
-    else if (name == "script") o.script = value;
-    else if (name == "screenshot") o.screenshot = value;
+    if (name == "data-dir")
+        o.dataDir = value;
+    else if (name == "assets")
+        o.assets = value;
+    else if (name == "server")
+        o.serverUrl = value;
+    else if (name == "script")
+        o.script = value;
+    else if (name == "screenshot")
+        o.screenshot = value;
     else if (name == "scene") {
         o.scene = value;
         o.sceneGiven = true;
@@ -60,8 +65,8 @@ std::string apply(WindowOptions& o, const std::string& name, const std::string& 
     return "";
 }
 
-constexpr const char* kWithValue[] = {"data-dir", "assets", "server", "scene", "window",
-                                      "seed",     "script", "screenshot"};
+constexpr const char* kWithValue[] = {"data-dir", "assets", "server", "scene",
+                                      "window",   "seed",   "script", "screenshot"};
 constexpr const char* kSettingsKeys[] = {"data-dir", "assets", "server", "scene", "window", "seed"};
 
 }  // namespace
@@ -76,7 +81,8 @@ Result<WindowOptions> WindowOptions::parse(const std::vector<std::string>& args,
             o.help = true;
             continue;
         }
-        if (a.rfind("--", 0) != 0) return R::failure("unexpected argument \"" + a + "\" (see --help)");
+        if (a.rfind("--", 0) != 0)
+            return R::failure("unexpected argument \"" + a + "\" (see --help)");
         std::string name = a.substr(2);
         std::string value;
         bool inline_ = false;
@@ -86,7 +92,8 @@ Result<WindowOptions> WindowOptions::parse(const std::vector<std::string>& args,
             inline_ = true;
         }
         bool known = false;
-        for (const char* k : kWithValue) known = known || name == k;
+        for (const char* k : kWithValue)
+            known = known || name == k;
         if (!known) return R::failure("unknown option \"" + a + "\" (see --help)");
         if (!inline_) {
             if (i + 1 >= args.size()) return R::failure("option " + a + " needs a value");
@@ -102,14 +109,16 @@ Result<WindowOptions> WindowOptions::parse(const std::vector<std::string>& args)
     return parse(args, WindowOptions{});
 }
 
-Result<WindowOptions> WindowOptions::fromSettings(const std::string& text, const std::string& file) {
+Result<WindowOptions> WindowOptions::fromSettings(const std::string& text,
+                                                  const std::string& file) {
     using R = Result<WindowOptions>;
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return R::failure(file + ": not a JSON object");
     WindowOptions o;
     for (const auto& [key, value] : j.items()) {
         bool known = false;
-        for (const char* k : kSettingsKeys) known = known || key == k;
+        for (const char* k : kSettingsKeys)
+            known = known || key == k;
         if (!known) return R::failure(file + ": unknown setting \"" + key + "\"");
         std::string v;
         if (value.is_string()) {
@@ -127,7 +136,8 @@ Result<WindowOptions> WindowOptions::fromSettings(const std::string& text, const
     return o;
 }
 
-std::optional<std::string> WindowOptions::settingsPath(const char* xdgConfigHome, const char* home) {
+std::optional<std::string> WindowOptions::settingsPath(const char* xdgConfigHome,
+                                                       const char* home) {
     if (xdgConfigHome && xdgConfigHome[0] == '/') {
         return std::string(xdgConfigHome) + "/lettrail/settings.json";
     }

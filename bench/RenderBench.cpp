@@ -1,0 +1,120 @@
+// One frame of the window's picture: the scene drawn by SceneRenderer with SDL's software
+// renderer under the offscreen video driver (the exact renderer, the same on every machine, and
+// no display needed), then presented, which is when SDL's batched drawing really happens. The
+// scene stands still while it is drawn again and again, so every iteration draws one picture.
+// A GPU renderer would be faster; this is the ceiling for a machine without one.
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "BenchGame.h"
+#include "frontend/window/ArtLibrary.h"
+#include "frontend/window/SceneRenderer.h"
+#include "frontend/window/ScrollMotion.h"
+#include "frontend/window/SdlWindow.h"
+#include "frontend/window/TextCache.h"
+
+namespace lettrail {
+namespace {
+
+// The window's parts in the order WindowApp keeps them: the game goes first, SDL last.
+struct RenderRig {
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<TextCache> text;
+    std::unique_ptr<ArtLibrary> art;
+    std::unique_ptr<SceneRenderer> renderer;
+    std::unique_ptr<bench::BenchGame> game;
+
+    ~RenderRig() {
+        game.reset();
+        renderer.reset();
+        art.reset();
+        text.reset();
+        window.reset();
+    }
+};
+
+// The rig on a game at its menu, the player on the first 8x8 level; an error names the part.
+Result<std::unique_ptr<RenderRig>> openRig() {
+    using R = Result<std::unique_ptr<RenderRig>>;
+    auto rig = std::make_unique<RenderRig>();
+    // The window's default size: 540 x 960 output pixels.
+    auto window =
+        SdlWindow::open(WindowConfig{.offscreen = true, .software = true, .vsync = false});
+    if (!window) return R::failure("no SDL video, even offscreen: " + window.error().message);
+    rig->window = std::move(window.value());
+    auto text = TextCache::open(rig->window->renderer());
+    if (!text) return R::failure(text.error().message);
+    rig->text = std::move(text.value());
+    TextCache& cache = *rig->text;
+    rig->art = std::make_unique<ArtLibrary>(
+        rig->window->renderer(), ArtPainter([&cache](const std::string& s, int size, bool bold) {
+            return cache.mask(s, size, bold);
+        }));
+    rig->renderer = std::make_unique<SceneRenderer>(rig->window->renderer(), *rig->art, *rig->text);
+    auto game = bench::BenchGame::open(8, 8);
+    if (!game) return R::failure(game.error().message);
+    rig->game = std::move(game.value());
+    return rig;
+}
+
+// What the window does for a frame's picture, without the engine's frame.
+void drawFrame(RenderRig& rig) {
+    GameObject& root = rig.game->engine().scenes().activeScene()->root();
+    scroll::applyAll(root);
+    rig.renderer->draw(root, rig.game->engine().time());
+    SDL_RenderPresent(&rig.window->renderer());
+}
+
+void measure(benchmark::State& state, RenderRig& rig) {
+    // The first pictures paint the art and render the labels once for the run: not a frame's cost.
+    drawFrame(rig);
+    drawFrame(rig);
+    for (auto _ : state)
+        drawFrame(rig);
+}
+
+// The busiest board: all 64 boxes of an 8x8 level on the board, settled, labels and panels shown.
+void BM_RenderBoard8x8(benchmark::State& state) {
+    auto rig = openRig();
+    if (!rig) {
+        state.SkipWithError(rig.error().message.c_str());
+        return;
+    }
+    bench::BenchGame& game = *rig.value()->game;
+    game.startLevel();
+    game.frames(5 * SimulatedFrameClock::kFramesPerSecond);
+    if (game.boxesCreated() != 64) {
+        state.SkipWithError("the board did not make its 64 boxes");
+        return;
+    }
+    measure(state, *rig.value());
+}
+BENCHMARK(BM_RenderBoard8x8)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+
+// The island map, opened from the menu and scrolled to the player's island.
+void BM_RenderMap(benchmark::State& state) {
+    auto rig = openRig();
+    if (!rig) {
+        state.SkipWithError(rig.error().message.c_str());
+        return;
+    }
+    bench::BenchGame& game = *rig.value()->game;
+    game.game().gameButtonManager->islandInfoArea();
+    game.frames(SimulatedFrameClock::kFramesPerSecond);
+    measure(state, *rig.value());
+}
+BENCHMARK(BM_RenderMap)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace lettrail
