@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "BenchGame.h"
@@ -60,20 +61,38 @@ Result<std::unique_ptr<RenderRig>> openRig() {
     return rig;
 }
 
-// What the window does for a frame's picture, without the engine's frame.
-void drawFrame(RenderRig& rig) {
+// What the window does for a frame's picture, without the engine's frame. The two parts are
+// timed apart: draw() walks the scene and queues SDL's commands, present() is where SDL's
+// software renderer really blends the pixels, and the two call for different fixes.
+struct FrameParts {
+    double draw = 0;     // seconds
+    double present = 0;  // seconds
+};
+
+void drawFrame(RenderRig& rig, FrameParts& parts) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     GameObject& root = rig.game->engine().scenes().activeScene()->root();
     scroll::applyAll(root);
     rig.renderer->draw(root, rig.game->engine().time());
+    const auto drawn = Clock::now();
     SDL_RenderPresent(&rig.window->renderer());
+    parts.draw += std::chrono::duration<double>(drawn - start).count();
+    parts.present += std::chrono::duration<double>(Clock::now() - drawn).count();
 }
 
 void measure(benchmark::State& state, RenderRig& rig) {
     // The first pictures paint the art and render the labels once for the run: not a frame's cost.
-    drawFrame(rig);
-    drawFrame(rig);
+    FrameParts parts;
+    drawFrame(rig, parts);
+    drawFrame(rig, parts);
+    parts = {};
     for (auto _ : state)
-        drawFrame(rig);
+        drawFrame(rig, parts);
+    state.counters["draw_ms"] =
+        benchmark::Counter(parts.draw * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["present_ms"] =
+        benchmark::Counter(parts.present * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 // The busiest board: all 64 boxes of an 8x8 level on the board, settled, labels and panels shown.

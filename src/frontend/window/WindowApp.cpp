@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <iostream>
 #include <istream>
 #include <ostream>
 
@@ -66,7 +67,10 @@ Result<std::unique_ptr<WindowApp>> WindowApp::open(const WindowOptions& options)
         if (audio) {
             app->engine_->setAudio(std::move(audio.value()));
         } else {
-            app->engine_->log().write("lettrail: no sound: " + audio.error().message);
+            // The game goes on silent; a player who started it from a terminal learns why.
+            const std::string line = "lettrail: no sound: " + audio.error().message;
+            app->engine_->log().write(line);
+            std::cerr << line << "\n";
         }
     }
     Engine& engine = *app->engine_;
