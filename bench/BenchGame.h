@@ -72,10 +72,12 @@ public:
     /// Boxes created so far for the level being played.
     std::size_t boxesCreated() { return game().levelManager->generatedBoxes.size(); }
 
-    /// Takes the previous level's boxes off the board and lets one frame remove them, so the
-    /// next start begins on an empty board, as the first one did.
-    void clearBoard() {
-        game().levelManager->destroyArea();
+    /// Leaves the board as the back button does (its routines stopped, its spawn points and
+    /// boxes destroyed) and lets one frame remove them, so the next start begins where the
+    /// first one did. Starting again without leaving would stack a new row of spawn points on
+    /// the old ones at every start, and the scene would grow from one iteration to the next.
+    void leaveBoard() {
+        game().gameButtonManager->backFromGameArea();
         engine_->frame();
     }
     /// What the play button does: the board is shown and the level starts.

@@ -31,7 +31,7 @@ void BM_InitLevel7x7(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        game.clearBoard();
+        game.leaveBoard();
         state.ResumeTiming();
         game.startLevel();
         frames = 0;
@@ -65,7 +65,7 @@ void BM_BoardFrame8x8(benchmark::State& state) {
     std::vector<double> seconds(kBoardFrames);
     double slowest = 0;
     for (auto _ : state) {
-        game.clearBoard();
+        game.leaveBoard();
         game.startLevel();
         for (double& s : seconds) {
             const auto start = std::chrono::steady_clock::now();

@@ -227,6 +227,14 @@ void LetterControl::correct(const Lettrails& answerMap,
     if (g->levelManager) g->levelManager->applyProgress();
 }
 
+void LetterControl::clearDrag() {
+    if (GlobalManager* g = GlobalManager::instance()) g->touchedLetter = {};
+    resetAll();
+    selectedLetters.clear();
+    paintedLetters.clear();
+    selectedString.clear();
+}
+
 void LetterControl::resetAll() {
     for (const ObjectHandle& h : paintedLetters) {
         if (GameObject* box = h.get()) letterDeSelected(*box);

@@ -47,6 +47,9 @@ public:
     void correct(const Lettrails& answerMap, const std::vector<ObjectHandle>& correctWords);
     void resetAll();
     void resetSelectedString() { selectedString.clear(); }
+    /// Drops an open drag (input closed: a restart, leaving the board, a new level), so no box
+    /// of this board reaches the next selection and the text stays in step with the boxes.
+    void clearDrag();
 
 private:
     void releaseCheck();

@@ -44,6 +44,8 @@ void LevelManager::init() {
 }
 
 void LevelManager::init(int colSize, int rowSize) {
+    // Two spawners must never fill one board: the previous one and its rows stop first.
+    killRoutines();
     destroyArea();
     if (!startArea.get()) {
         log("LevelManager: the scene has no startArea");

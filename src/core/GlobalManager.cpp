@@ -135,6 +135,7 @@ void GlobalManager::start() {
     engine().addStateProvider(this, [this](nlohmann::json& out) { publishState(out); });
     engine().registerQuery("level", this, [this] { return levelQuery(); });
     engine().registerQuery("map", this, [this] { return mapQuery(); });
+    engine().registerQuery("board", this, [this] { return boardQuery(); });
     startUp();
     setLogo();
     if (permData) permData->checkSoundsCurrentState();
@@ -176,6 +177,8 @@ void GlobalManager::mainMenu() {
 void GlobalManager::initLevel() {
     movedOnByLeave_ = false;
     levelFinished_ = false;
+    stopRoutine(waiterRoutine_);
+    if (letterControl) letterControl->clearDrag();
     stopPiriltis();
     if (!levelBase || !permData) return;
     permData->fitPositionToCatalog(getLang());
@@ -187,7 +190,7 @@ void GlobalManager::initLevel() {
         measureManager->measureLeftToRight();
         if (GameObject* points = measureManager->spawnPointArea.get()) points->rebuildLayout();
     }
-    startRoutine(waiter());
+    waiterRoutine_ = startRoutine(waiter());
     if (gameButtonManager) gameButtonManager->refreshLevelIslandTexts();
     allowAction();
     if (levelManager) levelManager->applyProgress();
@@ -290,6 +293,9 @@ void GlobalManager::advancePosition() {
 
 void GlobalManager::leaveBoard() {
     stopRoutine(endLevelRoutine_);
+    // A level must never drop behind the menu.
+    stopRoutine(waiterRoutine_);
+    if (letterControl) letterControl->clearDrag();
     for (ObjectHandle* panel : {&endLevelPanel, &endSetPanel, &chestArea, &islandArea, &fireworks,
                                 &toplaPanel, &toplaAdsPanel, &toplaHazinePanel}) {
         setShown(*panel, false);
@@ -614,6 +620,12 @@ void GlobalManager::publishState(nlohmann::json& out) const {
     };
     out["catText"] = label(catText);
     out["wordCount"] = label(wordCount);
+    if (levelManager) {
+        out["progressPercent"] = label(levelManager->progressPercent);
+        GameObject* bar = levelManager->progressBarSlider.get();
+        out["progress"] =
+            bar && bar->slider() ? nlohmann::json(bar->slider()->value) : nlohmann::json(nullptr);
+    }
     if (permData) {
         out["currentIslandNo"] = permData->currentIslandNo;
         out["currentLevelNo"] = permData->currentLevelNo;
@@ -674,6 +686,24 @@ void GlobalManager::publishState(nlohmann::json& out) const {
     addIfShown(toplaHazinePanel, "toplaHazinePanel");
     addIfShown(gameAlertPanel, "gameAlertPanel");
     out["panels"] = std::move(panels);
+}
+
+nlohmann::json GlobalManager::boardQuery() const {
+    nlohmann::json boxes = nlohmann::json::array();
+    GameObject* area = spawnArea.get();
+    for (std::size_t i = 0; area && i < area->childCount(); ++i) {
+        GameObject* box = area->child(i);
+        if (!box->body() || box->isDestroyed()) continue;
+        GameObject* text = box->find("Text");
+        Vec2 p = box->worldPosition();
+        Vec2 size = box->worldSize();
+        boxes.push_back({{"name", box->name()},
+                         {"letter", text && text->text() ? text->text()->text : ""},
+                         {"pos", {p.x, p.y}},
+                         {"size", {size.x, size.y}},
+                         {"color", box->image() ? box->image()->color.toHex() : ""}});
+    }
+    return {{"boxes", std::move(boxes)}, {"path", area ? area->path() : ""}};
 }
 
 nlohmann::json GlobalManager::mapQuery() const {

@@ -168,11 +168,13 @@ private:
 
     void advancePosition();
     nlohmann::json mapQuery() const;
+    nlohmann::json boardQuery() const;
 
     bool inert_ = false;           // a second controller of the scene, on its way out
     bool levelFinished_ = false;   // from the end of a level until the game moved on from it
     bool movedOnByLeave_ = false;  // leaveBoard moved on; until the next level starts
     RoutineHandle endLevelRoutine_;
+    RoutineHandle waiterRoutine_;  // the 0.2 s wait before the boxes drop
     int hintNudges_ = 0;
 };
 

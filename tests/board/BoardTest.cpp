@@ -1,11 +1,13 @@
 // The board: measuring, dropping boxes under physics, selection and matching, on a real scene.
 
+#include <filesystem>
 #include <map>
 
 #include "board/BoardGeometry.h"
 #include "board/LetterControl.h"
 #include "board/LevelManager.h"
 #include "board/MeasureManager.h"
+#include "platform/Physics.h"
 #include "support/GameFixture.h"
 #include "ui/GameButtonManager.h"
 
@@ -26,6 +28,29 @@ TEST(BoardGeometry, BoxSizeForTheGridInTheBoardSpace) {
     }
 }
 
+TEST(BoardGeometry, EveryGridSizeOfTheContentPassesAtTheBoardScale) {
+    constexpr float k = Physics::kWorldUnitsPerUiUnit;
+    for (int rows = 3; rows <= 8; ++rows) {
+        for (int cols = 3; cols <= 8; ++cols) {
+            SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols));
+            const float box = board::boxSize(500, 700, rows, cols).box;
+            const float dx = board::columnPitch(box, cols) * k;
+            const float dy = box * k;
+            // From a few places on the board, since the rounding to one decimal depends on it.
+            for (float x0 : {-1.3f, 0.0f, 0.77f}) {
+                for (float y0 : {-3.1f, 0.05f, 2.2f}) {
+                    EXPECT_TRUE(board::checkNeighbours(x0, y0, x0 + dx, y0, box).adjacent);
+                    EXPECT_TRUE(board::checkNeighbours(x0, y0, x0, y0 + dy, box).adjacent);
+                    EXPECT_FALSE(board::checkNeighbours(x0, y0, x0 + dx, y0 + dy, box).adjacent);
+                    EXPECT_FALSE(board::checkNeighbours(x0, y0, x0 + 2 * dx, y0, box).adjacent);
+                    EXPECT_FALSE(board::checkNeighbours(x0, y0, x0, y0 + 2 * dy, box).adjacent);
+                    EXPECT_FALSE(board::checkNeighbours(x0, y0, x0, y0, box).adjacent);
+                }
+            }
+        }
+    }
+}
+
 TEST(BoardGeometry, NeighbourRule) {
     struct Case {
         const char* what;
@@ -38,6 +63,12 @@ TEST(BoardGeometry, NeighbourRule) {
                  {"above", 0, 1.5f, 100, true},
                  {"w >= 150 has the smaller limit", 1.5f, 0, 150, false},
                  {"w 149 has the larger", 1.5f, 0, 149, true},
+                 {"w 60: 1.0", 0.94f, 0, 60, true},
+                 {"w 60 at 1.0 is out", 1.0f, 0, 60, false},
+                 {"w 70: 1.3", 1.24f, 0, 70, true},
+                 {"w 80: 1.45", 1.44f, 0, 80, true},
+                 {"w 80 at 1.5 is out", 1.5f, 0, 80, false},
+                 {"w 130: 1.85", 1.84f, 0, 130, true},
                  {"0.8 for small boxes", 0.84f, 0, 50, true},
                  {"0.89 rounds to 0.9, which is not under 0.9f widened", 0.89f, 0, 50, false}};
     for (const Case& c : cases) {
@@ -232,6 +263,38 @@ TEST_F(Board, SelectionBacktracksAndRefusesWrongBoxes) {
     EXPECT_EQ(g.currentWords.size(), 2u);
 }
 
+TEST_F(Board, AnOpenDragIsDroppedWhenTheBoardIsLeft) {
+    useLevels({{3, 4}});
+    GlobalManager& g = play();
+    buttons().startGame();
+    seconds(3);
+    press("20");
+    enter("21");
+    ASSERT_EQ(control().selectedString, "IJ");
+    buttons().backFromGameArea();
+    EXPECT_FALSE(g.touchedLetter);
+    EXPECT_TRUE(control().selectedLetters.empty());
+    EXPECT_EQ(control().selectedString, "");
+    buttons().startGame();
+    seconds(3);
+    trace({"20", "21", "22", "23"});
+    EXPECT_EQ(g.currentWords.size(), 2u) << "the new board plays from a clean selection";
+}
+
+TEST_F(Board, LeavingDuringTheLevelStartWaitDropsNothingBehindTheMenu) {
+    useLevels({{3, 4}});
+    play();
+    buttons().startGame();
+    frames(5);  // inside the 0.2 s wait
+    buttons().backFromGameArea();
+    seconds(2);
+    EXPECT_EQ(spawnArea()->childCount(), 0u);
+    buttons().startGame();
+    buttons().startGame();  // twice: still one spawner
+    seconds(3);
+    EXPECT_EQ(boxNames().size(), 12u);
+}
+
 TEST_F(Board, TouchesInTheFirstTwoAndAHalfSecondsAreIgnored) {
     useLevels({{3, 4}});
     GlobalManager& g = play();
@@ -287,6 +350,30 @@ TEST_F(Board, ProgressOfTheSet) {
     lm.applyProgress();
     EXPECT_EQ(progress(), "%100");
     EXPECT_FLOAT_EQ(slider(), 1);
+}
+
+class PackagedLevel : public Board {
+protected:
+    PackagedLevel() {
+        for (const char* lang : {"TR", "EN", "ES", "DE"}) {
+            std::filesystem::remove(assets.path() + "/data" + lang + ".json");
+        }
+    }
+};
+
+TEST_F(PackagedLevel, TheFirstLevelPlaysThroughByItsWordsInListOrder) {
+    GlobalManager& g = play();
+    buttons().startGame();
+    seconds(3);
+    ASSERT_FALSE(g.currentWords.empty());
+    for (int guard = 0; guard < 20 && !g.currentWords.empty(); ++guard) {
+        const Lettrails word = g.currentWords.front();
+        trace(word.mapList);
+        ASSERT_TRUE(engine->log().contains("CORRECT! " + word.realWord + " - ")) << word.realWord;
+        if (g.currentWords.empty()) break;  // the level is over; the next one starts by itself
+        seconds(1.5);                       // the boxes above settle
+    }
+    EXPECT_TRUE(g.currentWords.empty());
 }
 
 }  // namespace

@@ -130,10 +130,10 @@ TEST(Sim, PlaysALevelHeadlessAndReportsTheGameState) {
     const std::string box = "Canvas/gameArea/board/spawnarea/";
     SimRun run = runSim("--assets " + assets.path(),
                         "scene Main\nstate\nlevel\npress GameButtonManager.startGame\nwait 3\n"
-                        "trace " +
-                            box + "00 " + box + "01 " + box + "02\nstate\n");
+                        "board\ndown 00\nenter " +
+                            box + "01\nenter 02\nup\nstate\n");
     ASSERT_EQ(run.status, 0) << run.out;
-    ASSERT_EQ(run.lines.size(), 3u) << run.out;
+    ASSERT_EQ(run.lines.size(), 4u) << run.out;
     const auto& before = run.lines[0];
     for (const char* key :
          {"scene", "lang", "currentIslandNo", "currentLevelNo", "currentLevelIndex", "diamonds",
@@ -158,7 +158,14 @@ TEST(Sim, PlaysALevelHeadlessAndReportsTheGameState) {
     EXPECT_EQ(level["levelarea"]["theGrid"], nlohmann::json::parse(R"([["K","E","D"]])"));
     EXPECT_EQ(level["levelarea"]["lettrails"][0]["soru"], "Miyavlar");
 
-    const auto& after = run.lines[2];
+    const auto& boxes = run.lines[2]["boxes"];
+    ASSERT_EQ(boxes.size(), 3u) << run.out;
+    EXPECT_EQ(boxes[0]["letter"], "K");
+    EXPECT_EQ(boxes[0]["color"], "#FFFFFFFF");
+    EXPECT_EQ(boxes[0]["size"].size(), 2u);
+
+    const auto& after = run.lines[3];
+    EXPECT_EQ(after["progressPercent"], "%17") << "1 of the 1 + 2 + 3 words of the set";
     EXPECT_EQ(after["currentWords"], nlohmann::json::array()) << run.out;
     EXPECT_EQ(after["catText"], "Miyavlar");
     EXPECT_EQ(after["wordCount"], "Kelime Sayısı: 0");

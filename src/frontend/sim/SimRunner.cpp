@@ -136,6 +136,19 @@ std::string SimRunner::helpText() {
     return text;
 }
 
+Result<GameObject*> SimRunner::boxOrObject(std::string_view nameOrPath) {
+    if (nameOrPath.find('/') != std::string_view::npos) return objectAt(nameOrPath);
+    auto answer = engine_.query("board");
+    if (!answer || !(*answer).contains("path") || !(*answer)["path"].is_string()) {
+        return objectAt(nameOrPath);
+    }
+    const std::string area = (*answer)["path"].get<std::string>();
+    auto box = objectAt(area + "/" + std::string(nameOrPath));
+    if (!box)
+        return Result<GameObject*>::failure("no box named \"" + std::string(nameOrPath) + "\"");
+    return box;
+}
+
 void SimRunner::print(const json& j) {
     out_ << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
     out_.flush();
@@ -269,10 +282,34 @@ Status SimRunner::dispatch(const std::string& command, std::string_view rest) {
         }
         return runFrames(1);
     }
+    if (command == "down" || command == "enter") {
+        std::string name(nextWord(rest));
+        if (name.empty() || !noMore()) return bad("expected one box name or path");
+        auto o = boxOrObject(name);
+        if (!o) return Status::failure(o.error().message);
+        if (command == "down") {
+            engine_.input().queue(Input::PointerPressed{o.value()->handle()});
+        } else {
+            engine_.input().queue(Input::PointerEntered{o.value()->handle()});
+        }
+        return runFrames(1);
+    }
+    if (command == "up") {
+        if (!noMore()) return bad("takes no argument");
+        engine_.input().queue(Input::PointerReleased{});
+        return runFrames(1);
+    }
+    if (command == "board") {
+        if (!noMore()) return bad("takes no argument");
+        auto answer = engine_.query("board");
+        json boxes = answer ? (*answer)["boxes"] : json::array();
+        print(json{{"boxes", boxes}});
+        return success();
+    }
     if (command == "trace") {
         std::vector<ObjectHandle> targets;
         for (std::string path(nextWord(rest)); !path.empty(); path = std::string(nextWord(rest))) {
-            auto o = objectAt(path);
+            auto o = boxOrObject(path);
             if (!o) return Status::failure(o.error().message);
             targets.push_back(o.value()->handle());
         }

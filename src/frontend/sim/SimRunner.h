@@ -31,6 +31,8 @@ private:
     Status dispatch(const std::string& command, std::string_view rest);
     Status runFrames(long long frames);
     Result<GameObject*> objectAt(std::string_view path);
+    /// A box by its name on the board ("20"), or any object by its path.
+    Result<GameObject*> boxOrObject(std::string_view nameOrPath);
     void print(const nlohmann::json& json);
 
     Engine& engine_;
