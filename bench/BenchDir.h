@@ -6,9 +6,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <string_view>
 
 namespace lettrail {
 
@@ -28,13 +26,6 @@ public:
 
     /// The folder; empty when it could not be made.
     const std::string& path() const { return path_; }
-
-    /// Writes `bytes` to `name` inside the folder; false when that fails.
-    bool write(const std::string& name, std::string_view bytes) const {
-        std::ofstream out(path_ + "/" + name, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return static_cast<bool>(out);
-    }
 
 private:
     std::string path_;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "BenchAssets.h"
@@ -142,27 +143,23 @@ void BM_LevelFileParseCatalog(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
 }
 
-#define LETTRAIL_PER_LANGUAGE(bm)       \
-    BENCHMARK_CAPTURE(bm, TR, "TR")     \
-        ->Unit(benchmark::kMillisecond) \
-        ->Repetitions(5)                \
-        ->ReportAggregatesOnly(true);   \
-    BENCHMARK_CAPTURE(bm, EN, "EN")     \
-        ->Unit(benchmark::kMillisecond) \
-        ->Repetitions(5)                \
-        ->ReportAggregatesOnly(true);   \
-    BENCHMARK_CAPTURE(bm, ES, "ES")     \
-        ->Unit(benchmark::kMillisecond) \
-        ->Repetitions(5)                \
-        ->ReportAggregatesOnly(true);   \
-    BENCHMARK_CAPTURE(bm, DE, "DE")     \
-        ->Unit(benchmark::kMillisecond) \
-        ->Repetitions(5)                \
-        ->ReportAggregatesOnly(true)
-
-LETTRAIL_PER_LANGUAGE(BM_LevelFileLoad);
-LETTRAIL_PER_LANGUAGE(BM_SimdjsonParse);
-LETTRAIL_PER_LANGUAGE(BM_Memcpy);
+// Per language, the load and its two yardsticks one after the other, so that the ratios
+// bench/run takes are of figures measured moments apart.
+const bool kPerLanguage = [] {
+    using Measure = void (*)(benchmark::State&, const char*);
+    const std::pair<const char*, Measure> suites[] = {{"BM_LevelFileLoad", BM_LevelFileLoad},
+                                                      {"BM_SimdjsonParse", BM_SimdjsonParse},
+                                                      {"BM_Memcpy", BM_Memcpy}};
+    for (const char* lang : {"TR", "EN", "ES", "DE"}) {
+        for (const auto& [name, measure] : suites) {
+            benchmark::RegisterBenchmark((std::string(name) + "/" + lang).c_str(), measure, lang)
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
+        }
+    }
+    return true;
+}();
 
 BENCHMARK(BM_LevelFileBase64)
     ->Unit(benchmark::kMillisecond)

@@ -3,37 +3,16 @@
 // directory lives on (set TMPDIR to measure another disk; a tmpfs gives a meaningless figure).
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
+#include "BenchDir.h"
 #include "platform/Log.h"
 #include "platform/PreferencesStore.h"
 
 namespace lettrail {
 namespace {
-
-class BenchDir {
-public:
-    BenchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "lettrail-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    BenchDir(const BenchDir&) = delete;
-    BenchDir& operator=(const BenchDir&) = delete;
-
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 void BM_PreferencesSetInt(benchmark::State& state) {
     BenchDir dir;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -216,10 +217,13 @@ Fault readGrid(const Json& json, TheGrid& grid, std::string& where) {
 // (any fault, duplicate island names, a BOM, very deep or unusual values) to the DOM reader
 // above, so every error message and every edge case stays exactly what it was.
 
-// A read position in the JSON text.
+// A read position in the JSON text, and where a string with escapes is unescaped: a buffer as
+// long as the whole text, since unescaping never makes a string longer. It is never cleared:
+// only its first bytes are used over and over, and the pages after them are never touched.
 struct Cursor {
     const char* at;
     const char* end;
+    char* scratch;
 };
 
 // What a byte inside a string is to the scan: copied as it is, the closing quote, an escape, a
@@ -318,10 +322,10 @@ char* writeUtf8(char* out, unsigned code) {
 }
 
 // The string whose opening quote is at c.at, unescaped. A string without escapes is handed out
-// as a view of the text; one with escapes is written to `scratch`, which is as long as the whole
-// text, since unescaping never makes a string longer. False on anything nlohmann refuses in a
-// string: a control byte, an unknown escape, a lone surrogate, malformed UTF-8, no closing quote.
-bool scanString(Cursor& c, std::string& scratch, std::string_view& into) {
+// as a view of the text, one with escapes as a view of c.scratch (valid until the next string).
+// False on anything nlohmann refuses in a string: a control byte, an unknown escape, a lone
+// surrogate, malformed UTF-8, no closing quote.
+bool scanString(Cursor& c, std::string_view& into) {
     const char* const start = ++c.at;
     const char* p = start;
     char* out = nullptr;  // set at the first escape
@@ -340,15 +344,14 @@ bool scanString(Cursor& c, std::string& scratch, std::string_view& into) {
                 break;
             }
             case kQuote:
-                into = out ? std::string_view(scratch.data(),
-                                              static_cast<std::size_t>(out - scratch.data()))
+                into = out ? std::string_view(c.scratch, static_cast<std::size_t>(out - c.scratch))
                            : std::string_view(start, static_cast<std::size_t>(p - start));
                 c.at = p + 1;
                 return true;
             case kControl:
                 return false;
             case kBackslash: {
-                if (!out) out = std::copy(start, p, scratch.data());
+                if (!out) out = std::copy(start, p, c.scratch);
                 if (c.end - p < 2) return false;
                 const char escape = p[1];
                 p += 2;
@@ -431,11 +434,11 @@ bool scanInt32(Cursor& c, std::int32_t& into) {
     return true;
 }
 
-bool scanStringMember(Cursor& c, std::string& scratch, std::string& into) {
+bool scanStringMember(Cursor& c, std::string& into) {
     skipSpace(c);
     if (c.at == c.end || *c.at != '"') return false;
     std::string_view text;
-    if (!scanString(c, scratch, text)) return false;
+    if (!scanString(c, text)) return false;
     into.assign(text);
     return true;
 }
@@ -477,7 +480,7 @@ bool takeWord(Cursor& c, std::string_view word) {
 }
 
 // Any JSON value, checked and thrown away: the members a level may carry beyond its own.
-bool skipValue(Cursor& c, std::string& scratch, int depth) {
+bool skipValue(Cursor& c, int depth) {
     // Deeper values are rare enough to leave to nlohmann, and the recursion stays shallow.
     if (depth > 64) return false;
     skipSpace(c);
@@ -485,7 +488,7 @@ bool skipValue(Cursor& c, std::string& scratch, int depth) {
     std::string_view ignored;
     switch (*c.at) {
         case '"':
-            return scanString(c, scratch, ignored);
+            return scanString(c, ignored);
         case 't':
             return takeWord(c, "true");
         case 'f':
@@ -500,7 +503,7 @@ bool skipValue(Cursor& c, std::string& scratch, int depth) {
                 return true;
             }
             for (;;) {
-                if (!skipValue(c, scratch, depth + 1)) return false;
+                if (!skipValue(c, depth + 1)) return false;
                 skipSpace(c);
                 if (c.at == c.end) return false;
                 if (*c.at++ == ']') return true;
@@ -515,8 +518,8 @@ bool skipValue(Cursor& c, std::string& scratch, int depth) {
             }
             for (;;) {
                 skipSpace(c);
-                if (c.at == c.end || *c.at != '"' || !scanString(c, scratch, ignored)) return false;
-                if (!take(c, ':') || !skipValue(c, scratch, depth + 1)) return false;
+                if (c.at == c.end || *c.at != '"' || !scanString(c, ignored)) return false;
+                if (!take(c, ':') || !skipValue(c, depth + 1)) return false;
                 skipSpace(c);
                 if (c.at == c.end) return false;
                 if (*c.at++ == '}') return true;
@@ -527,7 +530,7 @@ bool skipValue(Cursor& c, std::string& scratch, int depth) {
     }
 }
 
-bool scanLevel(Cursor& c, std::string& scratch, LevelData& level) {
+bool scanLevel(Cursor& c, LevelData& level) {
     if (!take(c, '{')) return false;
     skipSpace(c);
     if (c.at != c.end && *c.at == '}') {
@@ -537,7 +540,7 @@ bool scanLevel(Cursor& c, std::string& scratch, LevelData& level) {
     for (;;) {
         skipSpace(c);
         std::string_view name;
-        if (c.at == c.end || *c.at != '"' || !scanString(c, scratch, name)) return false;
+        if (c.at == c.end || *c.at != '"' || !scanString(c, name)) return false;
         // The name may sit in the scratch buffer that the value's string is about to reuse.
         const std::string_view known[] = {"id",          "kategori",  "row",     "column",
                                           "kelimeCount", "levelarea", "language"};
@@ -552,7 +555,7 @@ bool scanLevel(Cursor& c, std::string& scratch, LevelData& level) {
                 read = scanInt32(c, level.id);
                 break;
             case 1:
-                read = scanStringMember(c, scratch, level.kategori);
+                read = scanStringMember(c, level.kategori);
                 break;
             case 2:
                 read = scanInt32(c, level.row);
@@ -564,13 +567,13 @@ bool scanLevel(Cursor& c, std::string& scratch, LevelData& level) {
                 read = scanInt32(c, level.kelimeCount);
                 break;
             case 5:
-                read = scanStringMember(c, scratch, level.levelarea);
+                read = scanStringMember(c, level.levelarea);
                 break;
             case 6:
-                read = scanStringMember(c, scratch, level.language);
+                read = scanStringMember(c, level.language);
                 break;
             default:
-                read = skipValue(c, scratch, 1);
+                read = skipValue(c, 1);
                 break;
         }
         if (!read) return false;
@@ -583,8 +586,8 @@ bool scanLevel(Cursor& c, std::string& scratch, LevelData& level) {
 
 // The catalog, or nullopt when the DOM reader must judge the text.
 std::optional<LevelCatalog> scanCatalog(std::string_view text) {
-    Cursor c{text.data(), text.data() + text.size()};
-    std::string scratch(text.size(), '\0');
+    const std::unique_ptr<char[]> scratch(new char[text.size() + 1]);
+    Cursor c{text.data(), text.data() + text.size(), scratch.get()};
     LevelCatalog catalog;
     if (!take(c, '{')) return std::nullopt;
     skipSpace(c);
@@ -594,7 +597,7 @@ std::optional<LevelCatalog> scanCatalog(std::string_view text) {
         for (;;) {
             skipSpace(c);
             std::string_view name;
-            if (c.at == c.end || *c.at != '"' || !scanString(c, scratch, name)) {
+            if (c.at == c.end || *c.at != '"' || !scanString(c, name)) {
                 return std::nullopt;
             }
             const auto island = islandNumber(name);
@@ -607,7 +610,7 @@ std::optional<LevelCatalog> scanCatalog(std::string_view text) {
                 ++c.at;
             } else {
                 for (;;) {
-                    if (!scanLevel(c, scratch, levels.emplace_back())) return std::nullopt;
+                    if (!scanLevel(c, levels.emplace_back())) return std::nullopt;
                     skipSpace(c);
                     if (c.at == c.end) return std::nullopt;
                     if (*c.at++ == ']') break;
