@@ -46,8 +46,11 @@ void BM_InitLevel7x7(benchmark::State& state) {
     }
     state.counters["frames"] = frames;
 }
+// Each repetition boots its own game; its first level starts pay for first uses (templates,
+// the allocator's first blocks) that a player pays once, so they are run untimed first.
 BENCHMARK(BM_InitLevel7x7)
     ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(0.5)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

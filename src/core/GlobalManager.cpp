@@ -187,6 +187,9 @@ void GlobalManager::initLevel() {
         return;
     }
     if (measureManager) {
+        // A second start on the same board (play pressed twice) must not add a second row of
+        // spawn points; the old ones go at the end of this frame, before the boxes drop.
+        measureManager->destroySpawnPointArea();
         measureManager->measureLeftToRight();
         if (GameObject* points = measureManager->spawnPointArea.get()) points->rebuildLayout();
     }

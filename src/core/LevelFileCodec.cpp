@@ -206,8 +206,7 @@ Fault readGrid(const Json& json, TheGrid& grid, std::string& where) {
     return std::nullopt;
 }
 
-// --- the fast reader of a whole catalog
-// ------------------------------------------------------------
+// --- the fast reader of a whole catalog ----------------------------------------------------------
 //
 // nlohmann builds a DOM of the whole file (about 0.9 MB of JSON, 750 levels) before a single record
 // is filled, which made reading a language's file take ten times what a fast parser needs. The
@@ -321,6 +320,53 @@ char* writeUtf8(char* out, unsigned code) {
     return out;
 }
 
+// The escape after a backslash (the byte after it at `p`), unescaped to `out`; the position
+// after it, or nullptr for an escape nlohmann refuses.
+const char* unescape(const char* p, const char* end, char*& out) {
+    switch (*p++) {
+        case '"':
+            *out++ = '"';
+            return p;
+        case '\\':
+            *out++ = '\\';
+            return p;
+        case '/':
+            *out++ = '/';
+            return p;
+        case 'b':
+            *out++ = '\b';
+            return p;
+        case 'f':
+            *out++ = '\f';
+            return p;
+        case 'n':
+            *out++ = '\n';
+            return p;
+        case 'r':
+            *out++ = '\r';
+            return p;
+        case 't':
+            *out++ = '\t';
+            return p;
+        case 'u':
+            break;
+        default:
+            return nullptr;
+    }
+    auto code = hex4(p, end);
+    if (!code || (*code >= 0xDC00 && *code <= 0xDFFF)) return nullptr;
+    p += 4;
+    if (*code >= 0xD800 && *code <= 0xDBFF) {
+        if (end - p < 2 || p[0] != '\\' || p[1] != 'u') return nullptr;
+        auto low = hex4(p + 2, end);
+        if (!low || *low < 0xDC00 || *low > 0xDFFF) return nullptr;
+        p += 6;
+        *code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
+    }
+    out = writeUtf8(out, *code);
+    return p;
+}
+
 // The string whose opening quote is at c.at, unescaped. A string without escapes is handed out
 // as a view of the text, one with escapes as a view of c.scratch (valid until the next string).
 // False on anything nlohmann refuses in a string: a control byte, an unknown escape, a lone
@@ -328,80 +374,53 @@ char* writeUtf8(char* out, unsigned code) {
 bool scanString(Cursor& c, std::string_view& into) {
     const char* const start = ++c.at;
     const char* p = start;
-    char* out = nullptr;  // set at the first escape
-    while (p != c.end) {
-        switch (kByteKinds[static_cast<unsigned char>(*p)]) {
-            case kPlain:
-                if (out) *out++ = *p;
-                ++p;
-                break;
-            case kHigh: {
-                const std::size_t n = utf8Sequence(reinterpret_cast<const unsigned char*>(p),
-                                                   reinterpret_cast<const unsigned char*>(c.end));
-                if (n == 0) return false;
-                if (out) out = std::copy(p, p + n, out);
-                p += n;
-                break;
-            }
-            case kQuote:
-                into = out ? std::string_view(c.scratch, static_cast<std::size_t>(out - c.scratch))
-                           : std::string_view(start, static_cast<std::size_t>(p - start));
-                c.at = p + 1;
-                return true;
-            case kControl:
-                return false;
-            case kBackslash: {
-                if (!out) out = std::copy(start, p, c.scratch);
-                if (c.end - p < 2) return false;
-                const char escape = p[1];
-                p += 2;
-                switch (escape) {
-                    case '"':
-                        *out++ = '"';
-                        break;
-                    case '\\':
-                        *out++ = '\\';
-                        break;
-                    case '/':
-                        *out++ = '/';
-                        break;
-                    case 'b':
-                        *out++ = '\b';
-                        break;
-                    case 'f':
-                        *out++ = '\f';
-                        break;
-                    case 'n':
-                        *out++ = '\n';
-                        break;
-                    case 'r':
-                        *out++ = '\r';
-                        break;
-                    case 't':
-                        *out++ = '\t';
-                        break;
-                    case 'u': {
-                        auto code = hex4(p, c.end);
-                        if (!code || (*code >= 0xDC00 && *code <= 0xDFFF)) return false;
-                        p += 4;
-                        if (*code >= 0xD800 && *code <= 0xDBFF) {
-                            if (c.end - p < 2 || p[0] != '\\' || p[1] != 'u') return false;
-                            auto low = hex4(p + 2, c.end);
-                            if (!low || *low < 0xDC00 || *low > 0xDFFF) return false;
-                            p += 6;
-                            *code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
-                        }
-                        out = writeUtf8(out, *code);
-                        break;
-                    }
-                    default:
-                        return false;
-                }
-                break;
-            }
+    const auto kind = [](char b) { return kByteKinds[static_cast<unsigned char>(b)]; };
+    // Up to the first escape the string is only looked at: without one it is handed out as a
+    // view of the text.
+    for (;;) {
+        if (p == c.end) return false;
+        const ByteKind k = kind(*p);
+        if (k == kPlain) {
+            ++p;
+        } else if (k == kQuote) {
+            into = std::string_view(start, static_cast<std::size_t>(p - start));
+            c.at = p + 1;
+            return true;
+        } else if (k == kHigh) {
+            const std::size_t n = utf8Sequence(reinterpret_cast<const unsigned char*>(p),
+                                               reinterpret_cast<const unsigned char*>(c.end));
+            if (n == 0) return false;
+            p += n;
+        } else if (k == kBackslash) {
+            break;
+        } else {
+            return false;
         }
     }
-    return false;
+    char* out = std::copy(start, p, c.scratch);
+    for (;;) {
+        if (p == c.end) return false;
+        const ByteKind k = kind(*p);
+        if (k == kPlain) {
+            *out++ = *p++;
+        } else if (k == kBackslash) {
+            if (c.end - p < 2) return false;
+            p = unescape(p + 1, c.end, out);
+            if (!p) return false;
+        } else if (k == kQuote) {
+            into = std::string_view(c.scratch, static_cast<std::size_t>(out - c.scratch));
+            c.at = p + 1;
+            return true;
+        } else if (k == kHigh) {
+            const std::size_t n = utf8Sequence(reinterpret_cast<const unsigned char*>(p),
+                                               reinterpret_cast<const unsigned char*>(c.end));
+            if (n == 0) return false;
+            out = std::copy(p, p + n, out);
+            p += n;
+        } else {
+            return false;
+        }
+    }
 }
 
 // An integer member: -?(0|[1-9][0-9]*) without fraction or exponent that fits int32. Whatever

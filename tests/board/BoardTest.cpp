@@ -290,9 +290,10 @@ TEST_F(Board, LeavingDuringTheLevelStartWaitDropsNothingBehindTheMenu) {
     seconds(2);
     EXPECT_EQ(spawnArea()->childCount(), 0u);
     buttons().startGame();
-    buttons().startGame();  // twice: still one spawner
+    buttons().startGame();  // twice: still one spawner and one row of spawn points
     seconds(3);
     EXPECT_EQ(boxNames().size(), 12u);
+    EXPECT_EQ(GlobalManager::instance()->measureManager->spawnPointArea->childCount(), 4u);
 }
 
 TEST_F(Board, TouchesInTheFirstTwoAndAHalfSecondsAreIgnored) {
