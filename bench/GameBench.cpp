@@ -1,6 +1,7 @@
 // The game's own work per frame, without drawing: physics, routines, tweens and deferred
-// destruction on a real board scene (BenchGame), on the simulated clock. The figures are CPU
-// time: the simulated clock never waits, so any wall time beyond it would be the machine's.
+// destruction on a real board scene (BenchGame), on the simulated clock, which never waits: a
+// frame is pure CPU work. The level start is CPU time; the board frame is timed around each
+// frame by the benchmark's own clock, so that it can take the median frame.
 
 #include <benchmark/benchmark.h>
 
