@@ -16,6 +16,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "common/ToolMain.h"
 
 #include <nlohmann/json.hpp>
 
@@ -138,13 +139,5 @@ int run(const std::vector<std::string>& args) {
 }  // namespace lettrail
 
 int main(int argc, char** argv) {
-    try {
-        return lettrail::run(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const std::exception& e) {
-        std::cerr << "lettrail-levelcheck: " << e.what() << "\n";
-        return 2;
-    } catch (...) {
-        std::cerr << "lettrail-levelcheck: unexpected failure\n";
-        return 2;
-    }
+    return lettrail::toolMain("lettrail-levelcheck", argc, argv, 2, lettrail::run);
 }

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
+#include "common/ToolMain.h"
 
 #include "common/LevelChecker.h"
 #include "common/LevelGenerator.h"
@@ -190,13 +191,5 @@ int run(const std::vector<std::string>& args) {
 }  // namespace lettrail
 
 int main(int argc, char** argv) {
-    try {
-        return lettrail::run(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const std::exception& e) {
-        std::cerr << "lettrail-levelgen: " << e.what() << "\n";
-        return 1;
-    } catch (...) {
-        std::cerr << "lettrail-levelgen: unexpected failure\n";
-        return 1;
-    }
+    return lettrail::toolMain("lettrail-levelgen", argc, argv, 1, lettrail::run);
 }
