@@ -99,6 +99,9 @@ struct BodyPart {
     Vec2 colliderSize{100, 100};  ///< UI units, before the object's world scale
     bool freezeRotation = true;
     float gravityScale = 1;
+    /// Continuous collision against other moving bodies too, so a fast box stops on the one
+    /// below it instead of sinking into it in one step and being pushed out sideways.
+    bool bullet = false;
     /// Called after a physics step in which this body began to touch `other`; `point` is the
     /// first contact point in UI units. Not copied when an object is cloned.
     std::function<void(GameObject& other, Vec2 point)> onCollisionBegin;
