@@ -221,7 +221,8 @@ ButtonPart readButton(const json& j, const std::string& path) {
 
 BodyPart readBody(const json& j, const std::string& path) {
     requireObject(j, path);
-    allowOnly(j, path, {"type", "collider", "freezeRotation", "gravityScale", "bullet"});
+    allowOnly(j, path, {"type", "collider", "freezeRotation", "gravityScale", "bullet",
+                        "initialVelocity"});
     BodyPart b;
     member(j, "type", path, [&](const json& v, const std::string& p) {
         std::string t = string(v, p);
@@ -240,6 +241,8 @@ BodyPart readBody(const json& j, const std::string& path) {
            [&](const json& v, const std::string& p) { b.freezeRotation = boolean(v, p); });
     member(j, "gravityScale", path,
            [&](const json& v, const std::string& p) { b.gravityScale = number(v, p); });
+    member(j, "initialVelocity", path,
+           [&](const json& v, const std::string& p) { b.initialVelocity = pair(v, p); });
     member(j, "bullet", path,
            [&](const json& v, const std::string& p) { b.bullet = boolean(v, p); });
     return b;

@@ -83,6 +83,7 @@ Physics::Physics()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, -kGravity))),
       listener_(std::make_unique<Listener>(contacts_)) {
     world_->SetContactListener(listener_.get());
+    world_->SetAllowSleeping(false);
 }
 
 Physics::~Physics() {
@@ -125,6 +126,7 @@ void Physics::discover(GameObject& root) {
         def.fixedRotation = part->freezeRotation;
         def.gravityScale = part->gravityScale;
         def.bullet = part->bullet;
+        def.linearVelocity = toWorld(part->initialVelocity);
         def.userData.pointer = reinterpret_cast<uintptr_t>(body.get());
         body->body = world_->CreateBody(&def);
         body->lastUiPosition = framePositionOf(*o);
@@ -184,7 +186,7 @@ void Physics::step(GameObject& root, double seconds) {
         sync(*b, *b->object.get());
 
     contacts_.clear();
-    world_->Step(static_cast<float>(seconds), 8, 3);
+    world_->Step(static_cast<float>(seconds), 8, 10);
 
     for (auto& b : bodies_) {
         if (b->body->GetType() != b2_dynamicBody || !b->body->IsEnabled()) continue;
