@@ -222,7 +222,7 @@ ButtonPart readButton(const json& j, const std::string& path) {
 BodyPart readBody(const json& j, const std::string& path) {
     requireObject(j, path);
     allowOnly(j, path, {"type", "collider", "freezeRotation", "gravityScale", "bullet",
-                        "initialVelocity"});
+                        "initialVelocity", "colliderFollowsScale"});
     BodyPart b;
     member(j, "type", path, [&](const json& v, const std::string& p) {
         std::string t = string(v, p);
@@ -241,6 +241,9 @@ BodyPart readBody(const json& j, const std::string& path) {
            [&](const json& v, const std::string& p) { b.freezeRotation = boolean(v, p); });
     member(j, "gravityScale", path,
            [&](const json& v, const std::string& p) { b.gravityScale = number(v, p); });
+    member(j, "colliderFollowsScale", path, [&](const json& v, const std::string& p) {
+        b.colliderFollowsScale = boolean(v, p);
+    });
     member(j, "initialVelocity", path,
            [&](const json& v, const std::string& p) { b.initialVelocity = pair(v, p); });
     member(j, "bullet", path,
