@@ -110,7 +110,7 @@ void DiamondManager::addCurrentToToplanan() {
     addToplananIsland(std::to_string(p->currentIslandNo), std::to_string(p->currentLevelNo));
 }
 
-bool DiamondManager::collectCurrentStep(int amount) {
+bool DiamondManager::collectCurrentStep(int amount, PreferencesStore::Batch alsoWrite) {
     PermData* p = permData();
     if (!p || checkCurrentAlreadyToplandi()) return false;
     const std::string lang = sceneLang();
@@ -122,7 +122,7 @@ bool DiamondManager::collectCurrentStep(int amount) {
     std::string& list = *record.value();
     list += getKeyword(std::to_string(p->currentIslandNo), std::to_string(p->currentLevelNo));
     p->diamonds += amount;
-    PreferencesStore::Batch batch;
+    PreferencesStore::Batch batch = std::move(alsoWrite);
     batch.setString(recordKey(lang), list)
         .setInt("adFreqInSec", p->adFreqInSec)
         .setInt("startAdLevel", p->startAdLevel)

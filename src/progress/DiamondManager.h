@@ -18,6 +18,7 @@
 
 #include "core/Manager.h"
 #include "platform/ObjectHandle.h"
+#include "platform/PreferencesStore.h"
 #include "platform/Result.h"
 
 namespace lettrail {
@@ -65,9 +66,11 @@ public:
     /// addToplananIsland for PermData's current island and level.
     void addCurrentToToplanan();
     /// Records the current step as collected and credits `amount` in one store transaction, so
-    /// a game killed at any moment has either both or neither. False (nothing paid) when the step
-    /// was collected before. The labels are left alone: the collect animation counts them up.
-    bool collectCurrentStep(int amount);
+    /// a game killed at any moment has either both or neither; `alsoWrite` (the position the
+    /// step moves the player to) lands in that same transaction. False (nothing paid, nothing
+    /// written) when the step was collected before. The labels are left alone: the collect
+    /// animation counts them up.
+    bool collectCurrentStep(int amount, PreferencesStore::Batch alsoWrite = {});
     /// Empties and stores the Turkish and English records (Spanish and German stay).
     void resetToplananIslands();
 

@@ -6,6 +6,7 @@
 #include "core/LevelBase.h"
 #include "core/LevelFileCodec.h"
 #include "i18n/LanguageManager.h"
+#include "progress/DiamondManager.h"
 #include "progress/IslandManager.h"
 #include "ui/GameButtonManager.h"
 
@@ -63,10 +64,47 @@ void PermData::initPermData(std::string_view language) {
 
 void PermData::saveData(std::string_view lang) {
     PreferencesStore::Batch batch;
-    batch.setInt(key("currentLevelNo", lang), currentLevelNo)
-        .setInt(key("currentIslandNo", lang), currentIslandNo)
-        .setInt(key("currentLevelIndex", lang), currentLevelIndex);
+    addPosition(batch, lang, position());
     engine().prefs().write(batch);
+}
+
+void PermData::addPosition(PreferencesStore::Batch& batch, std::string_view lang, Position to) {
+    batch.setInt(key("currentLevelNo", lang), to.levelNo)
+        .setInt(key("currentIslandNo", lang), to.islandNo)
+        .setInt(key("currentLevelIndex", lang), to.levelNo - 1)
+        .deleteKey(pendingStepKey(lang));
+}
+
+void PermData::takePosition(Position to) {
+    const bool newIsland = to.islandNo != currentIslandNo;
+    currentIslandNo = to.islandNo;
+    currentLevelNo = to.levelNo;
+    currentLevelIndex = to.levelNo - 1;
+    if (!newIsland) return;
+    GlobalManager* g = GlobalManager::instance();
+    if (g && g->islandManager) g->islandManager->setMainTexts();
+}
+
+std::string PermData::pendingStepKey(std::string_view lang) {
+    return key("pendingStep", lang);
+}
+
+void PermData::setPendingStep(std::string_view lang) {
+    engine().prefs().setString(pendingStepKey(lang),
+                               DiamondManager::getKeyword(std::to_string(currentIslandNo),
+                                                          std::to_string(currentLevelNo)));
+}
+
+bool PermData::hasPendingStep(std::string_view lang) const {
+    const PreferencesStore& p = engine().prefs();
+    const std::string k = pendingStepKey(lang);
+    return p.hasKey(k) &&
+           p.getString(k) == DiamondManager::getKeyword(std::to_string(currentIslandNo),
+                                                        std::to_string(currentLevelNo));
+}
+
+void PermData::clearPendingStep(std::string_view lang) {
+    engine().prefs().deleteKey(pendingStepKey(lang));
 }
 
 void PermData::levelUp(std::string_view language) {
@@ -199,7 +237,7 @@ bool PermData::todaysGiftClaimed(const DateTime& date) const {
     return p.getString("claimedGiftKey") == date.dayMonthYearKey();
 }
 
-bool PermData::fitPositionToCatalog(std::string_view lang) {
+bool PermData::fitPositionToCatalog(std::string_view /*lang*/) {
     GlobalManager* g = GlobalManager::instance();
     if (!g || !g->levelBase || g->levelBase->data.empty()) return false;
     const LevelCatalog& catalog = g->levelBase->data;
@@ -230,7 +268,6 @@ bool PermData::fitPositionToCatalog(std::string_view lang) {
     currentIslandNo = island;
     currentLevelIndex = index;
     currentLevelNo = index + 1;
-    saveData(lang);
     return true;
 }
 

@@ -17,6 +17,7 @@
 
 #include "core/Manager.h"
 #include "platform/DateTime.h"
+#include "platform/PreferencesStore.h"
 #include "platform/Result.h"
 
 namespace lettrail {
@@ -60,9 +61,24 @@ public:
 
     // --- player state ---------------------------------------------------------------------------
     void initPermData(std::string_view language);
+    /// A place in the level catalog: island number and 1-based level number on it.
+    struct Position {
+        int islandNo = 1;
+        int levelNo = 1;
+        friend bool operator==(const Position&, const Position&) = default;
+    };
+    Position position() const { return {currentIslandNo, currentLevelNo}; }
+
     /// Writes the level, island and index keys of `lang` in one transaction, so a crash never
-    /// leaves a position made of two levels.
+    /// leaves a position made of two levels. A pending step reward goes in the same write: the
+    /// player has moved away from it.
     void saveData(std::string_view lang);
+    /// Adds what saveData writes for `to` to `batch`, for a caller whose other changes must land
+    /// in the same transaction (a reward paid together with the move it earns).
+    static void addPosition(PreferencesStore::Batch& batch, std::string_view lang, Position to);
+    /// Takes `to` as the current position after the caller stored it with addPosition; a new
+    /// island refreshes the main-menu texts as islandUp does.
+    void takePosition(Position to);
     void levelUp(std::string_view language);
     void levelDown(std::string_view language);
     void islandUp(std::string_view language);
@@ -89,9 +105,21 @@ public:
     bool todaysGiftClaimed(const DateTime& date) const;
     bool nextMainGiftTimeExists() const { return nextMainGiftTime.has_value(); }
 
-    /// Moves a position the loaded catalog does not have to the nearest level it has, and
-    /// stores it. Returns true when it had to move.
+    /// Moves a position the loaded catalog does not have to the nearest level it has, in memory
+    /// only: a catalog that is briefly shorter (a test file, a partial download) must not cut the
+    /// stored progress short. The keys follow once the player finishes a level there. Returns true
+    /// when it had to move.
     bool fitPositionToCatalog(std::string_view lang);
+
+    // --- a step reward left open ----------------------------------------------------------------
+    /// The player left the board with the reward of the current step not yet collected: stored
+    /// under "pendingStep" + lang as the step's collected-step entry ("@3-9@"), so a restart
+    /// keeps it. Any later position write (saveData, addPosition) removes it.
+    void setPendingStep(std::string_view lang);
+    /// True when the pending step is the current position's.
+    bool hasPendingStep(std::string_view lang) const;
+    void clearPendingStep(std::string_view lang);
+    static std::string pendingStepKey(std::string_view lang);
 
     // --- level files ----------------------------------------------------------------------------
     Status loadIslands(std::string_view lang) { return load(lang); }
