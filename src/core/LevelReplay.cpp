@@ -281,8 +281,8 @@ ReplayOutcome LevelReplay::play(int islandNo, int levelNo, const std::vector<int
     GlobalManager& g = *GlobalManager::instance();
     auto level = g.levelBase->getLevelData(islandNo, levelNo - 1);
     if (!level) {
-        out.failure = "no level " + std::to_string(levelNo) + " on island " +
-                      std::to_string(islandNo);
+        out.failure =
+            "no level " + std::to_string(levelNo) + " on island " + std::to_string(islandNo);
         return out;
     }
     // The start of a play counts from here: the scene load took frames of its own.
@@ -307,8 +307,8 @@ ReplayOutcome LevelReplay::play(int islandNo, int levelNo, const std::vector<int
         const Lettrails& word = words[static_cast<std::size_t>(index)];
         if (!run.trace(word)) {
             out.failedWord = index;
-            out.failure = "level " + std::to_string(level->id) + " word " +
-                          std::to_string(index) + " " + out.failure;
+            out.failure = "level " + std::to_string(level->id) + " word " + std::to_string(index) +
+                          " " + out.failure;
             break;
         }
         if (!run.settle(kFallLimit)) {

@@ -46,7 +46,7 @@ struct ReplayOutcome {
     float box = 0;       ///< box size, UI units of the board's frame
     float floorTop = 0;  ///< where the bottom row rests, board frame
     std::vector<float> columnX;
-    std::vector<ReplayBox> dropped;               ///< the board after the drop
+    std::vector<ReplayBox> dropped;                 ///< the board after the drop
     std::vector<std::vector<ReplayBox>> afterWord;  ///< the board after each accepted word
     float maxColumnDrift = 0;  ///< largest sideways distance of a box from its column, any frame
     float maxDropError = 0;    ///< largest distance of a box from its cell after the drop

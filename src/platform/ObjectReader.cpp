@@ -221,8 +221,9 @@ ButtonPart readButton(const json& j, const std::string& path) {
 
 BodyPart readBody(const json& j, const std::string& path) {
     requireObject(j, path);
-    allowOnly(j, path, {"type", "collider", "freezeRotation", "gravityScale", "bullet",
-                        "initialVelocity", "colliderFollowsScale"});
+    allowOnly(j, path,
+              {"type", "collider", "freezeRotation", "gravityScale", "bullet", "initialVelocity",
+               "colliderFollowsScale"});
     BodyPart b;
     member(j, "type", path, [&](const json& v, const std::string& p) {
         std::string t = string(v, p);
@@ -241,9 +242,8 @@ BodyPart readBody(const json& j, const std::string& path) {
            [&](const json& v, const std::string& p) { b.freezeRotation = boolean(v, p); });
     member(j, "gravityScale", path,
            [&](const json& v, const std::string& p) { b.gravityScale = number(v, p); });
-    member(j, "colliderFollowsScale", path, [&](const json& v, const std::string& p) {
-        b.colliderFollowsScale = boolean(v, p);
-    });
+    member(j, "colliderFollowsScale", path,
+           [&](const json& v, const std::string& p) { b.colliderFollowsScale = boolean(v, p); });
     member(j, "initialVelocity", path,
            [&](const json& v, const std::string& p) { b.initialVelocity = pair(v, p); });
     member(j, "bullet", path,
@@ -283,11 +283,10 @@ Result<std::unique_ptr<GameObject>> ObjectReader::read(const json& root,
         [&](const json& j, const std::string& path, int depth) -> std::unique_ptr<GameObject> {
         if (depth > kMaxDepth) fail(path, "objects nested too deep");
         requireObject(j, path);
-        allowOnly(
-            j, path,
-            {"name", "active", "pos", "scale", "rect", "text", "image", "slider", "input", "scroll",
-             "layout", "particles", "button", "pointer", "body", "group", "physicsSpace", "template",
-             "children"});
+        allowOnly(j, path,
+                  {"name", "active", "pos", "scale", "rect", "text", "image", "slider", "input",
+                   "scroll", "layout", "particles", "button", "pointer", "body", "group",
+                   "physicsSpace", "template", "children"});
         auto nameIt = j.find("name");
         if (nameIt == j.end()) fail(path, "missing member \"name\"");
         std::string name = string(*nameIt, path + ".name");

@@ -53,7 +53,7 @@ struct Physics::Body {
     ObjectHandle object;
     b2Body* body = nullptr;
     b2Fixture* fixture = nullptr;
-    Vec2 lastUiPosition;  // in the frame's UI units
+    Vec2 lastUiPosition;     // in the frame's UI units
     Vec2 fixtureSize{0, 0};  // world units, full width and height
 };
 

@@ -59,8 +59,8 @@ TEST_F(DeadEnd, AWordFoundInTheWrongOrderOffersARestartThatPlaysTheLevelAgain) {
     EXPECT_EQ(text("Canvas/gameArea/deadEndPanel/deadEndText"),
               "The words left can no longer be traced on this board.");
 
-    ASSERT_TRUE(engine->click(*engine->scenes().activeScene()->find(
-        "Canvas/gameArea/deadEndPanel/deadEndButton")));
+    ASSERT_TRUE(engine->click(
+        *engine->scenes().activeScene()->find("Canvas/gameArea/deadEndPanel/deadEndButton")));
     frames(1);
     EXPECT_FALSE(offered());
     EXPECT_EQ(g.currentWords.size(), 2u) << "the level starts again from its first word";
