@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -12,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Base64.h"
+#include "core/LevelValidation.h"
+#include "platform/JsonDepth.h"
 #include "platform/Utf8.h"
 
 namespace lettrail {
@@ -54,6 +57,18 @@ Fault readInt32(const Json& value, std::int32_t& into) {
         into = static_cast<std::int32_t>(number);
         return std::nullopt;
     }
+    // Some writers print every number with a fraction ("id": 1001.0); a whole one is that integer.
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || std::trunc(number) != number) return "expected an integer";
+        if (number < static_cast<double>(lowest) || number > static_cast<double>(highest)) {
+            return (std::fabs(number) < 1e18 ? std::to_string(static_cast<std::int64_t>(number))
+                                             : std::to_string(number)) +
+                   " does not fit a 32-bit integer";
+        }
+        into = static_cast<std::int32_t>(number);
+        return std::nullopt;
+    }
     return "expected an integer";
 }
 
@@ -87,29 +102,8 @@ std::optional<std::int32_t> islandNumber(std::string_view name) {
     return static_cast<std::int32_t>(number);
 }
 
-// A grid index as written in a box name: decimal, "0" or without leading zero.
-std::optional<std::size_t> boxIndex(std::string_view digits) {
-    if (digits.empty() || digits.size() > 9 || (digits.size() > 1 && digits[0] == '0')) {
-        return std::nullopt;
-    }
-    std::size_t number = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        number = number * 10 + static_cast<std::size_t>(c - '0');
-    }
-    return number;
-}
-
-bool namesBox(std::string_view name, std::size_t rows, std::size_t columns) {
-    for (std::size_t cut = 1; cut < name.size(); ++cut) {
-        const auto row = boxIndex(name.substr(0, cut));
-        const auto column = boxIndex(name.substr(cut));
-        if (row && column && *row < rows && *column < columns) return true;
-    }
-    return false;
-}
-
 Result<Json> parseJson(std::string_view text) {
+    if (auto deep = jsondepth::tooDeep(text)) return Result<Json>::failure("not JSON: " + *deep);
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const std::exception& e) {
@@ -124,6 +118,8 @@ std::string dumpJson(const Json& json) {
 Fault readLevel(const Json& json, LevelData& level, std::string& where) {
     if (!json.is_object()) return "expected an object";
     for (const auto& [name, value] : json.get_ref<const Json::object_t&>()) {
+        // A member written as null reads as one left out: its default.
+        if (value.is_null()) continue;
         Fault fault;
         if (name == "id") {
             fault = readInt32(value, level.id);
@@ -151,6 +147,8 @@ Fault readLevel(const Json& json, LevelData& level, std::string& where) {
 Fault readWord(const Json& json, Lettrails& word, std::string& where) {
     if (!json.is_object()) return "expected an object";
     for (const auto& [name, value] : json.get_ref<const Json::object_t&>()) {
+        // A member written as null reads as one left out: its default.
+        if (value.is_null()) continue;
         Fault fault;
         std::string inner;
         if (name == "realWord") {
@@ -173,6 +171,8 @@ Fault readWord(const Json& json, Lettrails& word, std::string& where) {
 Fault readGrid(const Json& json, TheGrid& grid, std::string& where) {
     if (!json.is_object()) return "expected an object";
     for (const auto& [name, value] : json.get_ref<const Json::object_t&>()) {
+        // A member written as null reads as one left out: its default.
+        if (value.is_null()) continue;
         if (name == "theGrid") {
             if (!value.is_array()) {
                 where = ".theGrid";
@@ -751,69 +751,11 @@ Result<TheGrid> LevelFileCodec::parseGrid(std::string_view levelarea) {
 }
 
 Status LevelFileCodec::validateLevel(const LevelData& level) {
-    Result<TheGrid> parsed = parseGrid(level.levelarea);
-    if (!parsed) return Status::failure(parsed.error().message);
-    const TheGrid& grid = parsed.value();
-
-    const auto& rows = grid.theGrid;
-    if (rows.empty()) return Status::failure("the grid has no rows");
-    const std::size_t columns = rows[0].size();
-    if (columns == 0) return Status::failure("row 0 has no cells");
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        if (rows[r].size() != columns) {
-            return Status::failure("row " + std::to_string(r) + " has " +
-                                   std::to_string(rows[r].size()) + " cells, row 0 has " +
-                                   std::to_string(columns));
-        }
-    }
-
-    if (grid.lettrails.empty()) return Status::failure("the level has no words");
-    for (std::size_t w = 0; w < grid.lettrails.size(); ++w) {
-        for (const std::string& box : grid.lettrails[w].mapList) {
-            if (!namesBox(box, rows.size(), columns)) {
-                return Status::failure("mapList entry \"" + box + "\" of word " +
-                                       std::to_string(w) + " names no box of the " +
-                                       std::to_string(rows.size()) + "x" + std::to_string(columns) +
-                                       " grid");
-            }
-        }
-    }
-
-    if (level.kelimeCount < 0 ||
-        static_cast<std::size_t>(level.kelimeCount) != grid.lettrails.size()) {
-        return Status::failure("kelimeCount " + std::to_string(level.kelimeCount) + " but " +
-                               std::to_string(grid.lettrails.size()) + " words");
-    }
-    return success();
+    return LevelValidation::checkShape(level);
 }
 
 Status LevelFileCodec::validateCatalog(const LevelCatalog& catalog) {
-    if (catalog.empty()) return Status::failure("the catalog has no islands");
-    std::int64_t expected = 1;
-    for (const auto& [island, levels] : catalog) {
-        if (island != expected) {
-            if (expected == 1) {
-                return Status::failure("the first island is " + std::to_string(island) +
-                                       "; islands are numbered from 1");
-            }
-            return Status::failure("island " + std::to_string(expected) + " is missing: island " +
-                                   std::to_string(expected - 1) + " is followed by island " +
-                                   std::to_string(island));
-        }
-        if (levels.empty()) {
-            return Status::failure("island " + std::to_string(island) + " has no levels");
-        }
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            Status valid = validateLevel(levels[i]);
-            if (!valid) {
-                return Status::failure("island " + std::to_string(island) + ", level " +
-                                       std::to_string(i) + " (id " + std::to_string(levels[i].id) +
-                                       "): " + valid.error().message);
-            }
-        }
-        ++expected;
-    }
-    return success();
+    return LevelValidation::validateCatalog(catalog);
 }
 
 std::string LevelFileCodec::boxName(std::size_t row, std::size_t column) {
