@@ -647,6 +647,112 @@ std::optional<LevelCatalog> scanCatalog(std::string_view text) {
     return catalog;
 }
 
+// --- the fast reader of a levelarea --------------------------------------------------------------
+//
+// Every level's grid is read once when a file is validated and again when the level starts;
+// through the DOM that was most of the time a start-up spent on a level file. The same rule as
+// for the catalog holds: this reader takes only what nlohmann would read to the same grid, and
+// hands anything else (a fault, a null, a deep value) to the DOM reader and its messages.
+
+bool scanStringArray(Cursor& c, std::vector<std::string>& into) {
+    if (!take(c, '[')) return false;
+    into.clear();
+    skipSpace(c);
+    if (c.at != c.end && *c.at == ']') {
+        ++c.at;
+        return true;
+    }
+    for (;;) {
+        if (!scanStringMember(c, into.emplace_back())) return false;
+        skipSpace(c);
+        if (c.at == c.end) return false;
+        if (*c.at++ == ']') return true;
+        if (c.at[-1] != ',') return false;
+    }
+}
+
+// The members of an object: `member(which)` reads the value of the member whose name is
+// known[which], or of an unknown one (-1), which is skipped.
+template <std::size_t N, class Member>
+bool scanObject(Cursor& c, const std::string_view (&known)[N], Member&& member) {
+    if (!take(c, '{')) return false;
+    skipSpace(c);
+    if (c.at != c.end && *c.at == '}') {
+        ++c.at;
+        return true;
+    }
+    for (;;) {
+        skipSpace(c);
+        std::string_view name;
+        if (c.at == c.end || *c.at != '"' || !scanString(c, name)) return false;
+        // The name may sit in the scratch buffer that the value's string is about to reuse.
+        int which = -1;
+        for (std::size_t i = 0; i < N; ++i) {
+            if (name == known[i]) which = static_cast<int>(i);
+        }
+        if (!take(c, ':')) return false;
+        if (!(which < 0 ? skipValue(c, 1) : member(which))) return false;
+        skipSpace(c);
+        if (c.at == c.end) return false;
+        if (*c.at++ == '}') return true;
+        if (c.at[-1] != ',') return false;
+    }
+}
+
+template <class Item>
+bool scanArray(Cursor& c, Item&& item) {
+    if (!take(c, '[')) return false;
+    skipSpace(c);
+    if (c.at != c.end && *c.at == ']') {
+        ++c.at;
+        return true;
+    }
+    for (;;) {
+        if (!item()) return false;
+        skipSpace(c);
+        if (c.at == c.end) return false;
+        if (*c.at++ == ']') return true;
+        if (c.at[-1] != ',') return false;
+    }
+}
+
+bool scanWord(Cursor& c, Lettrails& word) {
+    static constexpr std::string_view known[] = {"realWord", "word", "mapList", "soru"};
+    return scanObject(c, known, [&](int which) {
+        switch (which) {
+            case 0:
+                return scanStringMember(c, word.realWord);
+            case 1:
+                return scanStringMember(c, word.word);
+            case 2:
+                return scanStringArray(c, word.mapList);
+            default:
+                return scanStringMember(c, word.soru);
+        }
+    });
+}
+
+// The grid, or nullopt when the DOM reader must judge the text.
+std::optional<TheGrid> scanGrid(std::string_view text) {
+    const std::unique_ptr<char[]> scratch(new char[text.size() + 1]);
+    Cursor c{text.data(), text.data() + text.size(), scratch.get()};
+    TheGrid grid;
+    static constexpr std::string_view known[] = {"theGrid", "lettrails"};
+    // A member given twice: nlohmann keeps the last value, so each reading starts afresh.
+    const bool read = scanObject(c, known, [&](int which) {
+        if (which == 0) {
+            grid.theGrid.clear();
+            return scanArray(c, [&] { return scanStringArray(c, grid.theGrid.emplace_back()); });
+        }
+        grid.lettrails.clear();
+        return scanArray(c, [&] { return scanWord(c, grid.lettrails.emplace_back()); });
+    });
+    if (!read) return std::nullopt;
+    skipSpace(c);
+    if (c.at != c.end) return std::nullopt;
+    return grid;
+}
+
 }  // namespace
 
 std::vector<std::string> LevelFileCodec::splitPieces(std::string_view text) {
@@ -737,6 +843,7 @@ Result<LevelCatalog> LevelFileCodec::decodeCatalog(std::string_view joinedBase64
 
 Result<TheGrid> LevelFileCodec::parseGrid(std::string_view levelarea) {
     try {
+        if (std::optional<TheGrid> fast = scanGrid(levelarea)) return std::move(*fast);
         Result<Json> parsed = parseJson(levelarea);
         if (!parsed) return Result<TheGrid>::failure("levelarea: " + parsed.error().message);
         TheGrid grid;

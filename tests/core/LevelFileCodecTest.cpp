@@ -229,6 +229,30 @@ TEST(LevelFileGrid, ReadsGridAndWordsWithAMissingClueEmpty) {
     EXPECT_EQ(grid.value(), expected);
 }
 
+TEST(LevelFileGrid, TheFastReaderReadsWhatTheDomReads) {
+    // A byte order mark is left to the DOM reader, which skips it: the same text both ways.
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string_view texts[] = {
+        R"({"theGrid": [["A","B"]], "lettrails": [{"realWord": "AB", "mapList": ["00","01"]}]})",
+        R"( { "lettrails" : [ ] , "theGrid" : [ [ ] , [ "\u00c7" , "\"" ] ] } )",
+        R"({"theGrid": [["X"]], "theGrid": [["Y"], ["Z"]], "lettrails": [{"soru": "a", "soru": "b"}]})",
+        R"({"extra": {"a": [1, 2.5, -3, true, false, null, {"b": "\ud83d\ude00"}]}, "theGrid": []})",
+        R"({"lettrails": [{"word": "Ş\n\t\/", "mapList": [], "hint": [[[]]]}, {}]})",
+        R"({})",
+    };
+    for (std::string_view text : texts) {
+        SCOPED_TRACE(text);
+        const auto fast = LevelFileCodec::parseGrid(text);
+        const auto dom = LevelFileCodec::parseGrid(bom + std::string(text));
+        ASSERT_TRUE(fast.ok()) << fast.error().message;
+        ASSERT_TRUE(dom.ok()) << dom.error().message;
+        EXPECT_EQ(fast.value(), dom.value());
+    }
+    const auto twice = LevelFileCodec::parseGrid(texts[2]);
+    EXPECT_EQ(twice.value().theGrid, (std::vector<std::vector<std::string>>{{"Y"}, {"Z"}}));
+    EXPECT_EQ(twice.value().lettrails.at(0).soru, "b");
+}
+
 TEST(LevelFileGrid, RefusesTheWrongShapeNamingThePath) {
     const struct {
         std::string_view json;
