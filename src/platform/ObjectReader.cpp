@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <limits>
 
+#include "platform/AssetStore.h"
+#include "platform/JsonDepth.h"
 #include "platform/TemplateLibrary.h"
 
 namespace lettrail {
@@ -21,6 +23,14 @@ struct ReadFailure {
 
 [[noreturn]] void fail(const std::string& path, const std::string& message) {
     throw ReadFailure{path, message};
+}
+
+// The objects of a tree, its root included. Trees are as deep as a file lets them nest.
+std::size_t countObjects(const GameObject& object) {
+    std::size_t count = 1;
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        count += countObjects(*object.child(i));
+    return count;
 }
 
 void requireObject(const json& j, const std::string& path) {
@@ -264,10 +274,13 @@ GroupPart readGroup(const json& j, const std::string& path) {
 
 }  // namespace
 
-ObjectReader::ObjectReader(std::string file, TemplateLibrary& templates)
-    : file_(std::move(file)), templates_(templates) {}
+ObjectReader::ObjectReader(std::string file, TemplateLibrary& templates, std::size_t objectsBefore)
+    : file_(std::move(file)), templates_(templates), objectsRead_(objectsBefore) {}
 
 Result<nlohmann::json> ObjectReader::parse(const std::string& file, const std::string& text) {
+    if (auto deep = jsondepth::tooDeep(text)) {
+        return Result<json>::failure(file + ": not valid JSON: " + *deep);
+    }
     try {
         return json::parse(text);
     } catch (const json::exception& e) {
@@ -275,8 +288,23 @@ Result<nlohmann::json> ObjectReader::parse(const std::string& file, const std::s
     }
 }
 
+Result<nlohmann::json> ObjectReader::load(const AssetStore& assets, const std::string& file) {
+    auto text = assets.read(file, kMaxFileBytes);
+    if (!text) return Result<json>::failure(text.error().message);
+    return parse(file, text.value());
+}
+
 Result<std::unique_ptr<GameObject>> ObjectReader::read(const json& root,
                                                        const std::string& rootPath) {
+    // Counted before an object is made, so that a file of millions is refused at the first one
+    // over the budget rather than after it was built.
+    std::size_t read = objectsRead_;
+    auto take = [&](std::size_t objects, const std::string& path) {
+        if (read > kMaxObjects || objects > kMaxObjects - read) {
+            fail(path, "more than " + std::to_string(kMaxObjects) + " objects");
+        }
+        read += objects;
+    };
     // Depth guard: a hand-edited file nested absurdly deep must not exhaust the stack.
     constexpr int kMaxDepth = 64;
     std::function<std::unique_ptr<GameObject>(const json&, const std::string&, int)> build =
@@ -297,11 +325,15 @@ Result<std::unique_ptr<GameObject>> ObjectReader::read(const json& root,
         std::unique_ptr<GameObject> object;
         if (auto t = j.find("template"); t != j.end()) {
             std::string templateName = string(*t, path + ".template");
+            auto proto = templates_.prototype(templateName);
+            if (!proto) fail(path + ".template", proto.error().message);
+            take(countObjects(*proto.value()), path);
             auto copy = templates_.instantiate(templateName);
             if (!copy) fail(path + ".template", copy.error().message);
             object = std::move(copy).value();
             object->setName(name);
         } else {
+            take(1, path);
             object = std::make_unique<GameObject>(name);
         }
 
@@ -352,7 +384,9 @@ Result<std::unique_ptr<GameObject>> ObjectReader::read(const json& root,
         return object;
     };
     try {
-        return build(root, rootPath, 0);
+        auto built = build(root, rootPath, 0);
+        objectsRead_ = read;
+        return built;
     } catch (const ReadFailure& f) {
         return Result<std::unique_ptr<GameObject>>::failure(file_ + ": " + f.path + ": " +
                                                             f.message);

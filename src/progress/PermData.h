@@ -125,18 +125,25 @@ public:
     Status loadIslands(std::string_view lang) { return load(lang); }
     Status load(std::string_view lang) { return load(lang, std::nullopt); }
     /// Loads from `data` (the three pieces already joined) when given, else from the store or
-    /// the packaged file. Fails only when the packaged file cannot be read or decoded.
+    /// the packaged file. Every level is validated (LevelValidation) unless a stored file carries
+    /// the fingerprint of its check; a given or stored text that fails falls back to the
+    /// packaged file with one log line. Fails only when the packaged file cannot be read,
+    /// decoded or validated.
     Status load(std::string_view lang, std::optional<std::string> data);
     /// The packaged file's pieces 1..3 joined; an error when it is missing or has fewer pieces.
     Result<std::string> loadData2(const std::string& fileName) const;
     Status writeData(std::string_view data);
-    /// Stores a downloaded level file after checking that it decodes into valid levels; a text
-    /// that does not is refused and the stored copy stays.
+    /// Stores a downloaded level file after checking that it decodes into valid levels
+    /// (LevelValidation; one faulty level refuses the file), with the fingerprint of that check;
+    /// a text that does not is refused and the stored copy stays.
     Status writeData(std::string_view data, std::string_view lang);
     Status writeDataTest(std::string_view data, std::string_view lang);
 
     /// The three preferences keys of a language's level file.
     static std::string pieceKey(std::string_view lang, int piece);
+    /// The key of the fingerprint writeData() records with the pieces it checked, so that the
+    /// next start takes them without checking every level again.
+    static std::string validKey(std::string_view lang);
 
 private:
     void write(std::string_view key, int value);
