@@ -20,7 +20,7 @@ LevelCatalog deadEndLevel() {
     LevelCatalog catalog;
     for (int i = 0; i < 3; ++i) {
         catalog[1].push_back(
-            LevelData{1001 + i, "Harfler", 2, 3, 3, LevelFileCodec::gridJson(grid), "TR"});
+            LevelData{1001 + i, "Harfler", 3, 3, 2, LevelFileCodec::gridJson(grid), "TR"});
     }
     return catalog;
 }

@@ -147,7 +147,7 @@ LevelCatalog gridLevel(int rows, int cols) {
     grid.lettrails.push_back(word);
     LevelCatalog catalog;
     catalog[1].push_back(
-        LevelData{1001, "Harfler", 1, cols, rows, LevelFileCodec::gridJson(grid), "TR"});
+        LevelData{1001, "Harfler", rows, cols, 1, LevelFileCodec::gridJson(grid), "TR"});
     return catalog;
 }
 
