@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <variant>
 
 #include "board/LetterControl.h"
 #include "board/LevelManager.h"
@@ -322,7 +323,21 @@ ReplayOutcome LevelReplay::play(int islandNo, int levelNo, const std::vector<int
         run.checkCells("after " + word.realWord, kCellTolerance, out.maxCellError);
     }
     out.finished = out.failure.empty() && g.currentWords.empty();
-    out.seconds -= began;
+    if (out.finished && options_.afterLastWord > 0) {
+        const double until = engine_->time() + options_.afterLastWord;
+        while (engine_->time() < until)
+            engine_->frame();
+    }
+    out.seconds = engine_->time() - began;
+    for (const auto& [key, value] : prefs.all()) {
+        out.stored += key + "=";
+        if (const auto* i = std::get_if<std::int32_t>(&value)) {
+            out.stored += std::to_string(*i);
+        } else {
+            out.stored += std::get<std::string>(value);
+        }
+        out.stored += "\n";
+    }
     return out;
 }
 
