@@ -9,6 +9,9 @@
 #include "platform/Physics.h"
 #include "platform/Utf8.h"
 #include "ui/GameButtonManager.h"
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+#include "platform/SceneManager.h"
 
 namespace lettrail {
 

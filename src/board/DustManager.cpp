@@ -4,6 +4,8 @@
 #include "platform/Engine.h"
 #include "platform/Lifetime.h"
 #include "ui/SoundManager.h"
+#include "platform/GameObject.h"
+#include "platform/TemplateLibrary.h"
 
 namespace lettrail {
 

@@ -12,6 +12,10 @@
 #include "platform/Physics.h"
 #include "ui/AnimationManager.h"
 #include "ui/SoundManager.h"
+#include <nlohmann/json.hpp>
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/TemplateLibrary.h"
 
 namespace lettrail {
 

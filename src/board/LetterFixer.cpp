@@ -3,6 +3,7 @@
 #include "core/GlobalManager.h"
 #include "platform/Engine.h"
 #include "ui/GameButtonManager.h"
+#include "platform/GameObject.h"
 
 namespace lettrail {
 

@@ -8,6 +8,13 @@
 #include "core/LevelBase.h"
 #include "i18n/LanguageManager.h"
 #include "platform/NumberText.h"
+#include <nlohmann/json.hpp>
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+#include "platform/RoutineScheduler.h"
+#include "platform/TemplateLibrary.h"
+#include "platform/TweenManager.h"
 
 namespace lettrail {
 

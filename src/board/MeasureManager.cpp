@@ -4,6 +4,10 @@
 
 #include "core/GlobalManager.h"
 #include "platform/NumberText.h"
+#include <nlohmann/json.hpp>
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/TemplateLibrary.h"
 
 namespace lettrail {
 

@@ -16,6 +16,8 @@
 #include "progress/PermData.h"
 #include "ui/GameButtonManager.h"
 #include "ui/SoundManager.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
 
 namespace lettrail {
 

@@ -15,6 +15,12 @@
 #include "ui/AnimationManager.h"
 #include "ui/GameButtonManager.h"
 #include "ui/SoundManager.h"
+#include <nlohmann/json.hpp>
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
 
 namespace lettrail {
 

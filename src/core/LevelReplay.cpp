@@ -14,6 +14,12 @@
 #include "platform/Engine.h"
 #include "progress/PermData.h"
 #include "ui/GameButtonManager.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/SceneManager.h"
+#include "platform/DeviceClock.h"
+#include "platform/FrameClock.h"
 
 namespace lettrail {
 

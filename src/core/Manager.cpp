@@ -1,6 +1,32 @@
 #include "core/Manager.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Routine.h"
+#include "platform/RoutineScheduler.h"
+#include "platform/SceneManager.h"
+
 namespace lettrail {
+
+Manager::~Manager() {
+    engine_.routines().stopAll(this);
+    engine_.removeAll(this);
+}
+
+RoutineHandle Manager::startRoutine(Routine routine) {
+    return engine_.routines().start(std::move(routine), this);
+}
+
+void Manager::stopRoutine(RoutineHandle handle) {
+    engine_.routines().stop(handle);
+}
+
+void Manager::log(std::string_view line) const {
+    engine_.log().write(line);
+}
 
 namespace {
 const nlohmann::json& emptyObject() {

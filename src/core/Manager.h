@@ -10,22 +10,23 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/Behaviour.h"
-#include "platform/Engine.h"
-#include "platform/Routine.h"
+#include "platform/ObjectHandle.h"
+#include "platform/RoutineHandle.h"
 
 namespace lettrail {
+
+class Engine;
+class Routine;
 
 class Manager : public Behaviour {
 public:
     Manager(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
-    ~Manager() override {
-        engine_.routines().stopAll(this);
-        engine_.removeAll(this);
-    }
+    ~Manager() override;
 
     /// Runs once right after the manager was attached to its object (its creation).
     virtual void awake() {}
@@ -36,11 +37,9 @@ public:
     const std::string& managerName() const { return name_; }
 
 protected:
-    RoutineHandle startRoutine(Routine routine) {
-        return engine_.routines().start(std::move(routine), this);
-    }
-    void stopRoutine(RoutineHandle handle) { engine_.routines().stop(handle); }
-    void log(std::string_view line) const { engine_.log().write(line); }
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void log(std::string_view line) const;
 
     /// This manager's block of the scene settings (an empty object when the scene has none).
     const nlohmann::json& settings() const;

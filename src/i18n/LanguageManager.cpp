@@ -2,6 +2,8 @@
 
 #include "core/GlobalManager.h"
 #include "i18n/LanguageTexts.h"
+#include "platform/Engine.h"
+#include "platform/SceneManager.h"
 
 namespace lettrail {
 

@@ -2,7 +2,24 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/AssetStore.h"
+#include "platform/AudioSystem.h"
+#include "platform/CredentialStore.h"
 #include "platform/DataDirectory.h"
+#include "platform/DeviceClock.h"
+#include "platform/FrameClock.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/PreferencesStore.h"
+#include "platform/Random.h"
+#include "platform/RoutineScheduler.h"
+#include "platform/SceneManager.h"
+#include "platform/TemplateLibrary.h"
+#include "platform/TweenManager.h"
 
 namespace lettrail {
 
@@ -34,16 +51,25 @@ std::string prepareDataDir(const std::string& dataDir, Log& log) {
 Engine::Engine(EngineConfig config, std::unique_ptr<FrameClock> clock,
                std::unique_ptr<DeviceClock> deviceClock)
     : config_(std::move(config)),
-      assets_(config_.packagedAssets, config_.overrideAssets),
-      templates_(assets_),
-      prefs_(openPreferences(prepareDataDir(config_.dataDir, log_), log_)),
-      credentials_(openCredentials(prefs_->persistent() ? config_.dataDir : "", log_)),
+      log_(std::make_unique<Log>()),
+      assets_(std::make_unique<AssetStore>(config_.packagedAssets.empty()
+                                               ? AssetStore::defaultPackagedDir()
+                                               : config_.packagedAssets,
+                                           config_.overrideAssets)),
+      templates_(std::make_unique<TemplateLibrary>(*assets_)),
+      prefs_(openPreferences(prepareDataDir(config_.dataDir, *log_), *log_)),
+      credentials_(openCredentials(prefs_->persistent() ? config_.dataDir : "", *log_)),
       clock_(std::move(clock)),
       deviceClock_(std::move(deviceClock)),
-      random_(config_.seed),
-      routines_(log_),
-      scenes_(assets_, templates_, log_) {
-    scenes_.setHooks({
+      random_(std::make_unique<Random>(config_.seed)),
+      input_(std::make_unique<Input>()),
+      routines_(std::make_unique<RoutineScheduler>(*log_)),
+      tweens_(std::make_unique<TweenManager>()),
+      physics_(std::make_unique<Physics>()),
+      audio_(std::make_unique<AudioSystem>()),
+      scenes_(std::make_unique<SceneManager>(*assets_, *templates_, *log_)) {
+    if (config_.packagedAssets.empty()) config_.packagedAssets = assets_->packagedDir();
+    scenes_->setHooks({
         .unloading = [this](Scene& scene) { sceneEnding(scene); },
         .started =
             [this](Scene& scene) {
@@ -52,76 +78,45 @@ Engine::Engine(EngineConfig config, std::unique_ptr<FrameClock> clock,
     });
 }
 
+double Engine::time() const {
+    return clock_->now();
+}
+double Engine::deltaTime() const {
+    return clock_->delta();
+}
+std::uint64_t Engine::frameCount() const {
+    return clock_->frameCount();
+}
+void Engine::setAudio(std::unique_ptr<AudioSystem> audio) {
+    audio_ = std::move(audio);
+}
+
 Engine::~Engine() {
     // The scene goes first, while everything its behaviours reach as they go is still here.
-    scenes_.clear();
-    routines_.stopEverything();
-    tweens_.killAll();
+    scenes_->clear();
+    routines_->stopEverything();
+    tweens_->killAll();
 }
 
 void Engine::sceneEnding(Scene&) {
     // Everything the old scene's managers started ends with them; only the stores survive.
-    routines_.stopEverything();
-    tweens_.killAll();
+    routines_->stopEverything();
+    tweens_->killAll();
     handlers_.clear();
     operations_.clear();
     stateProviders_.clear();
     queries_.clear();
-    physics_.clear();
+    physics_->clear();
     physicsBehind_ = 0;
 }
 
-void Engine::frame() {
-    clock_->advance();
-    const double dt = clock_->delta();
-    if (auto* simulated = dynamic_cast<SimulatedDeviceClock*>(deviceClock_.get())) {
-        simulated->advance(dt);
-    }
-    scenes_.beginFrame();
+namespace {
 
-    for (const Input::Event& event : input_.beginFrame())
-        deliver(event);
-
-    // Handlers added during this loop run from the next frame; removed ones stop at once.
-    const std::size_t handlerCount = handlers_.size();
-    for (std::size_t i = 0; i < handlerCount && i < handlers_.size(); ++i) {
-        if (handlers_[i].perFrame && handlers_[i].id != 0) {
-            auto call = handlers_[i].perFrame;
-            call();
-        }
-    }
-
-    scenes_.update();
-    routines_.tick(clock_->now());
-
-    physicsBehind_ += dt;
-    // 1/60 s frames add up to slightly less than whole steps; a tolerance keeps one step a frame.
-    while (physicsBehind_ + 1e-9 >= kPhysicsStep) {
-        physicsBehind_ -= kPhysicsStep;
-        const std::size_t count = handlers_.size();
-        for (std::size_t i = 0; i < count && i < handlers_.size(); ++i) {
-            if (handlers_[i].fixed && handlers_[i].id != 0) {
-                auto step = handlers_[i].fixed;
-                step(kPhysicsStep);
-            }
-        }
-        if (Scene* scene = scenes_.activeScene()) physics_.step(scene->root(), kPhysicsStep);
-    }
-    if (physicsBehind_ < 0) physicsBehind_ = 0;
-
-    tweens_.advance(dt);
-    audio_->update(dt);
-    sweepHandlers();
-    scenes_.endFrame();
-
-    if (drawer_ && scenes_.activeScene()) drawer_(*scenes_.activeScene());
-}
-
-void Engine::deliver(const Input::Event& event) {
+void deliver(Engine& engine, const Input::Event& event) {
     if (auto* c = std::get_if<Input::Click>(&event)) {
-        if (GameObject* button = c->button.get()) click(*button);
+        if (GameObject* button = c->button.get()) engine.click(*button);
     } else if (auto* p = std::get_if<Input::PointerPressed>(&event)) {
-        input_.markPressed();
+        engine.input().markPressed();
         GameObject* target = p->target.get();
         if (target && target->activeInHierarchy() && target->pointerReceiver()) {
             auto handler = target->pointerReceiver()->onPressed;
@@ -134,10 +129,58 @@ void Engine::deliver(const Input::Event& event) {
             if (handler) handler();
         }
     } else if (std::holds_alternative<Input::PointerReleased>(event)) {
-        input_.markReleased();
+        engine.input().markReleased();
     } else if (std::holds_alternative<Input::BackKey>(event)) {
-        input_.markBack();
+        engine.input().markBack();
     }
+}
+
+}  // namespace
+
+void Engine::frame() {
+    clock_->advance();
+    const double dt = clock_->delta();
+    if (auto* simulated = dynamic_cast<SimulatedDeviceClock*>(deviceClock_.get())) {
+        simulated->advance(dt);
+    }
+    scenes_->beginFrame();
+
+    for (const Input::Event& event : input_->beginFrame())
+        deliver(*this, event);
+
+    // Handlers added during this loop run from the next frame; removed ones stop at once.
+    const std::size_t handlerCount = handlers_.size();
+    for (std::size_t i = 0; i < handlerCount && i < handlers_.size(); ++i) {
+        if (handlers_[i].perFrame && handlers_[i].id != 0) {
+            auto call = handlers_[i].perFrame;
+            call();
+        }
+    }
+
+    scenes_->update();
+    routines_->tick(clock_->now());
+
+    physicsBehind_ += dt;
+    // 1/60 s frames add up to slightly less than whole steps; a tolerance keeps one step a frame.
+    while (physicsBehind_ + 1e-9 >= kPhysicsStep) {
+        physicsBehind_ -= kPhysicsStep;
+        const std::size_t count = handlers_.size();
+        for (std::size_t i = 0; i < count && i < handlers_.size(); ++i) {
+            if (handlers_[i].fixed && handlers_[i].id != 0) {
+                auto step = handlers_[i].fixed;
+                step(kPhysicsStep);
+            }
+        }
+        if (Scene* scene = scenes_->activeScene()) physics_->step(scene->root(), kPhysicsStep);
+    }
+    if (physicsBehind_ < 0) physicsBehind_ = 0;
+
+    tweens_->advance(dt);
+    audio_->update(dt);
+    sweepHandlers();
+    scenes_->endFrame();
+
+    if (drawer_ && scenes_->activeScene()) drawer_(*scenes_->activeScene());
 }
 
 bool Engine::click(GameObject& button) {
@@ -211,7 +254,7 @@ bool Engine::hasOperation(std::string_view name) const {
 bool Engine::invokeOperation(std::string_view name) {
     auto it = operations_.find(name);
     if (it == operations_.end()) {
-        log_.write("Button: no operation \"" + std::string(name) + "\"");
+        log_->write("Button: no operation \"" + std::string(name) + "\"");
         return false;
     }
     auto call = it->second.call;  // the operation may replace or remove itself
@@ -225,7 +268,7 @@ void Engine::addStateProvider(const void* owner, std::function<void(nlohmann::js
 
 nlohmann::json Engine::state() {
     nlohmann::json out = nlohmann::json::object();
-    out["scene"] = scenes_.activeSceneName();
+    out["scene"] = scenes_->activeSceneName();
     for (auto& s : stateProviders_)
         s.provide(out);
     return out;

@@ -23,28 +23,32 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/AssetStore.h"
-#include "platform/AudioSystem.h"
-#include "platform/CredentialStore.h"
-#include "platform/DeviceClock.h"
-#include "platform/FrameClock.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/PreferencesStore.h"
-#include "platform/Random.h"
-#include "platform/RoutineScheduler.h"
-#include "platform/SceneManager.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/TweenManager.h"
+#include <nlohmann/json_fwd.hpp>
 
 namespace lettrail {
 
+// The services are declared here and defined in their own headers: a file includes the ones it
+// uses, so a manager's header does not pull the whole platform into every file that names it.
+class AssetStore;
+class AudioSystem;
+class CredentialStore;
+class DeviceClock;
+class FrameClock;
+class GameObject;
+class Input;
+class Log;
+class Physics;
+class PreferencesStore;
+class Random;
+class RoutineScheduler;
+class Scene;
+class SceneManager;
+class TemplateLibrary;
+class TweenManager;
+
 /// How an Engine is made. Designated initializers read best: EngineConfig{.dataDir = dir}.
 struct EngineConfig {
-    std::string packagedAssets = AssetStore::defaultPackagedDir();
+    std::string packagedAssets;  ///< the app's own assets; empty for AssetStore::defaultPackagedDir()
     std::string overrideAssets;  ///< --assets: files here replace packaged ones
     std::string dataDir;         ///< the stores' folder; empty keeps the stores in memory
     std::string serverUrl;       ///< --server: base URL of every server; empty for the built-in
@@ -63,28 +67,28 @@ public:
 
     // --- services -----------------------------------------------------------------------------
     const EngineConfig& config() const { return config_; }
-    Log& log() { return log_; }
-    const AssetStore& assets() const { return assets_; }
-    TemplateLibrary& templates() { return templates_; }
-    SceneManager& scenes() { return scenes_; }
-    RoutineScheduler& routines() { return routines_; }
-    TweenManager& tweens() { return tweens_; }
+    Log& log() { return *log_; }
+    const AssetStore& assets() const { return *assets_; }
+    TemplateLibrary& templates() { return *templates_; }
+    SceneManager& scenes() { return *scenes_; }
+    RoutineScheduler& routines() { return *routines_; }
+    TweenManager& tweens() { return *tweens_; }
     PreferencesStore& prefs() { return *prefs_; }
     CredentialStore& credentials() { return *credentials_; }
     DeviceClock& deviceClock() { return *deviceClock_; }
-    Random& random() { return random_; }
-    Input& input() { return input_; }
-    Physics& physics() { return physics_; }
+    Random& random() { return *random_; }
+    Input& input() { return *input_; }
+    Physics& physics() { return *physics_; }
     /// The sound players; a recording one (no device) until the window hands over a real one.
     AudioSystem& audio() { return *audio_; }
-    void setAudio(std::unique_ptr<AudioSystem> audio) { audio_ = std::move(audio); }
+    void setAudio(std::unique_ptr<AudioSystem> audio);
 
     // --- time ---------------------------------------------------------------------------------
     /// Seconds since the game started, at this frame.
-    double time() const { return clock_->now(); }
+    double time() const;
     /// Seconds since the previous frame.
-    double deltaTime() const { return clock_->delta(); }
-    std::uint64_t frameCount() const { return clock_->frameCount(); }
+    double deltaTime() const;
+    std::uint64_t frameCount() const;
 
     /// Runs one frame.
     void frame();
@@ -141,26 +145,25 @@ private:
         std::function<nlohmann::json()> answer;
     };
 
-    void deliver(const Input::Event& event);
     void sceneEnding(Scene& scene);
     void sweepHandlers();
 
     EngineConfig config_;
-    Log log_;
-    AssetStore assets_;
-    TemplateLibrary templates_;
+    std::unique_ptr<Log> log_;
+    std::unique_ptr<AssetStore> assets_;
+    std::unique_ptr<TemplateLibrary> templates_;
     std::unique_ptr<PreferencesStore> prefs_;
     std::unique_ptr<CredentialStore> credentials_;
     std::unique_ptr<FrameClock> clock_;
     std::unique_ptr<DeviceClock> deviceClock_;
-    Random random_;
-    Input input_;
-    RoutineScheduler routines_;
-    TweenManager tweens_;
-    Physics physics_;
-    std::unique_ptr<AudioSystem> audio_ = std::make_unique<AudioSystem>();
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<AudioSystem> audio_;
     // Declared after everything the scene's behaviours may use, so the scene dies first.
-    SceneManager scenes_;
+    std::unique_ptr<SceneManager> scenes_;
 
     std::function<void(Scene&)> startup_;
     std::function<void(const Scene&)> drawer_;

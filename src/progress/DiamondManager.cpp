@@ -5,6 +5,8 @@
 
 #include "core/GlobalManager.h"
 #include "progress/PermData.h"
+#include "platform/Engine.h"
+#include "platform/SceneManager.h"
 
 namespace lettrail {
 

@@ -10,6 +10,10 @@
 #include "platform/TextCase.h"
 #include "progress/PermData.h"
 #include "ui/GameButtonManager.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
+#include "platform/TemplateLibrary.h"
 
 namespace lettrail {
 

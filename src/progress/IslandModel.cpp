@@ -1,6 +1,8 @@
 #include "progress/IslandModel.h"
 
 #include "core/GlobalManager.h"
+#include "platform/Engine.h"
+#include "platform/SceneManager.h"
 
 namespace lettrail {
 

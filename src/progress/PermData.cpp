@@ -12,6 +12,12 @@
 #include "progress/DiamondManager.h"
 #include "progress/IslandManager.h"
 #include "ui/GameButtonManager.h"
+#include "platform/Engine.h"
+#include "platform/AssetStore.h"
+#include "platform/CredentialStore.h"
+#include "platform/DeviceClock.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 
 namespace lettrail {
 

@@ -9,6 +9,10 @@
 #include "progress/PermData.h"
 #include "ui/GameButtonManager.h"
 #include "ui/SoundManager.h"
+#include <nlohmann/json.hpp>
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/TemplateLibrary.h"
 
 namespace lettrail {
 

@@ -7,6 +7,8 @@
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
 #include "ui/SoundManager.h"
+#include "platform/Engine.h"
+#include "platform/Routine.h"
 
 namespace lettrail {
 

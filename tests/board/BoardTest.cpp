@@ -10,6 +10,9 @@
 #include "platform/Physics.h"
 #include "support/GameFixture.h"
 #include "ui/GameButtonManager.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/SceneManager.h"
 
 namespace lettrail {
 namespace {

@@ -6,6 +6,9 @@
 #include "board/LetterControl.h"
 #include "support/GameFixture.h"
 #include "ui/GameButtonManager.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/SceneManager.h"
 
 namespace lettrail {
 namespace {

@@ -4,6 +4,8 @@
 #include "progress/IslandManager.h"
 #include "support/GameFixture.h"
 #include "ui/GameButtonManager.h"
+#include "platform/GameObject.h"
+#include "platform/SceneManager.h"
 
 namespace lettrail {
 namespace {

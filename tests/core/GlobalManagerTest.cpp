@@ -4,6 +4,9 @@
 
 #include "support/GameFixture.h"
 #include "ui/GameButtonManager.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
 
 namespace lettrail {
 namespace {

@@ -12,6 +12,7 @@
 #include "core/LevelFileCodec.h"
 #include "core/LevelValidation.h"
 #include "support/GameFixture.h"
+#include <nlohmann/json.hpp>
 
 namespace lettrail {
 namespace {

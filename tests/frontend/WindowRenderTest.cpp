@@ -15,6 +15,7 @@
 #include "frontend/window/SdlWindow.h"
 #include "frontend/window/TextCache.h"
 #include "support/GameFixture.h"
+#include "platform/SceneManager.h"
 
 namespace lettrail {
 namespace {

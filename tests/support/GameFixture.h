@@ -14,6 +14,10 @@
 #include "platform/Engine.h"
 #include "progress/PermData.h"
 #include "support/TempDir.h"
+#include "platform/DeviceClock.h"
+#include "platform/FrameClock.h"
+#include "platform/GameObject.h"
+#include "platform/SceneManager.h"
 
 namespace lettrail::test {
 

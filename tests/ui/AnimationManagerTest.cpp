@@ -12,6 +12,7 @@
 #include "progress/DiamondManager.h"
 #include "support/GameFixture.h"
 #include "ui/GameButtonManager.h"
+#include "platform/AudioSystem.h"
 
 namespace lettrail {
 namespace {

@@ -10,6 +10,14 @@
 
 #include "platform/DateTime.h"
 #include "platform/Utf8.h"
+#include <nlohmann/json.hpp>
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/PreferencesStore.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/DeviceClock.h"
 
 namespace lettrail {
 

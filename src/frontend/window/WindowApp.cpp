@@ -13,6 +13,9 @@
 #include "platform/DataDirectory.h"
 #include "platform/DeviceClock.h"
 #include "platform/FrameClock.h"
+#include "platform/AudioSystem.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
 
 namespace lettrail {
 
