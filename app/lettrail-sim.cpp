@@ -4,7 +4,7 @@
 #include <iostream>
 #include <memory>
 
-#include "core/GameBootstrap.h"
+#include "game/GameBootstrap.h"
 #include "frontend/sim/SimOptions.h"
 #include "frontend/sim/SimRunner.h"
 #include "platform/DeviceClock.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/LevelData.h"
-#include "core/LevelFileCodec.h"
+#include "levels/LevelData.h"
+#include "levels/LevelFileCodec.h"
 #include "platform/AssetStore.h"
 
 namespace lettrail::bench {

@@ -11,8 +11,8 @@
 
 #include "BenchAssets.h"
 #include "board/LevelManager.h"
-#include "core/GameBootstrap.h"
-#include "core/GlobalManager.h"
+#include "game/GameBootstrap.h"
+#include "game/GlobalManager.h"
 #include "platform/DeviceClock.h"
 #include "platform/Engine.h"
 #include "platform/FrameClock.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "BenchAssets.h"
-#include "core/Base64.h"
-#include "core/LevelFileCodec.h"
+#include "levels/Base64.h"
+#include "levels/LevelFileCodec.h"
 #include "platform/Utf8.h"
 
 namespace lettrail {

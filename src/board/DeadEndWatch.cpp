@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "board/BoardGeometry.h"
-#include "core/GlobalManager.h"
+#include "levels/BoardGeometry.h"
+#include "game/GlobalManager.h"
 #include "i18n/LanguageTexts.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"

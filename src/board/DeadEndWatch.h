@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/LevelData.h"
-#include "core/Manager.h"
+#include "levels/LevelData.h"
+#include "game/Manager.h"
 
 namespace lettrail {
 

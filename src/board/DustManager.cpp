@@ -1,6 +1,6 @@
 #include "board/DustManager.h"
 
-#include "core/GlobalManager.h"
+#include "game/GlobalManager.h"
 #include "platform/Engine.h"
 #include "platform/Lifetime.h"
 #include "ui/SoundManager.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "board/BoardGeometry.h"
+#include "levels/BoardGeometry.h"
 #include "board/LevelManager.h"
-#include "core/GlobalManager.h"
+#include "game/GlobalManager.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Lifetime.h"
 #include "platform/NumberText.h"

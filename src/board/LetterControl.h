@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/LevelData.h"
-#include "core/Manager.h"
+#include "levels/LevelData.h"
+#include "game/Manager.h"
 #include "platform/Color.h"
 
 namespace lettrail {

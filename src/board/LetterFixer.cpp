@@ -1,6 +1,6 @@
 #include "board/LetterFixer.h"
 
-#include "core/GlobalManager.h"
+#include "game/GlobalManager.h"
 #include "platform/Engine.h"
 #include "ui/GameButtonManager.h"
 #include "platform/GameObject.h"

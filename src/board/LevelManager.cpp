@@ -4,8 +4,8 @@
 #include "board/LetterControl.h"
 #include "board/LetterFixer.h"
 #include "board/MeasureManager.h"
-#include "core/GlobalManager.h"
-#include "core/LevelBase.h"
+#include "game/GlobalManager.h"
+#include "game/LevelBase.h"
 #include "i18n/LanguageManager.h"
 #include "platform/NumberText.h"
 #include <nlohmann/json.hpp>

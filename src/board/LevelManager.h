@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Manager.h"
+#include "game/Manager.h"
 #include "platform/RoutineHandle.h"
 
 namespace lettrail {

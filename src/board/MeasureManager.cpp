@@ -1,8 +1,8 @@
 #include "board/MeasureManager.h"
 
-#include "board/BoardGeometry.h"
+#include "levels/BoardGeometry.h"
 
-#include "core/GlobalManager.h"
+#include "game/GlobalManager.h"
 #include "platform/NumberText.h"
 #include <nlohmann/json.hpp>
 #include "platform/Engine.h"

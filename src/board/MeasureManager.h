@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "core/Manager.h"
+#include "game/Manager.h"
 
 namespace lettrail {
 

@@ -1,6 +1,6 @@
 #include "i18n/LanguageManager.h"
 
-#include "core/GlobalManager.h"
+#include "game/GlobalManager.h"
 #include "i18n/LanguageTexts.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Manager.h"
+#include "game/Manager.h"
 
 namespace lettrail {
 

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "platform/ClipSynth.h"
 #include "platform/MixerAudioBackend.h"
 
 namespace lettrail {
@@ -28,7 +27,8 @@ AudioPlayer& AudioSystem::player(std::string_view name) {
 const AudioClip* AudioSystem::clip(std::string_view name) {
     auto it = clips_.find(name);
     if (it == clips_.end()) {
-        std::optional<AudioClip> made = ClipSynth::make(name);
+        if (!clipSource_) return nullptr;
+        std::optional<AudioClip> made = clipSource_(name);
         if (!made) return nullptr;
         it = clips_.emplace(std::string(name), std::move(*made)).first;
     }

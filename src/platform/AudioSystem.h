@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,9 +50,14 @@ public:
 
     /// The player called `name`, made (pitch 1, volume 1) on first use.
     AudioPlayer& player(std::string_view name);
-    /// The synthesized clip called `name` (ClipSynth::kClipNames), or nullptr for any other
-    /// name. Each clip is made on its first call (a few milliseconds; all nine take about 80 ms
-    /// in an unoptimised sanitizer build) and kept; the pointer stays valid as long as the
+    /// Makes the clip called `name`, or nullopt for a name it does not know. The game installs
+    /// its own (its clips are synthesized, not read from files); the platform knows no clips.
+    using ClipSource = std::function<std::optional<AudioClip>(std::string_view name)>;
+    void setClipSource(ClipSource source) { clipSource_ = std::move(source); }
+    const ClipSource& clipSource() const { return clipSource_; }
+
+    /// The clip called `name`, from the clip source, or nullptr when it has none of that name.
+    /// Each clip is made on its first call and kept; the pointer stays valid as long as the
     /// system.
     const AudioClip* clip(std::string_view name);
 
@@ -74,6 +80,7 @@ private:
     std::unique_ptr<AudioBackend> device_;
     std::map<std::string, std::unique_ptr<AudioPlayer>, std::less<>> players_;
     std::map<std::string, AudioClip, std::less<>> clips_;
+    ClipSource clipSource_;
 };
 
 }  // namespace lettrail

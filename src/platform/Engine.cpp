@@ -88,6 +88,8 @@ std::uint64_t Engine::frameCount() const {
     return clock_->frameCount();
 }
 void Engine::setAudio(std::unique_ptr<AudioSystem> audio) {
+    // The clips the game installed go with the sound to its new device.
+    if (audio && !audio->clipSource()) audio->setClipSource(audio_->clipSource());
     audio_ = std::move(audio);
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/GlobalManager.h"
+#include "game/GlobalManager.h"
 #include "progress/PermData.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Manager.h"
+#include "game/Manager.h"
 #include "platform/ObjectHandle.h"
 #include "platform/PreferencesStore.h"
 #include "platform/Result.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "core/GlobalManager.h"
+#include "game/GlobalManager.h"
 #include "i18n/LanguageManager.h"
 #include "platform/GameObject.h"
 #include "platform/TextCase.h"

@@ -41,7 +41,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Manager.h"
+#include "game/Manager.h"
 #include "platform/Color.h"
 #include "platform/ObjectHandle.h"
 #include "progress/IslandModel.h"

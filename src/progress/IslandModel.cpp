@@ -1,6 +1,6 @@
 #include "progress/IslandModel.h"
 
-#include "core/GlobalManager.h"
+#include "game/GlobalManager.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/GlobalManager.h"
-#include "core/LevelBase.h"
-#include "core/LevelFileCodec.h"
-#include "core/LevelValidation.h"
+#include "game/GlobalManager.h"
+#include "game/LevelBase.h"
+#include "levels/LevelFileCodec.h"
+#include "levels/LevelValidation.h"
 #include "i18n/LanguageManager.h"
 #include "progress/DiamondManager.h"
 #include "progress/IslandManager.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Manager.h"
+#include "game/Manager.h"
 #include "platform/DateTime.h"
 #include "platform/PreferencesStore.h"
 #include "platform/Result.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/GlobalManager.h"
+#include "game/GlobalManager.h"
 #include "platform/Physics.h"
 #include "progress/DiamondManager.h"
 #include "progress/PermData.h"

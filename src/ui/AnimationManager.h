@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Manager.h"
+#include "game/Manager.h"
 #include "platform/ObjectHandle.h"
 #include "platform/TweenManager.h"
 #include "platform/Vec2.h"

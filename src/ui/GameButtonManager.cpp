@@ -2,8 +2,8 @@
 
 #include "board/LevelManager.h"
 #include "board/MeasureManager.h"
-#include "core/GlobalManager.h"
-#include "core/LevelBase.h"
+#include "game/GlobalManager.h"
+#include "game/LevelBase.h"
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
 #include "ui/SoundManager.h"

@@ -3,7 +3,7 @@
 // screens of a game scene — main menu, game board, theme list and island map; exactly one is
 // shown at a time.
 
-#include "core/Manager.h"
+#include "game/Manager.h"
 
 namespace lettrail {
 

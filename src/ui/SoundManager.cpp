@@ -2,15 +2,24 @@
 
 #include <exception>
 
-#include "core/GlobalManager.h"
+#include "game/GlobalManager.h"
 #include "platform/NumberText.h"
 #include "progress/PermData.h"
+#include "ui/ClipSynth.h"
 
 namespace lettrail {
 
+namespace {
+// The game's clips are its own, synthesized: a sound system that knows none gets them here.
+AudioSystem& withGameClips(AudioSystem& audio) {
+    if (!audio.clipSource()) audio.setClipSource(&ClipSynth::make);
+    return audio;
+}
+}  // namespace
+
 SoundManager::SoundManager(Engine& engine, AudioSystem& audio)
     : Manager(engine, kName),
-      player(audio.player("player")),
+      player(withGameClips(audio).player("player")),
       clapPlayer(audio.player("clapPlayer")),
       diamondPlayer(audio.player("diamondPlayer")),
       musicPlayer(audio.player("musicPlayer")),

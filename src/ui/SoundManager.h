@@ -11,7 +11,7 @@
 //    playGroundSound keeps whatever volume the last of them set.
 //  - Every play logs "PITCH ---> " and the pitch in its shortest exact form ("1.05", "1").
 
-#include "core/Manager.h"
+#include "game/Manager.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioPlayer.h"
 #include "platform/AudioSystem.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <random>
 
-#include "core/LevelFileCodec.h"
-#include "core/LevelReplay.h"
+#include "levels/LevelFileCodec.h"
+#include "game/LevelReplay.h"
 
 namespace lettrail {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/LevelReplay.h"
+#include "game/LevelReplay.h"
 
 namespace lettrail {
 namespace {

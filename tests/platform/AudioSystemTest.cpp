@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ClipSynth.h"
+#include "ui/ClipSynth.h"
 #include "platform/MixerAudioBackend.h"
 
 namespace lettrail {
@@ -119,6 +119,22 @@ TEST(AudioSystemRecording, PlayersAreNamedOnceAndKeepPitchAndVolumeInRange) {
     }
 }
 
+TEST(AudioSystemClips, ComeFromTheInstalledSourceAndAreMadeOnce) {
+    AudioSystem audio;
+    EXPECT_EQ(audio.clip("beep"), nullptr) << "the platform knows no clips of its own";
+    int made = 0;
+    audio.setClipSource([&made](std::string_view name) -> std::optional<AudioClip> {
+        if (name != "beep") return std::nullopt;
+        ++made;
+        return AudioClip("beep", 1000, {0.0f, 0.5f, 0.0f});
+    });
+    const AudioClip* beep = audio.clip("beep");
+    ASSERT_NE(beep, nullptr);
+    EXPECT_EQ(audio.clip("beep"), beep);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(audio.clip("boop"), nullptr);
+}
+
 TEST(AudioClipResampled, KeepsTheLastFrameAndTheLength) {
     std::vector<float> ramp;
     for (int i = 0; i <= 100; ++i)
@@ -147,51 +163,6 @@ TEST(AudioClipResampled, KeepsTheLastFrameAndTheLength) {
     EXPECT_TRUE(AudioClip("none", 1000, {}).resampled(2, 1000).samples().empty());
 }
 
-TEST(ClipSynth, TheGameClipsAreMadeWellAndTheSameEveryTime) {
-    const struct {
-        const char* name;
-        double seconds;
-    } cases[] = {{"select", 0.08}, {"ground", 0.12},      {"broke", 0.25},
-                 {"victory", 0.9}, {"diamond", 0.6},      {"stepSound", 0.4},
-                 {"ipucu", 0.4},   {"treasureArea", 1.0}, {"clap", 1.5}};
-    ASSERT_EQ(std::size(cases), ClipSynth::kClipNames.size());
-    AudioSystem audio;
-    std::set<std::uint64_t> fingerprints;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const AudioClip* clip = audio.clip(c.name);
-        ASSERT_NE(clip, nullptr);
-        EXPECT_EQ(clip, audio.clip(c.name)) << "made once";
-        EXPECT_EQ(clip->name(), c.name);
-        EXPECT_EQ(clip->sampleRate(), ClipSynth::kSampleRate);
-        EXPECT_NEAR(clip->duration(), c.seconds, 0.001);
-
-        std::optional<AudioClip> again = ClipSynth::make(c.name);
-        ASSERT_TRUE(again);
-        EXPECT_EQ(again->samples(), clip->samples());
-        fingerprints.insert(clip->fingerprint());
-
-        const std::vector<float>& s = clip->samples();
-        float peak = 0;
-        double energy = 0;
-        for (float v : s) {
-            peak = std::max(peak, std::abs(v));
-            energy += static_cast<double>(v) * v;
-        }
-        EXPECT_LE(peak, ClipSynth::kMaxPeak);
-        EXPECT_GT(peak, 0.3f) << "not silent";
-        EXPECT_GT(std::sqrt(energy / s.size()), 0.03) << "sounds for more than an instant";
-        // A clip that starts or stops away from 0 clicks.
-        EXPECT_EQ(s.front(), 0);
-        EXPECT_NEAR(s.back(), 0, 1e-6);
-        for (std::size_t i = s.size() - 44; i < s.size(); ++i)
-            EXPECT_LT(std::abs(s[i]), 0.05f);
-    }
-    EXPECT_EQ(fingerprints.size(), std::size(cases)) << "every clip is its own sound";
-    EXPECT_EQ(audio.clip("applause"), nullptr);
-    EXPECT_FALSE(ClipSynth::make(""));
-}
-
 /// SDL_AUDIODRIVER=dummy for one test: a device without sound hardware.
 class DummyAudioDriver : public ::testing::Test {
 protected:
@@ -217,6 +188,7 @@ TEST_F(DummyAudioDriver, PlaysAtAnyPitchAndStopsByPlayer) {
         if (!opened)
             GTEST_SKIP() << "no SDL audio even with the dummy driver: " << opened.error().message;
         AudioSystem& audio = *opened.value();
+        audio.setClipSource(&ClipSynth::make);
         EXPECT_TRUE(audio.hasDevice());
         EXPECT_FALSE(AudioSystem::openDevice()) << "SDL_mixer has one mixer per process";
 

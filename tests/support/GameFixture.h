@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "core/GameBootstrap.h"
-#include "core/GlobalManager.h"
-#include "core/LevelBase.h"
-#include "core/LevelFileCodec.h"
+#include "game/GameBootstrap.h"
+#include "game/GlobalManager.h"
+#include "game/LevelBase.h"
+#include "levels/LevelFileCodec.h"
 #include "platform/Engine.h"
 #include "progress/PermData.h"
 #include "support/TempDir.h"

@@ -10,7 +10,7 @@
 
 #include "common/LevelGenerator.h"
 #include "common/WordList.h"
-#include "core/LevelFileCodec.h"
+#include "levels/LevelFileCodec.h"
 #include "platform/Utf8.h"
 
 namespace lettrail {

@@ -10,7 +10,7 @@
 #include "common/DifficultyCurve.h"
 #include "common/GravitySolver.h"
 #include "common/LevelChecker.h"
-#include "core/LevelFileCodec.h"
+#include "levels/LevelFileCodec.h"
 #include "platform/Utf8.h"
 
 namespace lettrail {

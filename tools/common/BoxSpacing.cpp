@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "board/BoardGeometry.h"
+#include "levels/BoardGeometry.h"
 #include "platform/Physics.h"
 
 namespace lettrail::boxspacing {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/GravityBoard.h"
-#include "core/LevelFileCodec.h"
+#include "levels/LevelFileCodec.h"
 
 namespace lettrail {
 namespace {

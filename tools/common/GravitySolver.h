@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "core/LevelData.h"
+#include "levels/LevelData.h"
 
 namespace lettrail {
 

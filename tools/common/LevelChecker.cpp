@@ -7,7 +7,7 @@
 
 #include "common/GravitySolver.h"
 #include "common/Languages.h"
-#include "core/LevelFileCodec.h"
+#include "levels/LevelFileCodec.h"
 #include "platform/Utf8.h"
 
 namespace lettrail {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "common/BoxSpacing.h"
-#include "core/LevelData.h"
+#include "levels/LevelData.h"
 #include "platform/Result.h"
 
 namespace lettrail {

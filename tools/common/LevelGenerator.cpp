@@ -8,7 +8,7 @@
 #include "common/DifficultyCurve.h"
 #include "common/LevelChecker.h"
 #include "common/TrailPlanner.h"
-#include "core/LevelFileCodec.h"
+#include "levels/LevelFileCodec.h"
 #include "platform/Utf8.h"
 
 namespace lettrail {

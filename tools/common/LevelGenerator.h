@@ -17,7 +17,7 @@
 #include "common/BoxSpacing.h"
 #include "common/Languages.h"
 #include "common/WordList.h"
-#include "core/LevelData.h"
+#include "levels/LevelData.h"
 #include "platform/Result.h"
 
 namespace lettrail {

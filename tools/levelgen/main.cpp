@@ -24,7 +24,7 @@
 #include "common/LevelChecker.h"
 #include "common/LevelGenerator.h"
 #include "common/WordList.h"
-#include "core/LevelFileCodec.h"
+#include "levels/LevelFileCodec.h"
 
 namespace lettrail {
 namespace {

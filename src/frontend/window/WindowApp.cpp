@@ -6,7 +6,7 @@
 #include <istream>
 #include <ostream>
 
-#include "core/GameBootstrap.h"
+#include "game/GameBootstrap.h"
 #include "frontend/sim/SimRunner.h"
 #include "frontend/window/Screenshot.h"
 #include "frontend/window/ScrollMotion.h"

@@ -1,4 +1,4 @@
-#include "core/LevelFileCodec.h"
+#include "levels/LevelFileCodec.h"
 
 #include <algorithm>
 #include <array>
@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Base64.h"
-#include "core/LevelValidation.h"
+#include "levels/Base64.h"
+#include "levels/LevelValidation.h"
 #include "platform/JsonDepth.h"
 #include "platform/Utf8.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/LevelData.h"
-#include "core/Manager.h"
+#include "levels/LevelData.h"
+#include "game/Manager.h"
 
 namespace lettrail {
 

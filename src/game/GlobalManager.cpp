@@ -1,12 +1,12 @@
-#include "core/GlobalManager.h"
+#include "game/GlobalManager.h"
 
 #include <algorithm>
 
 #include "board/LetterControl.h"
 #include "board/LevelManager.h"
 #include "board/MeasureManager.h"
-#include "core/LevelBase.h"
-#include "core/LevelFileCodec.h"
+#include "game/LevelBase.h"
+#include "levels/LevelFileCodec.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Utf8.h"
 #include "progress/DiamondManager.h"

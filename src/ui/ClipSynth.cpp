@@ -1,4 +1,4 @@
-#include "platform/ClipSynth.h"
+#include "ui/ClipSynth.h"
 
 #include <algorithm>
 #include <cmath>

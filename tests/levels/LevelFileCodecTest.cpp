@@ -1,4 +1,4 @@
-#include "core/LevelFileCodec.h"
+#include "levels/LevelFileCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Base64.h"
+#include "levels/Base64.h"
 #include "platform/Utf8.h"
 
 namespace lettrail {

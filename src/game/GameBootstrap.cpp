@@ -1,4 +1,4 @@
-#include "core/GameBootstrap.h"
+#include "game/GameBootstrap.h"
 
 #include <vector>
 
@@ -6,11 +6,11 @@
 #include "board/DeadEndWatch.h"
 #include "board/LevelManager.h"
 #include "board/MeasureManager.h"
-#include "core/GlobalManager.h"
+#include "game/GlobalManager.h"
 #include "progress/DiamondManager.h"
 #include "progress/IslandManager.h"
 #include "ui/AnimationManager.h"
-#include "core/LevelBase.h"
+#include "game/LevelBase.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Engine.h"
 #include "progress/PermData.h"

@@ -13,7 +13,7 @@
 #include <set>
 #include <sstream>
 
-#include "core/LevelReplay.h"
+#include "game/LevelReplay.h"
 
 namespace lettrail {
 namespace {

@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "core/LevelData.h"
-#include "core/LevelFileCodec.h"
+#include "levels/LevelData.h"
+#include "levels/LevelFileCodec.h"
 
 namespace lettrail {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/Manager.h"
+#include "game/Manager.h"
 
 #include <nlohmann/json.hpp>
 

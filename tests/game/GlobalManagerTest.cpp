@@ -1,4 +1,4 @@
-#include "core/GlobalManager.h"
+#include "game/GlobalManager.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/LevelReplay.h"
+#include "game/LevelReplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include "board/LetterControl.h"
 #include "board/LevelManager.h"
 #include "board/MeasureManager.h"
-#include "core/GameBootstrap.h"
-#include "core/GlobalManager.h"
-#include "core/LevelBase.h"
+#include "game/GameBootstrap.h"
+#include "game/GlobalManager.h"
+#include "game/LevelBase.h"
 #include "platform/Engine.h"
 #include "progress/PermData.h"
 #include "ui/GameButtonManager.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LevelData.h"
+#include "levels/LevelData.h"
 #include "platform/Vec2.h"
 
 namespace lettrail {

@@ -1,4 +1,4 @@
-#include "core/LevelBase.h"
+#include "game/LevelBase.h"
 
 #include "support/GameFixture.h"
 

@@ -1,4 +1,4 @@
-#include "board/BoardGeometry.h"
+#include "levels/BoardGeometry.h"
 
 #include <cmath>
 #include <cstdlib>

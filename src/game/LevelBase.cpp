@@ -1,7 +1,7 @@
-#include "core/LevelBase.h"
+#include "game/LevelBase.h"
 
-#include "core/GlobalManager.h"
-#include "core/LevelFileCodec.h"
+#include "game/GlobalManager.h"
+#include "levels/LevelFileCodec.h"
 #include "progress/PermData.h"
 
 namespace lettrail {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/LevelData.h"
-#include "core/Manager.h"
+#include "levels/LevelData.h"
+#include "game/Manager.h"
 #include "platform/ObjectHandle.h"
 #include "platform/RoutineHandle.h"
 #include "progress/PermData.h"

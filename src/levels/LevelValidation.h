@@ -25,7 +25,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/LevelData.h"
+#include "levels/LevelData.h"
 #include "platform/Result.h"
 
 namespace lettrail {

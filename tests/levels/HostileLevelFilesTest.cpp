@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/LevelFileCodec.h"
-#include "core/LevelValidation.h"
+#include "levels/LevelFileCodec.h"
+#include "levels/LevelValidation.h"
 #include "support/GameFixture.h"
 #include <nlohmann/json.hpp>
 

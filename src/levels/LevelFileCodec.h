@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/LevelData.h"
+#include "levels/LevelData.h"
 #include "platform/Result.h"
 
 namespace lettrail {

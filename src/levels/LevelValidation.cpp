@@ -1,4 +1,4 @@
-#include "core/LevelValidation.h"
+#include "levels/LevelValidation.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "board/BoardGeometry.h"
-#include "core/LevelFileCodec.h"
+#include "levels/BoardGeometry.h"
+#include "levels/LevelFileCodec.h"
 #include "platform/Physics.h"
 
 namespace lettrail {

@@ -1,4 +1,4 @@
-#include "core/Base64.h"
+#include "levels/Base64.h"
 
 #include <array>
 #include <cstddef>
