@@ -7,6 +7,9 @@
 //   {"files":[{"file":..., "ok":bool, "problems":[{"island":..,"level":..,"id":..,"fault":..}],
 //              "error":null or the reason the file could not be read}]}
 // ("level" and "id" are null for a fault of a whole island, "island" too for one of the file).
+// A level with a dead end (an order of found words after which no order of the others can be
+// traced) has one problem whose "deadEnd" is {"found": [word indices in the order found],
+// "left": [the words left]}; "deadEnd" is null for every other problem.
 // Exit status: 0 all clean, 1 a level is faulty, 2 a bad argument or a file that cannot be read
 // or decoded (which wins over 1).
 
@@ -65,6 +68,11 @@ nlohmann::json toJson(const FileReport& report) {
         entry["level"] = problem.level >= 0 ? nlohmann::json(problem.level) : nullptr;
         entry["id"] = problem.level >= 0 ? nlohmann::json(problem.id) : nullptr;
         entry["fault"] = problem.fault;
+        if (problem.deadEnd) {
+            entry["deadEnd"] = {{"found", problem.deadEnd->found}, {"left", problem.deadEnd->left}};
+        } else {
+            entry["deadEnd"] = nullptr;
+        }
         problems.push_back(std::move(entry));
     }
     nlohmann::json entry = nlohmann::json::object();
