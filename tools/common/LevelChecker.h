@@ -4,8 +4,8 @@
 // row and column match the grid, the grid is under 10 rows or under 10 columns (beyond, box
 // names can clash: "1"+"11" and "11"+"1"), every cell holds exactly one letter (code
 // point), every cell is used by exactly one word, each word's boxes spell its word and its
-// realWord, the words can be traced in list order under gravity (GravitySolver), and the box
-// size of its grid keeps the neighbour rule working (BoxSpacing), and no order in which a player
+// realWord, the words can be traced in list order under gravity (GravitySolver), the box size
+// of its grid keeps the neighbour rule working (BoxSpacing), and no order in which a player
 // may find the words leaves the board unwinnable (WordOrders: the first such dead end is named
 // with the order of words that leads there). With an engine given (EngineCheck), the list order
 // and a few seeded finishing orders are played in it too, and any disagreement with the model is
@@ -13,8 +13,9 @@
 //
 // Faults are reported, never thrown, one line each. Checks that rest on an earlier one are
 // skipped when it fails, so one fault is not reported three times: with unclear box names
-// nothing that reads mapList runs, and a box used twice stops the replay (which would only say
-// the box is gone).
+// nothing that reads mapList runs, a box used twice stops the replay (which would only say the
+// box is gone), and a misspelt word or a box of two letters stops the dead-end search (which
+// would only say the word can never be traced).
 
 #include <cstdint>
 #include <optional>

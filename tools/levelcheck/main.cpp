@@ -9,7 +9,9 @@
 // ("level" and "id" are null for a fault of a whole island, "island" too for one of the file).
 // A level with a dead end (an order of found words after which no order of the others can be
 // traced) has one problem whose "deadEnd" is {"found": [word indices in the order found],
-// "left": [the words left]}; "deadEnd" is null for every other problem.
+// "left": [the words left]}; "deadEnd" is null for every other problem. Each file also carries
+// "levels" (how many it holds) and "deadEndLevels" (how many of them have a dead end); the text
+// report ends with "FILE: N of M levels have a dead end" when N is not 0.
 // Exit status: 0 all clean, 1 a level is faulty, 2 a bad argument or a file that cannot be read
 // or decoded (which wins over 1).
 
@@ -24,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/LevelChecker.h"
+#include "core/LevelFileCodec.h"
 
 namespace lettrail {
 namespace {
@@ -37,10 +40,12 @@ struct FileReport {
     std::string file;
     std::vector<LevelProblem> problems;
     std::string error;  // empty when the file was read
+    std::size_t levels = 0;
+    std::size_t deadEndLevels = 0;
 };
 
 FileReport checkOne(const std::string& file, boxspacing::BoardSpace board) {
-    FileReport report{file, {}, {}};
+    FileReport report{file, {}, {}, 0, 0};
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         report.error = "cannot be read";
@@ -57,6 +62,15 @@ FileReport checkOne(const std::string& file, boxspacing::BoardSpace board) {
         return report;
     }
     report.problems = std::move(problems).value();
+    // checkFile() has read the file already, so it decodes here too.
+    const auto catalog = LevelFileCodec::decodeCatalog(LevelFileCodec::joinPieces(text).value());
+    if (catalog) {
+        for (const auto& [island, levels] : catalog.value())
+            report.levels += levels.size();
+    }
+    for (const LevelProblem& problem : report.problems) {
+        if (problem.deadEnd) ++report.deadEndLevels;
+    }
     return report;
 }
 
@@ -78,6 +92,8 @@ nlohmann::json toJson(const FileReport& report) {
     nlohmann::json entry = nlohmann::json::object();
     entry["file"] = report.file;
     entry["ok"] = report.error.empty() && report.problems.empty();
+    entry["levels"] = report.levels;
+    entry["deadEndLevels"] = report.deadEndLevels;
     entry["problems"] = std::move(problems);
     entry["error"] = report.error.empty() ? nlohmann::json(nullptr) : nlohmann::json(report.error);
     return entry;
@@ -136,6 +152,10 @@ int run(const std::vector<std::string>& args) {
         }
         for (const LevelProblem& problem : report.problems) {
             std::cout << LevelChecker::describe(file, problem) << "\n";
+        }
+        if (report.deadEndLevels > 0) {
+            std::cout << file << ": " << report.deadEndLevels << " of " << report.levels
+                      << " levels have a dead end\n";
         }
     }
     if (json)
