@@ -242,6 +242,14 @@ TEST(LevelChecker, HoldsTheEngineAgainstTheModel) {
               (std::vector<std::string>{
                   "word 1 \"SUN\": box \"01\" is not next to box \"00\" when traced",
                   "the engine plays the list order through, which the model refuses"}));
+    // Where both refuse the list order, the engine's own account of it is still reported.
+    const auto refusingListOrder = engineThat([](const std::vector<std::size_t>& order) {
+        return order != std::vector<std::size_t>{0, 1, 2};
+    });
+    EXPECT_EQ(LevelChecker::checkLevel(levelOf(swapped), {}, refusingListOrder),
+              (std::vector<std::string>{
+                  "word 1 \"SUN\": box \"01\" is not next to box \"00\" when traced",
+                  "the engine refuses the list order too: word 0 was refused"}));
 }
 
 TEST(LevelChecker, ChecksFilesAndNamesWhereEachProblemIs) {

@@ -144,10 +144,13 @@ std::vector<std::string> engineFaults(const LevelData& level, const TheGrid& gri
         listOrder[i] = i;
     std::string why;
     const bool enginePlays = engine.play(level, listOrder, why);
-    if (modelPlaysListOrder && !enginePlays) {
-        faults.push_back("the engine refuses the list order, which the model plays through: " +
+    if (!enginePlays) {
+        // The engine's word is reported even where the model agrees: it names the box the
+        // player would get stuck on.
+        faults.push_back(std::string("the engine refuses the list order") +
+                         (modelPlaysListOrder ? ", which the model plays through: " : " too: ") +
                          why);
-    } else if (!modelPlaysListOrder && enginePlays) {
+    } else if (!modelPlaysListOrder) {
         faults.push_back("the engine plays the list order through, which the model refuses");
     }
     DeterministicRandom random(engine.seed, "level " + std::to_string(level.id));
