@@ -101,11 +101,11 @@ void LetterControl::letterDragging(GameObject& letterContainer) {
 }
 
 bool LetterControl::checkNeiborhood(GameObject& oldOne, GameObject& newOne) {
-    constexpr float k = Physics::kWorldUnitsPerUiUnit;
-    const Vec2 a = oldOne.worldPosition();
-    const Vec2 b = newOne.worldPosition();
+    // Measured in the board's own frame, where the limits hold whatever size the board is drawn.
+    const Vec2 a = Physics::worldUnitsOf(oldOne);
+    const Vec2 b = Physics::worldUnitsOf(newOne);
     const float w = oldOne.rect() ? oldOne.rect()->width : 0;
-    board::NeighbourTest t = board::checkNeighbours(a.x * k, a.y * k, b.x * k, b.y * k, w);
+    board::NeighbourTest t = board::checkNeighbours(a.x, a.y, b.x, b.y, w);
     log(formatFloat(w));
     log("diffX: " + formatDouble(t.diffX) + " diffY: " + formatDouble(t.diffY) +
         " diffXY: " + formatDouble(t.diffXY));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/LetterControl.h"
+#include "board/DeadEndWatch.h"
 #include "board/LevelManager.h"
 #include "board/MeasureManager.h"
 #include "core/GlobalManager.h"
@@ -47,6 +48,7 @@ void startGameScene(Engine& engine, Scene& scene) {
     add(holder->addBehaviour<AnimationManager>(engine));
     add(holder->addBehaviour<SoundManager>(engine, engine.audio()));
     add(holder->addBehaviour<LanguageManager>(engine));
+    add(holder->addBehaviour<DeadEndWatch>(engine));
 
     // A second controller has already destroyed the object: nothing of it may start.
     if (holder->isDestroyed()) return;

@@ -700,10 +700,15 @@ nlohmann::json GlobalManager::boardQuery() const {
         GameObject* text = box->find("Text");
         Vec2 p = box->worldPosition();
         Vec2 size = box->worldSize();
+        // Where the player sees it: the 1080 x 1920 canvas from its top-left corner, y down.
+        constexpr float kCanvasWidth = 1080, kCanvasHeight = 1920;
+        const float left = p.x - size.x / 2 + kCanvasWidth / 2;
+        const float top = kCanvasHeight / 2 - (p.y + size.y / 2);
         boxes.push_back({{"name", box->name()},
                          {"letter", text && text->text() ? text->text()->text : ""},
                          {"pos", {p.x, p.y}},
                          {"size", {size.x, size.y}},
+                         {"screen", {left, top, size.x, size.y}},
                          {"color", box->image() ? box->image()->color.toHex() : ""}});
     }
     return {{"boxes", std::move(boxes)}, {"path", area ? area->path() : ""}};

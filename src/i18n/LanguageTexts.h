@@ -57,6 +57,10 @@ std::string getAdasi(std::string_view scene);
 std::string getRateUsTitle(std::string_view scene);
 /// Button that accepts the rating request: "EVET", "SURE!".
 std::string getSure(std::string_view scene);
+/// Message of a board on which no remaining word can be traced any more.
+std::string getDeadEnd(std::string_view scene);
+/// Its button, which starts the level again from its first word: "BAŞTAN BAŞLA", "START AGAIN".
+std::string getDeadEndRestart(std::string_view scene);
 /// Button that puts the rating request off: "SONRA", "LATER".
 std::string getLater(std::string_view scene);
 /// Announcement of a newly unlocked theme: "YENİ BİR TEMA AÇILDI!", "NEW THEME UNLOCKED!".

@@ -4,11 +4,14 @@
 //
 //  - SimulatedFrameClock: fixed 1/60 s frames; now() is computed from the frame count, so it does
 //    not drift however long the run.
+//  - SteppedFrameClock: frames of given lengths, taken in turn; a test's stand-in for a slow or
+//    uneven device (the real clock lets one frame count up to RealFrameClock::kMaxStep).
 //  - RealFrameClock: the time the window's frames actually took, with a frame's step capped so
 //    that a stall (a dragged window, a debugger) does not fling the boxes through the floor.
 
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 namespace lettrail {
 
@@ -35,6 +38,23 @@ public:
     std::uint64_t frameCount() const override { return frames_; }
 
 private:
+    std::uint64_t frames_ = 0;
+};
+
+class SteppedFrameClock final : public FrameClock {
+public:
+    /// `lengths` in seconds, used in turn and again from the first; none means 1/60 s frames.
+    explicit SteppedFrameClock(std::vector<double> lengths);
+
+    void advance() override;
+    double now() const override { return now_; }
+    double delta() const override { return delta_; }
+    std::uint64_t frameCount() const override { return frames_; }
+
+private:
+    std::vector<double> lengths_;
+    double now_ = 0;
+    double delta_ = 0;
     std::uint64_t frames_ = 0;
 };
 

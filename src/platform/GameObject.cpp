@@ -213,6 +213,7 @@ void GameObject::attach(std::unique_ptr<Behaviour> behaviour) {
 std::unique_ptr<GameObject> GameObject::clone() const {
     auto copy = std::make_unique<GameObject>(name_);
     copy->active_ = active_;
+    copy->physicsSpace_ = physicsSpace_;
     copy->localPosition_ = localPosition_;
     copy->localScale_ = localScale_;
     copy->rect_ = rect_;

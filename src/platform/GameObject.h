@@ -77,6 +77,11 @@ public:
     Vec2 worldScale() const;
     /// The rectangle's size after the world scale; {0,0} without a rectangle.
     Vec2 worldSize() const;
+    /// A physics space gives the bodies below it their frame: they move in its local units, so
+    /// it can be drawn at any scale without changing what the physics (or the neighbour rule of
+    /// the board, which measures in the same frame) sees.
+    bool isPhysicsSpace() const { return physicsSpace_; }
+    void setPhysicsSpace(bool space) { physicsSpace_ = space; }
 
     // --- destruction --------------------------------------------------------------------------
     /// Marks this object (and its subtree) for removal at the end of the frame.
@@ -177,6 +182,7 @@ private:
     std::string name_;
     bool active_ = true;
     bool destroyed_ = false;
+    bool physicsSpace_ = false;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     Vec2 localPosition_{0, 0};

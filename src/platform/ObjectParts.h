@@ -99,6 +99,12 @@ struct BodyPart {
     Vec2 colliderSize{100, 100};  ///< UI units, before the object's world scale
     bool freezeRotation = true;
     float gravityScale = 1;
+    /// Continuous collision against other moving bodies too, so a fast box stops on the one
+    /// below it instead of sinking into it in one step and being pushed out sideways.
+    bool bullet = false;
+    /// Velocity the body starts with, UI units of its frame per second (a box is launched down
+    /// from its spawn point so it clears the point before the next box of its column appears).
+    Vec2 initialVelocity{0, 0};
     /// Called after a physics step in which this body began to touch `other`; `point` is the
     /// first contact point in UI units. Not copied when an object is cloned.
     std::function<void(GameObject& other, Vec2 point)> onCollisionBegin;

@@ -221,7 +221,8 @@ ButtonPart readButton(const json& j, const std::string& path) {
 
 BodyPart readBody(const json& j, const std::string& path) {
     requireObject(j, path);
-    allowOnly(j, path, {"type", "collider", "freezeRotation", "gravityScale"});
+    allowOnly(j, path, {"type", "collider", "freezeRotation", "gravityScale", "bullet",
+                        "initialVelocity"});
     BodyPart b;
     member(j, "type", path, [&](const json& v, const std::string& p) {
         std::string t = string(v, p);
@@ -240,6 +241,10 @@ BodyPart readBody(const json& j, const std::string& path) {
            [&](const json& v, const std::string& p) { b.freezeRotation = boolean(v, p); });
     member(j, "gravityScale", path,
            [&](const json& v, const std::string& p) { b.gravityScale = number(v, p); });
+    member(j, "initialVelocity", path,
+           [&](const json& v, const std::string& p) { b.initialVelocity = pair(v, p); });
+    member(j, "bullet", path,
+           [&](const json& v, const std::string& p) { b.bullet = boolean(v, p); });
     return b;
 }
 
@@ -278,7 +283,8 @@ Result<std::unique_ptr<GameObject>> ObjectReader::read(const json& root,
         allowOnly(
             j, path,
             {"name", "active", "pos", "scale", "rect", "text", "image", "slider", "input", "scroll",
-             "layout", "particles", "button", "pointer", "body", "group", "template", "children"});
+             "layout", "particles", "button", "pointer", "body", "group", "physicsSpace", "template",
+             "children"});
         auto nameIt = j.find("name");
         if (nameIt == j.end()) fail(path, "missing member \"name\"");
         std::string name = string(*nameIt, path + ".name");
@@ -329,6 +335,9 @@ Result<std::unique_ptr<GameObject>> ObjectReader::read(const json& root,
                [&](const json& v, const std::string& p) { object->addBody(readBody(v, p)); });
         member(j, "group", path,
                [&](const json& v, const std::string& p) { object->addGroup(readGroup(v, p)); });
+        member(j, "physicsSpace", path, [&](const json& v, const std::string& p) {
+            object->setPhysicsSpace(boolean(v, p));
+        });
         member(j, "children", path, [&](const json& v, const std::string& p) {
             if (!v.is_array()) fail(p, "expected a list of objects");
             for (std::size_t i = 0; i < v.size(); ++i) {

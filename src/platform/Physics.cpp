@@ -23,6 +23,26 @@ Vec2 toUi(const b2Vec2& w) {
     return {w.x / k, w.y / k};
 }
 
+const GameObject* spaceOf(const GameObject& object) {
+    for (const GameObject* o = object.parent(); o; o = o->parent()) {
+        if (o->isPhysicsSpace()) return o;
+    }
+    return nullptr;
+}
+
+// Canvas coordinates to the UI units of a frame and back.
+Vec2 intoFrame(const GameObject* space, Vec2 canvas) {
+    if (!space) return canvas;
+    const Vec2 origin = space->worldPosition();
+    const Vec2 scale = space->worldScale();
+    const Vec2 d = canvas - origin;
+    return {scale.x != 0 ? d.x / scale.x : d.x, scale.y != 0 ? d.y / scale.y : d.y};
+}
+Vec2 outOfFrame(const GameObject* space, Vec2 local) {
+    if (!space) return local;
+    return space->worldPosition() + scaled(local, space->worldScale());
+}
+
 bool differs(Vec2 a, Vec2 b, float epsilon) {
     return std::fabs(a.x - b.x) > epsilon || std::fabs(a.y - b.y) > epsilon;
 }
@@ -33,7 +53,7 @@ struct Physics::Body {
     ObjectHandle object;
     b2Body* body = nullptr;
     b2Fixture* fixture = nullptr;
-    Vec2 lastUiPosition;
+    Vec2 lastUiPosition;  // in the frame's UI units
     Vec2 fixtureSize{0, 0};  // world units, full width and height
 };
 
@@ -50,6 +70,8 @@ public:
                          ? toUi(manifold.points[0])
                          : toUi(0.5f * (contact->GetFixtureA()->GetBody()->GetPosition() +
                                         contact->GetFixtureB()->GetBody()->GetPosition()));
+        // Receivers place effects on the canvas; the point leaves the frame of the first body.
+        if (const GameObject* o = a->object.get()) point = outOfFrame(spaceOf(*o), point);
         out_.push_back(Contact{a->object, b->object, point});
     }
 
@@ -61,6 +83,7 @@ Physics::Physics()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, -kGravity))),
       listener_(std::make_unique<Listener>(contacts_)) {
     world_->SetContactListener(listener_.get());
+    world_->SetAllowSleeping(false);
 }
 
 Physics::~Physics() {
@@ -99,12 +122,14 @@ void Physics::discover(GameObject& root) {
         def.type = part->type == BodyType::Static    ? b2_staticBody
                    : part->type == BodyType::Dynamic ? b2_dynamicBody
                                                      : b2_kinematicBody;
-        def.position = toWorld(o->worldPosition());
+        def.position = toWorld(framePositionOf(*o));
         def.fixedRotation = part->freezeRotation;
         def.gravityScale = part->gravityScale;
+        def.bullet = part->bullet;
+        def.linearVelocity = toWorld(part->initialVelocity);
         def.userData.pointer = reinterpret_cast<uintptr_t>(body.get());
         body->body = world_->CreateBody(&def);
-        body->lastUiPosition = o->worldPosition();
+        body->lastUiPosition = framePositionOf(*o);
         rebuildFixture(*body, *o);
         bodies_.push_back(std::move(body));
     }
@@ -112,7 +137,7 @@ void Physics::discover(GameObject& root) {
 
 void Physics::rebuildFixture(Body& body, GameObject& object) {
     const BodyPart* part = object.body();
-    Vec2 scale = object.worldScale();
+    Vec2 scale = frameScaleOf(object);
     Vec2 size{std::fabs(part->colliderSize.x * scale.x) * k,
               std::fabs(part->colliderSize.y * scale.y) * k};
     if (!differs(size, body.fixtureSize, 1e-6f) && (body.fixture || size.x <= 0 || size.y <= 0)) {
@@ -145,7 +170,7 @@ void Physics::sync(Body& body, GameObject& object) {
     const bool enabled = object.activeInHierarchy();
     if (body.body->IsEnabled() != enabled) body.body->SetEnabled(enabled);
     rebuildFixture(body, object);
-    const Vec2 at = object.worldPosition();
+    const Vec2 at = framePositionOf(object);
     if (body.body->GetType() != b2_dynamicBody || differs(at, body.lastUiPosition, kMovedEpsilon)) {
         body.body->SetTransform(toWorld(at), body.body->GetAngle());
         body.lastUiPosition = at;
@@ -161,14 +186,14 @@ void Physics::step(GameObject& root, double seconds) {
         sync(*b, *b->object.get());
 
     contacts_.clear();
-    world_->Step(static_cast<float>(seconds), 8, 3);
+    world_->Step(static_cast<float>(seconds), 8, 10);
 
     for (auto& b : bodies_) {
         if (b->body->GetType() != b2_dynamicBody || !b->body->IsEnabled()) continue;
         GameObject* o = b->object.get();
-        Vec2 at = toUi(b->body->GetPosition());
-        o->setWorldPosition(at);
-        b->lastUiPosition = o->worldPosition();
+        const GameObject* space = spaceOf(*o);
+        o->setWorldPosition(outOfFrame(space, toUi(b->body->GetPosition())));
+        b->lastUiPosition = framePositionOf(*o);
     }
 
     // Receivers may destroy objects or start new ones: deliver from a copy.
@@ -183,6 +208,23 @@ void Physics::step(GameObject& root, double seconds) {
             receiver(*other, c.pointUi);
         }
     }
+}
+
+Vec2 Physics::framePositionOf(const GameObject& object) {
+    return intoFrame(spaceOf(object), object.worldPosition());
+}
+
+Vec2 Physics::frameScaleOf(const GameObject& object) {
+    const Vec2 scale = object.worldScale();
+    const GameObject* space = spaceOf(object);
+    if (!space) return scale;
+    const Vec2 s = space->worldScale();
+    return {s.x != 0 ? scale.x / s.x : scale.x, s.y != 0 ? scale.y / s.y : scale.y};
+}
+
+Vec2 Physics::worldUnitsOf(const GameObject& object) {
+    const Vec2 p = framePositionOf(object);
+    return {p.x * k, p.y * k};
 }
 
 Vec2 Physics::velocity(const GameObject& object) const {

@@ -2,9 +2,13 @@
 // Physics: the 2D rigid-body simulation (Box2D 2.4) behind objects that carry a BodyPart.
 //
 //  - Units: objects live in UI units; bodies in world units, kWorldUnitsPerUiUnit of them per UI
-//    unit (so a 55-unit box is 0.6 m). The neighbour rule of the board compares distances in
-//    world units, which is why this scale is fixed: levelcheck checks that every box size the
-//    board gives stays within its limits at this scale.
+//    unit of their frame (so a 55-unit box is 0.6 m). The neighbour rule of the board compares
+//    distances in world units, which is why this scale is fixed: levelcheck checks that every box
+//    size the board gives stays within its limits at this scale.
+//  - Frames: a body moves in the local units of its nearest ancestor marked as a physics space
+//    (GameObject::isPhysicsSpace), or of the canvas when it has none. Drawing the space larger
+//    or smaller changes nothing the simulation sees; positions, sizes and contact points are
+//    converted at the edge, so the objects keep canvas coordinates for drawing and input.
 //  - Bodies are made for objects with a BodyPart when a step first meets them (scene objects and
 //    boxes made at run time alike) and go with their objects. An inactive object's body sleeps.
 //  - A collider is the BodyPart's colliderSize times the object's world scale, remade whenever
@@ -46,7 +50,12 @@ public:
     void clear();
 
     std::size_t bodyCount() const { return bodies_.size(); }
-    /// The body's velocity in UI units per second; {0,0} for an object without a body.
+    /// The object's position in world units of its physics frame (what its body would report).
+    static Vec2 worldUnitsOf(const GameObject& object);
+    /// The object's position and scale in UI units of its physics frame.
+    static Vec2 framePositionOf(const GameObject& object);
+    static Vec2 frameScaleOf(const GameObject& object);
+    /// The body's velocity in UI units of its frame per second; {0,0} for an object without one.
     Vec2 velocity(const GameObject& object) const;
 
 private:

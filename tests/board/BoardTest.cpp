@@ -202,9 +202,10 @@ TEST_F(Board, BoxesDropRowByRowFromTheBottomRow) {
         for (int r = 0; r < 3; ++r) {
             GameObject* upper = box(std::to_string(r) + std::to_string(c));
             GameObject* lower = box(std::to_string(r + 1) + std::to_string(c));
-            EXPECT_NEAR(upper->worldPosition().x, lower->worldPosition().x, 1e-3);
-            EXPECT_NEAR(upper->worldPosition().y - lower->worldPosition().y, size, 0.6)
-                << "stacked flush in column " << c;
+            // In the board's own frame, where the box size is measured.
+            const Vec2 u = Physics::framePositionOf(*upper), l = Physics::framePositionOf(*lower);
+            EXPECT_NEAR(u.x, l.x, 1e-3);
+            EXPECT_NEAR(u.y - l.y, size, 0.6) << "stacked flush in column " << c;
         }
     }
     EXPECT_EQ(text("Canvas/gameArea/catText"), "Harfler");

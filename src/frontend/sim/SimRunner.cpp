@@ -53,6 +53,9 @@ constexpr Command kCommands[] = {
     {"state", "state", "print the game state"},
     {"level", "level", "print the current level's record with its grid and words, or null"},
     {"map", "map", "print the map's parts with their step points and markers"},
+    {"board", "board",
+     "print the board's boxes: name, letter, pos and size (UI units, y up), screen [x, y, w, h]"
+     " (where it is drawn on the 1080 x 1920 canvas, from the top-left corner, y down), color"},
     {"help", "help", "list every command"},
 };
 

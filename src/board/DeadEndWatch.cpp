@@ -1,0 +1,126 @@
+#include "board/DeadEndWatch.h"
+
+#include <functional>
+
+#include "board/BoardGeometry.h"
+#include "core/GlobalManager.h"
+#include "i18n/LanguageTexts.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Utf8.h"
+#include "ui/GameButtonManager.h"
+
+namespace lettrail {
+
+namespace {
+// Slower than this (UI units a second) a box counts as resting.
+constexpr float kRestSpeed = 1.0f;
+}  // namespace
+
+void DeadEndWatch::start() {
+    deadEndPanel = ref("deadEndPanel");
+    deadEndText = ref("deadEndText");
+    deadEndButtonText = ref("deadEndButtonText");
+    setShown(deadEndPanel, false);
+    const std::string scene = engine().scenes().activeSceneName();
+    setLabel(deadEndText, texts::getDeadEnd(scene));
+    setLabel(deadEndButtonText, texts::getDeadEndRestart(scene));
+    engine().registerOperation("DeadEndWatch.restartLevel", this, [this] { restartLevel(); });
+    startRoutine(watch());
+}
+
+Routine DeadEndWatch::watch() {
+    for (;;) {
+        co_await wait(kInterval);
+        check();
+    }
+}
+
+bool DeadEndWatch::traceable(const GameObject& board, const Lettrails& word) {
+    const std::u32string letters = utf8::decode(word.realWord);
+    if (letters.empty() || letters.size() != word.mapList.size()) return false;
+    std::vector<const GameObject*> boxes;
+    for (const std::string& name : word.mapList) {
+        const GameObject* b = board.find(name);
+        if (!b || b->isDestroyed()) return false;
+        boxes.push_back(b);
+    }
+    auto letterOf = [](const GameObject& b) {
+        const GameObject* text = b.find("Text");
+        return text && text->text() ? utf8::decode(text->text()->text) : std::u32string();
+    };
+    auto adjacent = [](const GameObject& from, const GameObject& to) {
+        const Vec2 a = Physics::worldUnitsOf(from);
+        const Vec2 b = Physics::worldUnitsOf(to);
+        const float w = from.rect() ? from.rect()->width : 0;
+        return board::checkNeighbours(a.x, a.y, b.x, b.y, w).adjacent;
+    };
+    // Depth-first over the word's own boxes: at most its length deep, few branches each.
+    std::vector<bool> used(boxes.size(), false);
+    std::function<bool(std::size_t, std::size_t)> extend = [&](std::size_t at, std::size_t depth) {
+        if (depth == letters.size()) return true;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            if (used[i] || letterOf(*boxes[i]) != std::u32string(1, letters[depth])) continue;
+            if (!adjacent(*boxes[at], *boxes[i])) continue;
+            used[i] = true;
+            if (extend(i, depth + 1)) return true;
+            used[i] = false;
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (letterOf(*boxes[i]) != std::u32string(1, letters[0])) continue;
+        used.assign(boxes.size(), false);
+        used[i] = true;
+        if (extend(i, 1)) return true;
+    }
+    return false;
+}
+
+bool DeadEndWatch::boardAtRest() const {
+    GlobalManager* g = GlobalManager::instance();
+    GameObject* board = g ? g->spawnArea.get() : nullptr;
+    if (!board) return false;
+    for (std::size_t i = 0; i < board->childCount(); ++i) {
+        GameObject* b = board->child(i);
+        if (!b->body() || b->isDestroyed()) continue;
+        if (b->localScale().x < 1) return false;  // still growing in
+        const Vec2 v = engine().physics().velocity(*b);
+        if (v.x > kRestSpeed || -v.x > kRestSpeed || v.y > kRestSpeed || -v.y > kRestSpeed) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DeadEndWatch::check() {
+    GlobalManager* g = GlobalManager::instance();
+    if (!g || !g->actionAllowed || g->currentWords.empty() || g->touchedLetter.get()) return false;
+    GameObject* board = g->spawnArea.get();
+    GameObject* panel = deadEndPanel.get();
+    if (!board || !board->activeInHierarchy() || (panel && panel->activeSelf())) return false;
+    std::size_t boxes = 0;
+    for (std::size_t i = 0; i < board->childCount(); ++i) {
+        if (board->child(i)->body() && !board->child(i)->isDestroyed()) ++boxes;
+    }
+    // Only a board that changed since the last look (a word found, the drop done) is traced.
+    if (boxes == 0 || boxes == boxesSeen_ || !boardAtRest()) return false;
+    boxesSeen_ = boxes;
+    for (const Lettrails& word : g->currentWords) {
+        if (traceable(*board, word)) return false;
+    }
+    log("Dead end: no word left can be traced");
+    setShown(deadEndPanel, true);
+    return true;
+}
+
+void DeadEndWatch::restartLevel() {
+    setShown(deadEndPanel, false);
+    boxesSeen_ = 0;
+    GlobalManager* g = GlobalManager::instance();
+    if (!g || !g->gameButtonManager) return;
+    g->gameButtonManager->backFromGameArea();
+    g->gameButtonManager->startGame();
+}
+
+}  // namespace lettrail
