@@ -155,7 +155,9 @@ std::vector<std::string> engineFaults(const LevelData& level, const TheGrid& gri
     }
     DeterministicRandom random(engine.seed, "level " + std::to_string(level.id));
     for (const auto& order : orders.finishingOrders(engine.randomOrders + 1, random)) {
-        if (order == listOrder) continue;
+        // The replay traces mapList; an order that needs another path for a word with a
+        // repeated letter would only show that, not a fault of the level.
+        if (order == listOrder || !orders.followsMapList(order)) continue;
         why.clear();
         if (!engine.play(level, order, why)) {
             faults.push_back("the engine refuses the order " + orderText(order) +

@@ -203,6 +203,21 @@ bool WordOrders::traceable(const std::vector<std::size_t>& found, std::size_t wo
     return traceableOn(boardAfter(mask), word);
 }
 
+bool WordOrders::followsMapList(const std::vector<std::size_t>& order) const {
+    GravityBoard board(rows_, columns_);
+    for (const std::size_t w : order) {
+        if (w >= boxes_.size()) return false;
+        std::optional<BoardCell> previous;
+        for (const BoxId id : boxes_[w]) {
+            const std::optional<BoardCell> cell = board.cellOf(id);
+            if (!cell || (previous && !sideBySide(*previous, *cell))) return false;
+            previous = cell;
+        }
+        board.remove(boxes_[w]);
+    }
+    return true;
+}
+
 std::vector<std::vector<std::size_t>> WordOrders::finishingOrders(
     std::size_t count, DeterministicRandom& random) const {
     std::vector<std::vector<std::size_t>> orders;

@@ -58,6 +58,11 @@ public:
     /// Whether word `word` can be traced once the words of `found` are gone.
     bool traceable(const std::vector<std::size_t>& found, std::size_t word) const;
 
+    /// Whether `order` can be played tracing each word along its own mapList, as the tutorial
+    /// hand and the engine replay do; a word with a repeated letter may be traceable only along
+    /// another path, which a player finds but a replay of mapList does not.
+    bool followsMapList(const std::vector<std::size_t>& order) const;
+
     /// Up to `count` distinct orders that finish the level, each step chosen at random among the
     /// words whose finding keeps the level winnable; fewer when there are not so many. Empty
     /// when the level cannot be finished at all.

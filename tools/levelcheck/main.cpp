@@ -1,6 +1,12 @@
 // lettrail-levelcheck: checks level files the way the game will play them.
 //
-//   lettrail-levelcheck [--json] [--board WxH] FILE...
+//   lettrail-levelcheck [--json] [--board WxH] [--model-only] [--orders N] FILE...
+//
+// Each level is checked on the column-gravity model (every order of found words included) and
+// played in the game's own engine, headless: in list order and in N more orders (default 3)
+// drawn from those the model finishes, with seed 1. Where the two disagree the level is faulty;
+// where the engine refuses a word its report names the level, the word and its boxes.
+// --model-only leaves the engine out.
 //
 // Prints one line per problem, naming the file, island, level index and id; "FILE: ok" for a
 // clean file. With --json prints one JSON object instead:
@@ -25,6 +31,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/EngineReplay.h"
 #include "common/LevelChecker.h"
 #include "core/LevelFileCodec.h"
 
@@ -34,7 +41,8 @@ namespace {
 constexpr int kFaulty = 1;
 constexpr int kUnreadable = 2;
 
-constexpr const char* kUsageText = "usage: lettrail-levelcheck [--json] [--board WxH] FILE...\n";
+constexpr const char* kUsageText =
+    "usage: lettrail-levelcheck [--json] [--board WxH] [--model-only] [--orders N] FILE...\n";
 
 struct FileReport {
     std::string file;
@@ -44,7 +52,13 @@ struct FileReport {
     std::size_t deadEndLevels = 0;
 };
 
-FileReport checkOne(const std::string& file, boxspacing::BoardSpace board) {
+struct Settings {
+    boxspacing::BoardSpace board;
+    bool engine = true;
+    std::size_t orders = 3;
+};
+
+FileReport checkOne(const std::string& file, const Settings& settings) {
     FileReport report{file, {}, {}, 0, 0};
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -56,14 +70,18 @@ FileReport checkOne(const std::string& file, boxspacing::BoardSpace board) {
         report.error = "cannot be read";
         return report;
     }
-    auto problems = LevelChecker::checkFile(text, board);
+    const auto joined = LevelFileCodec::joinPieces(text);
+    const auto catalog =
+        joined ? LevelFileCodec::decodeCatalog(joined.value()) : Result<LevelCatalog>::failure("");
+    // The engine plays the levels where the file puts them.
+    EngineReplay replay(catalog ? catalog.value() : LevelCatalog{});
+    const EngineCheck engine = settings.engine ? replay.check(settings.orders, 1) : EngineCheck{};
+    auto problems = LevelChecker::checkFile(text, settings.board, engine);
     if (!problems) {
         report.error = problems.error().message;
         return report;
     }
     report.problems = std::move(problems).value();
-    // checkFile() has read the file already, so it decodes here too.
-    const auto catalog = LevelFileCodec::decodeCatalog(LevelFileCodec::joinPieces(text).value());
     if (catalog) {
         for (const auto& [island, levels] : catalog.value())
             report.levels += levels.size();
@@ -101,7 +119,7 @@ nlohmann::json toJson(const FileReport& report) {
 
 int run(const std::vector<std::string>& args) {
     bool json = false;
-    boxspacing::BoardSpace board;
+    Settings settings;
     std::vector<std::string> files;
     bool optionsDone = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -119,7 +137,18 @@ int run(const std::vector<std::string>& args) {
                           << kUsageText;
                 return kUnreadable;
             }
-            board = parsed.value();
+            settings.board = parsed.value();
+        } else if (arg == "--model-only") {
+            settings.engine = false;
+        } else if (arg == "--orders" && i + 1 < args.size()) {
+            const std::string& value = args[++i];
+            if (value.empty() || value.size() > 4 ||
+                value.find_first_not_of("0123456789") != std::string::npos) {
+                std::cerr << "lettrail-levelcheck: --orders needs a whole number up to 9999\n"
+                          << kUsageText;
+                return kUnreadable;
+            }
+            settings.orders = static_cast<std::size_t>(std::stoul(value));
         } else {
             std::cerr << "lettrail-levelcheck: unknown or incomplete argument \"" << arg << "\"\n"
                       << kUsageText;
@@ -135,7 +164,7 @@ int run(const std::vector<std::string>& args) {
     nlohmann::json out = nlohmann::json::object();
     out["files"] = nlohmann::json::array();
     for (const std::string& file : files) {
-        const FileReport report = checkOne(file, board);
+        const FileReport report = checkOne(file, settings);
         if (!report.error.empty()) {
             status = kUnreadable;
         } else if (!report.problems.empty() && status == 0) {

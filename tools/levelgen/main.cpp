@@ -2,7 +2,12 @@
 //
 //   lettrail-levelgen --content DIR --lang TR|EN|ES|DE --out FILE [options]
 //   lettrail-levelgen --content DIR --out-dir DIR [--all] [options]   (all four dataXX.json)
-//   options: --seed N (default 1), --islands N (25), --levels N (30), --board WxH (500x700)
+//   options: --seed N (default 1), --islands N (25), --levels N (30), --board WxH (500x700),
+//            --orders N (3), --model-only
+//
+// A level is kept only when no order of found words leaves it unwinnable (on the column-gravity
+// model) and the game's own engine, played headless, finishes it in list order and in N more
+// orders the model finishes; --model-only leaves the engine out.
 //
 // Every file is decoded and checked again as a whole before it is written, and nothing is
 // written unless every language asked for was built. Prints one summary line per language.
@@ -21,6 +26,7 @@
 #include <vector>
 #include "common/ToolMain.h"
 
+#include "common/EngineReplay.h"
 #include "common/LevelChecker.h"
 #include "common/LevelGenerator.h"
 #include "common/WordList.h"
@@ -35,7 +41,8 @@ constexpr int kUsage = 2;
 constexpr std::string_view kUsageText =
     "usage: lettrail-levelgen --content DIR --lang TR|EN|ES|DE --out FILE [options]\n"
     "       lettrail-levelgen --content DIR --out-dir DIR [--all] [options]\n"
-    "options: --seed N (default 1)  --islands N (25)  --levels N (30)  --board WxH (500x700)\n";
+    "options: --seed N (default 1)  --islands N (25)  --levels N (30)  --board WxH (500x700)\n"
+    "         --orders N (3)  --model-only\n";
 
 struct Arguments {
     std::string content;
@@ -43,6 +50,8 @@ struct Arguments {
     std::string out;
     std::string outDir;
     GeneratorOptions options;
+    bool engine = true;
+    std::size_t orders = 3;
 };
 
 std::optional<std::uint64_t> parseNumber(std::string_view text) {
@@ -63,6 +72,10 @@ Result<Arguments> parseArguments(const std::vector<std::string>& args) {
         const std::string& name = args[i];
         if (name == "--all") {
             all = true;
+            continue;
+        }
+        if (name == "--model-only") {
+            out.engine = false;
             continue;
         }
         if (i + 1 >= args.size()) return R::failure(name + " needs a value");
@@ -88,6 +101,10 @@ Result<Arguments> parseArguments(const std::vector<std::string>& args) {
             }
             (name == "--islands" ? out.options.islands : out.options.levels) =
                 static_cast<int>(*count);
+        } else if (name == "--orders") {
+            const auto count = parseNumber(value);
+            if (!count || *count > 9999) return R::failure("--orders must be 0 to 9999");
+            out.orders = static_cast<std::size_t>(*count);
         } else if (name == "--board") {
             const auto board = boxspacing::parse(value);
             if (!board) return R::failure(board.error().message);
@@ -136,7 +153,11 @@ int run(const std::vector<std::string>& args) {
         std::cerr << "lettrail-levelgen: " << parsed.error().message << "\n" << kUsageText;
         return kUsage;
     }
-    const Arguments& arguments = parsed.value();
+    Arguments arguments = parsed.value();
+    // Drafts are played alone, each at the place its id names.
+    EngineReplay replay;
+    if (arguments.engine)
+        arguments.options.engine = replay.check(arguments.orders, arguments.options.seed);
     const Status usable = LevelGenerator::checkOptions(arguments.options);
     if (!usable) {
         std::cerr << "lettrail-levelgen: " << usable.error().message << "\n";
