@@ -3,7 +3,7 @@
 //   lettrail-levelgen --content DIR --lang TR|EN|ES|DE --out FILE [options]
 //   lettrail-levelgen --content DIR --out-dir DIR [--all] [options]   (all four dataXX.json)
 //   options: --seed N (default 1), --islands N (25), --levels N (30), --board WxH (500x700),
-//            --orders N (3), --model-only
+//            --orders N (1), --model-only
 //
 // A level is kept only when no order of found words leaves it unwinnable (on the column-gravity
 // model) and the game's own engine, played headless, finishes it in list order and in N more
@@ -42,7 +42,7 @@ constexpr std::string_view kUsageText =
     "usage: lettrail-levelgen --content DIR --lang TR|EN|ES|DE --out FILE [options]\n"
     "       lettrail-levelgen --content DIR --out-dir DIR [--all] [options]\n"
     "options: --seed N (default 1)  --islands N (25)  --levels N (30)  --board WxH (500x700)\n"
-    "         --orders N (3)  --model-only\n";
+    "         --orders N (1)  --model-only\n";
 
 struct Arguments {
     std::string content;
@@ -51,7 +51,7 @@ struct Arguments {
     std::string outDir;
     GeneratorOptions options;
     bool engine = true;
-    std::size_t orders = 3;
+    std::size_t orders = 1;
 };
 
 std::optional<std::uint64_t> parseNumber(std::string_view text) {
@@ -147,17 +147,27 @@ Status writeFile(const std::filesystem::path& file, const std::string& text) {
     return success();
 }
 
+// How many levels of `catalog` the engine does not play through where they stand; each is named
+// on the error stream.
+std::size_t engineRefusals(const LevelCatalog& catalog, const Arguments& arguments) {
+    EngineReplay replay(catalog);
+    std::size_t refused = 0;
+    for (const LevelProblem& problem :
+         LevelChecker::checkCatalog(catalog, arguments.options.board,
+                                    replay.check(arguments.orders, arguments.options.seed))) {
+        ++refused;
+        std::cerr << LevelChecker::describe("engine", problem) << "\n";
+    }
+    return refused;
+}
+
 int run(const std::vector<std::string>& args) {
     const Result<Arguments> parsed = parseArguments(args);
     if (!parsed) {
         std::cerr << "lettrail-levelgen: " << parsed.error().message << "\n" << kUsageText;
         return kUsage;
     }
-    Arguments arguments = parsed.value();
-    // Drafts are played alone, each at the place its id names.
-    EngineReplay replay;
-    if (arguments.engine)
-        arguments.options.engine = replay.check(arguments.orders, arguments.options.seed);
+    const Arguments& arguments = parsed.value();
     const Status usable = LevelGenerator::checkOptions(arguments.options);
     if (!usable) {
         std::cerr << "lettrail-levelgen: " << usable.error().message << "\n";
@@ -175,8 +185,26 @@ int run(const std::vector<std::string>& args) {
             std::cerr << "lettrail-levelgen: " << categories.error().message << "\n";
             return kUsage;
         }
-        const auto catalog =
-            LevelGenerator::generate(categories.value(), language, arguments.options);
+        auto catalog = LevelGenerator::generate(categories.value(), language, arguments.options);
+        if (catalog && arguments.engine) {
+            // Playing the finished catalog reuses one engine for every level, far faster than
+            // playing each draft on its own; only when the engine refuses a level is the
+            // language built again with every draft played, so what is kept is what it plays.
+            const std::size_t refused = engineRefusals(catalog.value(), arguments);
+            if (refused > 0) {
+                std::cout << code << ": the engine refused " << refused
+                          << " levels; building again with every draft played\n";
+                EngineReplay drafts;
+                GeneratorOptions played = arguments.options;
+                played.engine = drafts.check(arguments.orders, arguments.options.seed);
+                catalog = LevelGenerator::generate(categories.value(), language, played);
+                if (catalog && engineRefusals(catalog.value(), arguments) > 0) {
+                    std::cerr << "lettrail-levelgen: " << code
+                              << ": the engine refuses levels it played through as drafts\n";
+                    return kBuildFailed;
+                }
+            }
+        }
         if (!catalog) {
             std::cerr << "lettrail-levelgen: " << catalog.error().message << "\n";
             return kBuildFailed;
