@@ -1,6 +1,7 @@
 #include "board/LetterControl.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "board/BoardGeometry.h"
 #include "board/LevelManager.h"
@@ -40,15 +41,24 @@ void LetterControl::eventAssigner(GameObject& newLetter) {
 void LetterControl::releaseCheck() {
     GlobalManager* g = GlobalManager::instance();
     if (!g || !g->actionAllowed || !engine().input().releasedPrimary()) return;
-    if (g->touchedLetter) {
-        checkCorrectness();
-        setKelimeCount();
+    // A failure here is this frame's only: it is logged and the drag is dropped, so the board
+    // is at rest for the next touch.
+    try {
+        if (g->touchedLetter) {
+            checkCorrectness();
+            setKelimeCount();
+        }
+        g->touchedLetter = {};
+        resetAll();
+        selectedLetters.clear();
+        paintedLetters.clear();
+        // Hint-revealed boxes get their colour back here once the scene has a hint manager.
+    } catch (const std::exception& e) {
+        log(std::string("LetterControl Update: ") + e.what());
+        g->touchedLetter = {};
+        selectedLetters.clear();
+        paintedLetters.clear();
     }
-    g->touchedLetter = {};
-    resetAll();
-    selectedLetters.clear();
-    paintedLetters.clear();
-    // Hint-revealed boxes get their colour back here once the scene has a hint manager.
 }
 
 void LetterControl::firstTouchLetter(GameObject& letterContainer) {

@@ -53,7 +53,8 @@ void MeasureManager::fitBoard(int rows, int columns) {
     GameObject* ground = floor.get();
     if (!b || !frame || !frame->rect() || !ground || marbleWidth <= 0) return;
     const float box = marbleWidth;
-    const float floorTop = ground->localPosition().y + (ground->rect() ? ground->rect()->height / 2 : 0);
+    const float floorTop =
+        ground->localPosition().y + (ground->rect() ? ground->rect()->height / 2 : 0);
     const float gridWidth = box * static_cast<float>(columns) + static_cast<float>(columns - 1);
     const float spawnY = floorTop + box * (static_cast<float>(rows) + kSpawnRowAboveGrid);
     // From the floor to the top of a box at the spawn row.

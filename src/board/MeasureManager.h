@@ -27,8 +27,8 @@ public:
     ObjectHandle spawnPointArea;  ///< lays its children out in one row, evenly over its width
     ObjectHandle spawnArea;       ///< the board area, sized like spawnPointArea
     std::string spawnerTemplate = "board/spawnpoint";
-    float marbleWidth = 0;   ///< UI units
-    float marbleHeight = 0;  ///< UI units, always equal to marbleWidth
+    float marbleWidth = 0;    ///< UI units
+    float marbleHeight = 0;   ///< UI units, always equal to marbleWidth
     ObjectHandle board;       ///< the physics space holding the areas, the floor and the boxes
     ObjectHandle boardFrame;  ///< the canvas space the board is drawn to fill
     ObjectHandle floor;       ///< the body the bottom row rests on

@@ -128,8 +128,9 @@ void GlobalManager::resolveReferences() {
 void GlobalManager::start() {
     if (inert_) return;
     readSceneSettings();
-    if (isTest) setShown(testArea, true);
+    // The test panel is found by resolveReferences: shown before it, it never appears.
     resolveReferences();
+    if (isTest) setShown(testArea, true);
     actionAllowed = false;
     if (languageManager) languageManager->initLang();
     engine().addStateProvider(this, [this](nlohmann::json& out) { publishState(out); });
@@ -175,13 +176,17 @@ void GlobalManager::mainMenu() {
 }
 
 void GlobalManager::initLevel() {
-    movedOnByLeave_ = false;
+    ++levelGeneration_;
+    boardLeft_ = false;
+    positionStored_ = false;
     levelFinished_ = false;
+    stopRoutine(endLevelRoutine_);
     stopRoutine(waiterRoutine_);
     if (letterControl) letterControl->clearDrag();
     stopPiriltis();
     if (!levelBase || !permData) return;
     permData->fitPositionToCatalog(getLang());
+    if (reopenPendingStep()) return;
     if (!levelBase->prepareGridData()) {
         log("initLevel: no level to start");
         return;
@@ -198,8 +203,9 @@ void GlobalManager::initLevel() {
     allowAction();
     if (levelManager) levelManager->applyProgress();
     if (gameButtonManager) gameButtonManager->toplaActionAllowed = true;
+    // startTimer() would reset a second time and say "Timer is Off" twice at the first level.
     resetTimer();
-    startTimer();
+    gameTimer = startRoutine(timer());
     allowAction();
     startWaiter = startRoutine(disallowWaitAndAllowAction(2.5));
     if (islandManager) {
@@ -281,7 +287,16 @@ void GlobalManager::checkNextLevel() {
 
 void GlobalManager::endLevelAction() {
     levelFinished_ = true;
-    endLevelRoutine_ = startRoutine(endLevelWaiter());
+    stopRoutine(endLevelRoutine_);
+    endLevelRoutine_ = startRoutine(endLevelWaiter(levelGeneration_));
+}
+
+PermData::Position GlobalManager::positionAfterCurrent() const {
+    if (!permData || !levelBase) return {};
+    const PermData::Position here = permData->position();
+    if (levelBase->getLevelLeft() > 0) return {here.islandNo, here.levelNo + 1};
+    if (here.islandNo < levelBase->getIslandCount()) return {here.islandNo + 1, 1};
+    return here;
 }
 
 void GlobalManager::advancePosition() {
@@ -294,21 +309,94 @@ void GlobalManager::advancePosition() {
     }
 }
 
+bool GlobalManager::collectStep(int amount) {
+    if (!diamondManager || !permData) return false;
+    const PermData::Position to = positionAfterCurrent();
+    const bool moves = to != permData->position();
+    PreferencesStore::Batch move;
+    if (moves) PermData::addPosition(move, getLang(), to);
+    if (!diamondManager->collectCurrentStep(amount, std::move(move))) return false;
+    if (moves) {
+        permData->takePosition(to);
+        positionStored_ = true;
+    }
+    return true;
+}
+
+void GlobalManager::finishGame() {
+    levelFinished_ = false;  // the game is over; nothing moves on from here
+    if (!permData) return;
+    permData->setGameFinished(getLang());
+    if (islandManager) islandManager->showIslandButtons();
+    setShown(endGameArea, true);
+    if (diamondManager) diamondManager->resetToplananIslands();
+}
+
 void GlobalManager::leaveBoard() {
     stopRoutine(endLevelRoutine_);
     // A level must never drop behind the menu.
     stopRoutine(waiterRoutine_);
+    ++levelGeneration_;
     if (letterControl) letterControl->clearDrag();
     for (ObjectHandle* panel : {&endLevelPanel, &endSetPanel, &chestArea, &islandArea, &fireworks,
                                 &toplaPanel, &toplaAdsPanel, &toplaHazinePanel}) {
         setShown(*panel, false);
     }
-    if (soundManager) soundManager->stopClap();
+    if (soundManager) {
+        soundManager->stopClap();
+        soundManager->stopDiamondCollect();
+    }
+    if (animationManager) animationManager->stopPiriltiDiamond();
+    // A reward flight left in the air stops counting: the labels show the stored balance.
+    if (diamondManager) diamondManager->initDiamonds();
+    if (gameButtonManager) gameButtonManager->toplaActionAllowed = true;
+    boardLeft_ = true;
     if (!levelFinished_) return;
     levelFinished_ = false;
-    movedOnByLeave_ = true;
-    advancePosition();
-    if (gameButtonManager) gameButtonManager->toplaActionAllowed = true;
+    if (positionStored_ || !permData || !levelBase) return;  // collectStep moved on already
+    const std::string lang = getLang();
+    if (permData->currentIslandNo >= kFinalIsland) {
+        if (levelBase->getLevelLeft() <= 0) {
+            finishGame();
+        } else {
+            advancePosition();
+        }
+        return;
+    }
+    if (levelBase->getCurrentSetsLevelLeft() != 0) {
+        advancePosition();
+        return;
+    }
+    // A finished set moves on only through its reward panel; a final step never does.
+    if (nextStepKind() == "final") return;
+    permData->setPendingStep(lang);
+    log("Step reward pending: island " + std::to_string(permData->currentIslandNo) + " level " +
+        std::to_string(permData->currentLevelNo));
+}
+
+bool GlobalManager::reopenPendingStep() {
+    const std::string lang = getLang();
+    if (!permData->hasPendingStep(lang)) return false;
+    // The panel of the step is read from the map where the pin stands now.
+    if (islandManager) islandManager->updatePin();
+    if (permData->currentIslandNo >= kFinalIsland || levelBase->getCurrentSetsLevelLeft() != 0 ||
+        nextStepKind() == "final") {
+        log("Step reward pending for a level that ends no set; dropped");
+        permData->clearPendingStep(lang);
+        return false;
+    }
+    log("Step reward reopened: island " + std::to_string(permData->currentIslandNo) + " level " +
+        std::to_string(permData->currentLevelNo));
+    currentWords.clear();
+    disableAction();
+    levelFinished_ = true;
+    if (gameButtonManager) {
+        gameButtonManager->refreshLevelIslandTexts();
+        gameButtonManager->toplaActionAllowed = true;
+    }
+    disableVictoryParticles();
+    nextLevelPanelProcess();
+    return true;
 }
 
 bool GlobalManager::showsEndLevelPanel() const {
@@ -317,28 +405,24 @@ bool GlobalManager::showsEndLevelPanel() const {
     return interval != 0 && permData && permData->currentLevelNo % interval == 0;
 }
 
-Routine GlobalManager::endLevelWaiter() {
+Routine GlobalManager::endLevelWaiter(int generation) {
     disableAction();
     co_await wait(1);
-    if (!permData || !levelBase) co_return;
+    if (generation != levelGeneration_ || !permData || !levelBase) co_return;
     if (permData->currentIslandNo >= kFinalIsland) {
         if (levelBase->getLevelLeft() <= 0) {
-            levelFinished_ = false;  // the game is over; nothing moves on from here
-            permData->setGameFinished(getLang());
-            if (islandManager) islandManager->showIslandButtons();
-            setShown(endGameArea, true);
-            if (diamondManager) diamondManager->resetToplananIslands();
+            finishGame();
             co_return;
         }
         co_await wait(0.2);
-        goToNextLevel();
+        if (generation == levelGeneration_) goToNextLevel();
         co_return;
     }
     // Read before the panel changes anything the rule depends on.
     const bool panelShown = showsEndLevelPanel();
     if (!nextLevelPanelProcess()) co_return;
     co_await wait(panelShown ? 3.0 : 0.2);
-    goToNextLevel();
+    if (generation == levelGeneration_) goToNextLevel();
 }
 
 std::string GlobalManager::nextStepKind() const {
@@ -441,8 +525,8 @@ std::string GlobalManager::getProperCong() {
 }
 
 void GlobalManager::goToNextLevel() {
-    if (movedOnByLeave_) {
-        // The player left the board and the position already moved on (leaveBoard).
+    if (boardLeft_) {
+        // The player left the board; leaveBoard settled the finished level.
         log("goToNextLevel: the level was already left");
         return;
     }
@@ -469,10 +553,7 @@ void GlobalManager::collect(ObjectHandle& collectPanel, int val, int increment) 
     if (!animationManager || !panel || !from || !to || !diamondText) {
         // Without the flight the reward is still paid once and the game moves on.
         log("toplaAction: no collect animation; paying at once");
-        if (diamondManager && !diamondManager->checkCurrentAlreadyToplandi()) {
-            diamondManager->addCurrentToToplanan();
-            diamondManager->increaseDiamond(val);
-        }
+        if (collectStep(val) && diamondManager) diamondManager->initDiamonds();
         if (gameButtonManager) gameButtonManager->toplaActionAllowed = true;
         goToNextLevel();
         return;
@@ -515,7 +596,10 @@ void GlobalManager::toplaActionHazine(int val, int increment) {
 void GlobalManager::nextLevel() {
     if (measureManager) measureManager->destroySpawnPointArea();
     const std::string lang = getLang();
-    if (levelBase && permData) {
+    if (positionStored_) {
+        // The collected reward stored the next position with its payment (collectStep).
+        initLevel();
+    } else if (levelBase && permData) {
         if (levelBase->getLevelLeft() <= 0) {
             nextIsland();
         } else {

@@ -17,6 +17,7 @@
 #include "core/Manager.h"
 #include "platform/ObjectHandle.h"
 #include "platform/RoutineHandle.h"
+#include "progress/PermData.h"
 
 namespace lettrail {
 
@@ -29,7 +30,6 @@ class LetterControl;
 class LevelBase;
 class LevelManager;
 class MeasureManager;
-class PermData;
 class SoundManager;
 
 class GlobalManager : public Manager {
@@ -137,17 +137,35 @@ public:
     void toplaAction(int val, int increment);
     void toplaActionAds(int val, int increment);
     void toplaActionHazine(int val, int increment);
+    /// Pays `amount` for the current step, records the step as collected and moves the position
+    /// on (to the next island after its last level), all in one store transaction; the diamond
+    /// flight that follows only shows what is stored, and nextLevel then starts the stored level
+    /// without moving on again. False, with nothing changed, when the step was paid before.
+    bool collectStep(int amount);
+    /// Where nextLevel moves the player from the current level: the next level of the island,
+    /// level 1 of the next island after its last one, the same place on the catalog's last level.
+    PermData::Position positionAfterCurrent() const;
     /// The kind of the coming step: the name of the first child of the map's next point
     /// ("chest", "island", "final"), or "" for an ordinary step.
     std::string nextStepKind() const;
     /// Whether the end-of-level panel shows after the current level.
     bool showsEndLevelPanel() const;
-    /// The player leaves the board (back key, menu). A finished level still counts: the
-    /// position moves on as it would have, but no level starts behind the menu; the pending
-    /// end-of-level wait and any reward flight then move nothing.
+    /// The player leaves the board (back key, menu). A finished level still counts, but no
+    /// level starts behind the menu and the end-of-level wait and any reward flight of that
+    /// level then move nothing:
+    ///  - a level inside a set moves the position on as it would have;
+    ///  - a finished set whose reward is not yet collected (its panel open, or the wait before
+    ///    it) keeps the position and leaves the step pending (PermData::setPendingStep): the next
+    ///    play reopens the same panel before any level starts;
+    ///  - island 25's last level finishes the game as the wait would have;
+    ///  - a reward being collected has already stored the move on (collectStep).
     void leaveBoard();
     /// True from the end of a level until the game has moved on from it.
     bool levelFinished() const { return levelFinished_; }
+    /// Grows by one when a level starts and when the player leaves the board. Routines and
+    /// flights of a level keep the number it had and act only while it is unchanged, so one
+    /// that ends late never moves a level that started after it.
+    int levelGeneration() const { return levelGeneration_; }
 
     /// How often the level timer has shaken the hint button this scene (diagnostics, tests).
     int hintNudges() const { return hintNudges_; }
@@ -156,7 +174,12 @@ private:
     Routine waiter();
     Routine timer();
     Routine disallowWaitAndAllowAction(double seconds);
-    Routine endLevelWaiter();
+    Routine endLevelWaiter(int generation);
+    /// A step reward left pending for the current position: reopens its panel on the empty
+    /// board and returns true; false (a pending entry that no longer fits is dropped) otherwise.
+    bool reopenPendingStep();
+    /// The last level of island 25 is done: the game is finished for the language.
+    void finishGame();
     void collect(ObjectHandle& collectPanel, int val, int increment);
     /// The first steps of a collect from the step panel: board off, panel and effects closed.
     void closeStepPanel();
@@ -172,7 +195,9 @@ private:
 
     bool inert_ = false;           // a second controller of the scene, on its way out
     bool levelFinished_ = false;   // from the end of a level until the game moved on from it
-    bool movedOnByLeave_ = false;  // leaveBoard moved on; until the next level starts
+    bool boardLeft_ = false;       // leaveBoard ran; until the next level starts
+    bool positionStored_ = false;  // collectStep stored the next position; nextLevel starts it
+    int levelGeneration_ = 0;
     RoutineHandle endLevelRoutine_;
     RoutineHandle waiterRoutine_;  // the 0.2 s wait before the boxes drop
     int hintNudges_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -12,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Base64.h"
+#include "core/LevelValidation.h"
+#include "platform/JsonDepth.h"
 #include "platform/Utf8.h"
 
 namespace lettrail {
@@ -54,6 +57,18 @@ Fault readInt32(const Json& value, std::int32_t& into) {
         into = static_cast<std::int32_t>(number);
         return std::nullopt;
     }
+    // Some writers print every number with a fraction ("id": 1001.0); a whole one is that integer.
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || std::trunc(number) != number) return "expected an integer";
+        if (number < static_cast<double>(lowest) || number > static_cast<double>(highest)) {
+            return (std::fabs(number) < 1e18 ? std::to_string(static_cast<std::int64_t>(number))
+                                             : std::to_string(number)) +
+                   " does not fit a 32-bit integer";
+        }
+        into = static_cast<std::int32_t>(number);
+        return std::nullopt;
+    }
     return "expected an integer";
 }
 
@@ -87,29 +102,8 @@ std::optional<std::int32_t> islandNumber(std::string_view name) {
     return static_cast<std::int32_t>(number);
 }
 
-// A grid index as written in a box name: decimal, "0" or without leading zero.
-std::optional<std::size_t> boxIndex(std::string_view digits) {
-    if (digits.empty() || digits.size() > 9 || (digits.size() > 1 && digits[0] == '0')) {
-        return std::nullopt;
-    }
-    std::size_t number = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        number = number * 10 + static_cast<std::size_t>(c - '0');
-    }
-    return number;
-}
-
-bool namesBox(std::string_view name, std::size_t rows, std::size_t columns) {
-    for (std::size_t cut = 1; cut < name.size(); ++cut) {
-        const auto row = boxIndex(name.substr(0, cut));
-        const auto column = boxIndex(name.substr(cut));
-        if (row && column && *row < rows && *column < columns) return true;
-    }
-    return false;
-}
-
 Result<Json> parseJson(std::string_view text) {
+    if (auto deep = jsondepth::tooDeep(text)) return Result<Json>::failure("not JSON: " + *deep);
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const std::exception& e) {
@@ -124,6 +118,8 @@ std::string dumpJson(const Json& json) {
 Fault readLevel(const Json& json, LevelData& level, std::string& where) {
     if (!json.is_object()) return "expected an object";
     for (const auto& [name, value] : json.get_ref<const Json::object_t&>()) {
+        // A member written as null reads as one left out: its default.
+        if (value.is_null()) continue;
         Fault fault;
         if (name == "id") {
             fault = readInt32(value, level.id);
@@ -151,6 +147,8 @@ Fault readLevel(const Json& json, LevelData& level, std::string& where) {
 Fault readWord(const Json& json, Lettrails& word, std::string& where) {
     if (!json.is_object()) return "expected an object";
     for (const auto& [name, value] : json.get_ref<const Json::object_t&>()) {
+        // A member written as null reads as one left out: its default.
+        if (value.is_null()) continue;
         Fault fault;
         std::string inner;
         if (name == "realWord") {
@@ -173,6 +171,8 @@ Fault readWord(const Json& json, Lettrails& word, std::string& where) {
 Fault readGrid(const Json& json, TheGrid& grid, std::string& where) {
     if (!json.is_object()) return "expected an object";
     for (const auto& [name, value] : json.get_ref<const Json::object_t&>()) {
+        // A member written as null reads as one left out: its default.
+        if (value.is_null()) continue;
         if (name == "theGrid") {
             if (!value.is_array()) {
                 where = ".theGrid";
@@ -647,6 +647,112 @@ std::optional<LevelCatalog> scanCatalog(std::string_view text) {
     return catalog;
 }
 
+// --- the fast reader of a levelarea --------------------------------------------------------------
+//
+// Every level's grid is read once when a file is validated and again when the level starts;
+// through the DOM that was most of the time a start-up spent on a level file. The same rule as
+// for the catalog holds: this reader takes only what nlohmann would read to the same grid, and
+// hands anything else (a fault, a null, a deep value) to the DOM reader and its messages.
+
+bool scanStringArray(Cursor& c, std::vector<std::string>& into) {
+    if (!take(c, '[')) return false;
+    into.clear();
+    skipSpace(c);
+    if (c.at != c.end && *c.at == ']') {
+        ++c.at;
+        return true;
+    }
+    for (;;) {
+        if (!scanStringMember(c, into.emplace_back())) return false;
+        skipSpace(c);
+        if (c.at == c.end) return false;
+        if (*c.at++ == ']') return true;
+        if (c.at[-1] != ',') return false;
+    }
+}
+
+// The members of an object: `member(which)` reads the value of the member whose name is
+// known[which], or of an unknown one (-1), which is skipped.
+template <std::size_t N, class Member>
+bool scanObject(Cursor& c, const std::string_view (&known)[N], Member&& member) {
+    if (!take(c, '{')) return false;
+    skipSpace(c);
+    if (c.at != c.end && *c.at == '}') {
+        ++c.at;
+        return true;
+    }
+    for (;;) {
+        skipSpace(c);
+        std::string_view name;
+        if (c.at == c.end || *c.at != '"' || !scanString(c, name)) return false;
+        // The name may sit in the scratch buffer that the value's string is about to reuse.
+        int which = -1;
+        for (std::size_t i = 0; i < N; ++i) {
+            if (name == known[i]) which = static_cast<int>(i);
+        }
+        if (!take(c, ':')) return false;
+        if (!(which < 0 ? skipValue(c, 1) : member(which))) return false;
+        skipSpace(c);
+        if (c.at == c.end) return false;
+        if (*c.at++ == '}') return true;
+        if (c.at[-1] != ',') return false;
+    }
+}
+
+template <class Item>
+bool scanArray(Cursor& c, Item&& item) {
+    if (!take(c, '[')) return false;
+    skipSpace(c);
+    if (c.at != c.end && *c.at == ']') {
+        ++c.at;
+        return true;
+    }
+    for (;;) {
+        if (!item()) return false;
+        skipSpace(c);
+        if (c.at == c.end) return false;
+        if (*c.at++ == ']') return true;
+        if (c.at[-1] != ',') return false;
+    }
+}
+
+bool scanWord(Cursor& c, Lettrails& word) {
+    static constexpr std::string_view known[] = {"realWord", "word", "mapList", "soru"};
+    return scanObject(c, known, [&](int which) {
+        switch (which) {
+            case 0:
+                return scanStringMember(c, word.realWord);
+            case 1:
+                return scanStringMember(c, word.word);
+            case 2:
+                return scanStringArray(c, word.mapList);
+            default:
+                return scanStringMember(c, word.soru);
+        }
+    });
+}
+
+// The grid, or nullopt when the DOM reader must judge the text.
+std::optional<TheGrid> scanGrid(std::string_view text) {
+    const std::unique_ptr<char[]> scratch(new char[text.size() + 1]);
+    Cursor c{text.data(), text.data() + text.size(), scratch.get()};
+    TheGrid grid;
+    static constexpr std::string_view known[] = {"theGrid", "lettrails"};
+    // A member given twice: nlohmann keeps the last value, so each reading starts afresh.
+    const bool read = scanObject(c, known, [&](int which) {
+        if (which == 0) {
+            grid.theGrid.clear();
+            return scanArray(c, [&] { return scanStringArray(c, grid.theGrid.emplace_back()); });
+        }
+        grid.lettrails.clear();
+        return scanArray(c, [&] { return scanWord(c, grid.lettrails.emplace_back()); });
+    });
+    if (!read) return std::nullopt;
+    skipSpace(c);
+    if (c.at != c.end) return std::nullopt;
+    return grid;
+}
+
 }  // namespace
 
 std::vector<std::string> LevelFileCodec::splitPieces(std::string_view text) {
@@ -737,6 +843,7 @@ Result<LevelCatalog> LevelFileCodec::decodeCatalog(std::string_view joinedBase64
 
 Result<TheGrid> LevelFileCodec::parseGrid(std::string_view levelarea) {
     try {
+        if (std::optional<TheGrid> fast = scanGrid(levelarea)) return std::move(*fast);
         Result<Json> parsed = parseJson(levelarea);
         if (!parsed) return Result<TheGrid>::failure("levelarea: " + parsed.error().message);
         TheGrid grid;
@@ -751,69 +858,11 @@ Result<TheGrid> LevelFileCodec::parseGrid(std::string_view levelarea) {
 }
 
 Status LevelFileCodec::validateLevel(const LevelData& level) {
-    Result<TheGrid> parsed = parseGrid(level.levelarea);
-    if (!parsed) return Status::failure(parsed.error().message);
-    const TheGrid& grid = parsed.value();
-
-    const auto& rows = grid.theGrid;
-    if (rows.empty()) return Status::failure("the grid has no rows");
-    const std::size_t columns = rows[0].size();
-    if (columns == 0) return Status::failure("row 0 has no cells");
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        if (rows[r].size() != columns) {
-            return Status::failure("row " + std::to_string(r) + " has " +
-                                   std::to_string(rows[r].size()) + " cells, row 0 has " +
-                                   std::to_string(columns));
-        }
-    }
-
-    if (grid.lettrails.empty()) return Status::failure("the level has no words");
-    for (std::size_t w = 0; w < grid.lettrails.size(); ++w) {
-        for (const std::string& box : grid.lettrails[w].mapList) {
-            if (!namesBox(box, rows.size(), columns)) {
-                return Status::failure("mapList entry \"" + box + "\" of word " +
-                                       std::to_string(w) + " names no box of the " +
-                                       std::to_string(rows.size()) + "x" + std::to_string(columns) +
-                                       " grid");
-            }
-        }
-    }
-
-    if (level.kelimeCount < 0 ||
-        static_cast<std::size_t>(level.kelimeCount) != grid.lettrails.size()) {
-        return Status::failure("kelimeCount " + std::to_string(level.kelimeCount) + " but " +
-                               std::to_string(grid.lettrails.size()) + " words");
-    }
-    return success();
+    return LevelValidation::checkShape(level);
 }
 
 Status LevelFileCodec::validateCatalog(const LevelCatalog& catalog) {
-    if (catalog.empty()) return Status::failure("the catalog has no islands");
-    std::int64_t expected = 1;
-    for (const auto& [island, levels] : catalog) {
-        if (island != expected) {
-            if (expected == 1) {
-                return Status::failure("the first island is " + std::to_string(island) +
-                                       "; islands are numbered from 1");
-            }
-            return Status::failure("island " + std::to_string(expected) + " is missing: island " +
-                                   std::to_string(expected - 1) + " is followed by island " +
-                                   std::to_string(island));
-        }
-        if (levels.empty()) {
-            return Status::failure("island " + std::to_string(island) + " has no levels");
-        }
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            Status valid = validateLevel(levels[i]);
-            if (!valid) {
-                return Status::failure("island " + std::to_string(island) + ", level " +
-                                       std::to_string(i) + " (id " + std::to_string(levels[i].id) +
-                                       "): " + valid.error().message);
-            }
-        }
-        ++expected;
-    }
-    return success();
+    return LevelValidation::validateCatalog(catalog);
 }
 
 std::string LevelFileCodec::boxName(std::size_t row, std::size_t column) {

@@ -10,10 +10,14 @@
 //
 // Traps:
 // - Reading checks the shape only (types, island names). A catalog that reads fine can still hold
-//   levels that cannot be played: run validateCatalog() before trusting a file.
-// - A member missing from a level object keeps the default of LevelData.h; an unknown member is
-//   ignored, because the server's files may carry more. A member that is present with the wrong
-//   type (null included) is refused. Numbers must be integers that fit int32; 3.0 is refused.
+//   levels that cannot be played: run LevelValidation::validateCatalog() before trusting a file.
+// - A member missing from a level object, or written as null, keeps the default of LevelData.h;
+//   an unknown member is ignored (never copied), because the server's files may carry more. A
+//   member present with another type is refused. Numbers must be integers that fit int32; a
+//   whole number written with a fraction or an exponent (1001.0, 1e3) is that integer, 1.5 is
+//   refused.
+// - A text nested deeper than jsondepth::kMaxDepth is refused as not JSON before any value of it
+//   is built (JsonDepth.h).
 // - Box names are ambiguous once a grid has 11 rows or columns: "110" is row 1 column 10 and row
 //   11 column 0. A mapList entry is accepted when any reading of it names a box of the grid.
 // - Errors name a JSON path, "$.3[2].kategori: expected a string"; paths inside a levelarea
@@ -58,22 +62,17 @@ public:
     static Result<LevelCatalog> decodeCatalog(std::string_view joinedBase64);
 
     /// The grid and words of a level's `levelarea` text. Shape faults as for parseCatalog(),
-    /// prefixed "levelarea: "; a missing "theGrid" or "lettrails" gives an empty one (which
-    /// validateLevel() refuses), a missing "soru" is "".
+    /// prefixed "levelarea: "; a missing or null "theGrid" or "lettrails" gives an empty one
+    /// (which validateLevel() refuses), a missing or null "soru" is "".
     static Result<TheGrid> parseGrid(std::string_view levelarea);
 
     // --- checking --------------------------------------------------------------------------------
 
-    /// Whether `level` can be played: its levelarea parses; the grid has at least one row and
-    /// one column, every row as many cells as row 0; there is at least one word; every mapList
-    /// entry names a box of the grid; kelimeCount is the number of words. The message names the
-    /// first fault ("row 2 has 3 cells, row 0 has 4"). Rows, words and cells count from 0.
-    /// Not checked: the letters in the cells, word against realWord, the row and column fields.
+    /// LevelValidation::checkShape(): the level's own rules without the board's size limits
+    /// (kept for the level tools, which judge the size on a board of their choosing).
     static Status validateLevel(const LevelData& level);
 
-    /// Whether every level is valid, islands are numbered 1, 2, 3 ... without a gap and none is
-    /// empty. Refuses an empty catalog. The message names island, level index and id of the first
-    /// faulty level: "island 3, level 2 (id 3002): kelimeCount 3 but 2 words".
+    /// LevelValidation::validateCatalog() on the game's board.
     static Status validateCatalog(const LevelCatalog& catalog);
 
     /// The name of the box at `row`, `column` (0-based): "02", "110".

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <variant>
 
 #include "board/LetterControl.h"
 #include "board/LevelManager.h"
@@ -281,8 +282,8 @@ ReplayOutcome LevelReplay::play(int islandNo, int levelNo, const std::vector<int
     GlobalManager& g = *GlobalManager::instance();
     auto level = g.levelBase->getLevelData(islandNo, levelNo - 1);
     if (!level) {
-        out.failure = "no level " + std::to_string(levelNo) + " on island " +
-                      std::to_string(islandNo);
+        out.failure =
+            "no level " + std::to_string(levelNo) + " on island " + std::to_string(islandNo);
         return out;
     }
     // The start of a play counts from here: the scene load took frames of its own.
@@ -307,8 +308,8 @@ ReplayOutcome LevelReplay::play(int islandNo, int levelNo, const std::vector<int
         const Lettrails& word = words[static_cast<std::size_t>(index)];
         if (!run.trace(word)) {
             out.failedWord = index;
-            out.failure = "level " + std::to_string(level->id) + " word " +
-                          std::to_string(index) + " " + out.failure;
+            out.failure = "level " + std::to_string(level->id) + " word " + std::to_string(index) +
+                          " " + out.failure;
             break;
         }
         if (!run.settle(kFallLimit)) {
@@ -322,7 +323,21 @@ ReplayOutcome LevelReplay::play(int islandNo, int levelNo, const std::vector<int
         run.checkCells("after " + word.realWord, kCellTolerance, out.maxCellError);
     }
     out.finished = out.failure.empty() && g.currentWords.empty();
-    out.seconds -= began;
+    if (out.finished && options_.afterLastWord > 0) {
+        const double until = engine_->time() + options_.afterLastWord;
+        while (engine_->time() < until)
+            engine_->frame();
+    }
+    out.seconds = engine_->time() - began;
+    for (const auto& [key, value] : prefs.all()) {
+        out.stored += key + "=";
+        if (const auto* i = std::get_if<std::int32_t>(&value)) {
+            out.stored += std::to_string(*i);
+        } else {
+            out.stored += std::get<std::string>(value);
+        }
+        out.stored += "\n";
+    }
     return out;
 }
 

@@ -5,6 +5,9 @@
 // pointer events a finger gives, so what it reports is what a player meets. Waiting is cut
 // short, not skipped: the replay moves on as soon as nothing on the board moves.
 //
+// One replay at a time: each holds a whole game, and a game has one controller (the scene's
+// GlobalManager::instance).
+//
 // While it plays it holds the board against the column-gravity picture of it: every box in its
 // grid column, rows in order, each at the height of the boxes still below it.
 
@@ -28,6 +31,9 @@ struct ReplayOptions {
     /// Frame lengths in seconds, used in turn; none means 1/60 s frames.
     std::vector<double> frameLengths;
     std::uint32_t seed = 1;
+    /// Game time played on after the last word, so the end of the level (its routine, a move to
+    /// the next level or a reward panel) is part of the play.
+    double afterLastWord = 0;
 };
 
 struct ReplayBox {
@@ -46,12 +52,14 @@ struct ReplayOutcome {
     float box = 0;       ///< box size, UI units of the board's frame
     float floorTop = 0;  ///< where the bottom row rests, board frame
     std::vector<float> columnX;
-    std::vector<ReplayBox> dropped;               ///< the board after the drop
+    std::vector<ReplayBox> dropped;                 ///< the board after the drop
     std::vector<std::vector<ReplayBox>> afterWord;  ///< the board after each accepted word
     float maxColumnDrift = 0;  ///< largest sideways distance of a box from its column, any frame
     float maxDropError = 0;    ///< largest distance of a box from its cell after the drop
     float maxCellError = 0;    ///< the same after any word
     double seconds = 0;        ///< game time the play took
+    /// The preferences store after the play, one "key=value" a line in key order.
+    std::string stored;
 };
 
 class LevelReplay {

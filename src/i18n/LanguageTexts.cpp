@@ -210,10 +210,11 @@ std::string getSure(std::string_view scene) {
 }
 
 std::string getDeadEnd(std::string_view scene) {
-    return pick(scene, FourTexts{"Kalan kelimeler artık bu tahtada çizilemiyor.",
-                                 "The words left can no longer be traced on this board.",
-                                 "Las palabras que quedan ya no se pueden trazar en este tablero.",
-                                 "Die übrigen Wörter lassen sich auf diesem Brett nicht mehr ziehen."});
+    return pick(scene,
+                FourTexts{"Kalan kelimeler artık bu tahtada çizilemiyor.",
+                          "The words left can no longer be traced on this board.",
+                          "Las palabras que quedan ya no se pueden trazar en este tablero.",
+                          "Die übrigen Wörter lassen sich auf diesem Brett nicht mehr ziehen."});
 }
 
 std::string getDeadEndRestart(std::string_view scene) {

@@ -55,6 +55,25 @@ std::optional<std::string> AssetStore::locate(std::string_view relative) const {
     return std::nullopt;
 }
 
+Result<std::string> AssetStore::read(std::string_view relative, std::size_t maxBytes) const {
+    if (auto path = isSafeRelativePath(relative) ? locate(relative) : std::nullopt) {
+        struct stat st {};
+        if (::stat(path->c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) > maxBytes) {
+            return Result<std::string>::failure(
+                std::string(relative) + ": " + std::to_string(st.st_size) +
+                " bytes, more than the " + std::to_string(maxBytes) + " this file may have");
+        }
+    }
+    // The size is checked again on the bytes read: the file may have grown since.
+    Result<std::string> bytes = read(relative);
+    if (bytes && bytes.value().size() > maxBytes) {
+        return Result<std::string>::failure(
+            std::string(relative) + ": " + std::to_string(bytes.value().size()) +
+            " bytes, more than the " + std::to_string(maxBytes) + " this file may have");
+    }
+    return bytes;
+}
+
 Result<std::string> AssetStore::read(std::string_view relative) const {
     if (!isSafeRelativePath(relative)) {
         return Result<std::string>::failure("asset name not allowed: " + std::string(relative));

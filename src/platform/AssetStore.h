@@ -3,6 +3,7 @@
 // A second folder, given with --assets, overrides single files: a tester drops a level file
 // there and the game reads it instead of the packaged one.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ public:
     std::optional<std::string> locate(std::string_view relative) const;
     /// The file's bytes, or an error naming the file.
     Result<std::string> read(std::string_view relative) const;
+    /// The same, refusing a file of more than `maxBytes` before reading any of it:
+    /// "scenes/Main.json: 61865210 bytes, more than the 4194304 this file may have".
+    Result<std::string> read(std::string_view relative, std::size_t maxBytes) const;
 
     /// True for a relative path that stays inside an asset folder.
     static bool isSafeRelativePath(std::string_view relative);

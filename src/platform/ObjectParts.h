@@ -105,6 +105,11 @@ struct BodyPart {
     /// Velocity the body starts with, UI units of its frame per second (a box is launched down
     /// from its spawn point so it clears the point before the next box of its column appears).
     Vec2 initialVelocity{0, 0};
+    /// When false the collider keeps its full size while the object's own scale changes (a box
+    /// growing in from scale 0 is solid from its first step: a frame may hold several physics
+    /// steps before the growth is drawn, and a box without a collider would fall through the
+    /// one below it).
+    bool colliderFollowsScale = true;
     /// Called after a physics step in which this body began to touch `other`; `point` is the
     /// first contact point in UI units. Not copied when an object is cloned.
     std::function<void(GameObject& other, Vec2 point)> onCollisionBegin;

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <limits>
 
+#include "platform/AssetStore.h"
+#include "platform/JsonDepth.h"
 #include "platform/TemplateLibrary.h"
 
 namespace lettrail {
@@ -21,6 +23,14 @@ struct ReadFailure {
 
 [[noreturn]] void fail(const std::string& path, const std::string& message) {
     throw ReadFailure{path, message};
+}
+
+// The objects of a tree, its root included. Trees are as deep as a file lets them nest.
+std::size_t countObjects(const GameObject& object) {
+    std::size_t count = 1;
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        count += countObjects(*object.child(i));
+    return count;
 }
 
 void requireObject(const json& j, const std::string& path) {
@@ -221,8 +231,9 @@ ButtonPart readButton(const json& j, const std::string& path) {
 
 BodyPart readBody(const json& j, const std::string& path) {
     requireObject(j, path);
-    allowOnly(j, path, {"type", "collider", "freezeRotation", "gravityScale", "bullet",
-                        "initialVelocity"});
+    allowOnly(j, path,
+              {"type", "collider", "freezeRotation", "gravityScale", "bullet", "initialVelocity",
+               "colliderFollowsScale"});
     BodyPart b;
     member(j, "type", path, [&](const json& v, const std::string& p) {
         std::string t = string(v, p);
@@ -241,6 +252,8 @@ BodyPart readBody(const json& j, const std::string& path) {
            [&](const json& v, const std::string& p) { b.freezeRotation = boolean(v, p); });
     member(j, "gravityScale", path,
            [&](const json& v, const std::string& p) { b.gravityScale = number(v, p); });
+    member(j, "colliderFollowsScale", path,
+           [&](const json& v, const std::string& p) { b.colliderFollowsScale = boolean(v, p); });
     member(j, "initialVelocity", path,
            [&](const json& v, const std::string& p) { b.initialVelocity = pair(v, p); });
     member(j, "bullet", path,
@@ -261,10 +274,13 @@ GroupPart readGroup(const json& j, const std::string& path) {
 
 }  // namespace
 
-ObjectReader::ObjectReader(std::string file, TemplateLibrary& templates)
-    : file_(std::move(file)), templates_(templates) {}
+ObjectReader::ObjectReader(std::string file, TemplateLibrary& templates, std::size_t objectsBefore)
+    : file_(std::move(file)), templates_(templates), objectsRead_(objectsBefore) {}
 
 Result<nlohmann::json> ObjectReader::parse(const std::string& file, const std::string& text) {
+    if (auto deep = jsondepth::tooDeep(text)) {
+        return Result<json>::failure(file + ": not valid JSON: " + *deep);
+    }
     try {
         return json::parse(text);
     } catch (const json::exception& e) {
@@ -272,19 +288,33 @@ Result<nlohmann::json> ObjectReader::parse(const std::string& file, const std::s
     }
 }
 
+Result<nlohmann::json> ObjectReader::load(const AssetStore& assets, const std::string& file) {
+    auto text = assets.read(file, kMaxFileBytes);
+    if (!text) return Result<json>::failure(text.error().message);
+    return parse(file, text.value());
+}
+
 Result<std::unique_ptr<GameObject>> ObjectReader::read(const json& root,
                                                        const std::string& rootPath) {
+    // Counted before an object is made, so that a file of millions is refused at the first one
+    // over the budget rather than after it was built.
+    std::size_t read = objectsRead_;
+    auto take = [&](std::size_t objects, const std::string& path) {
+        if (read > kMaxObjects || objects > kMaxObjects - read) {
+            fail(path, "more than " + std::to_string(kMaxObjects) + " objects");
+        }
+        read += objects;
+    };
     // Depth guard: a hand-edited file nested absurdly deep must not exhaust the stack.
     constexpr int kMaxDepth = 64;
     std::function<std::unique_ptr<GameObject>(const json&, const std::string&, int)> build =
         [&](const json& j, const std::string& path, int depth) -> std::unique_ptr<GameObject> {
         if (depth > kMaxDepth) fail(path, "objects nested too deep");
         requireObject(j, path);
-        allowOnly(
-            j, path,
-            {"name", "active", "pos", "scale", "rect", "text", "image", "slider", "input", "scroll",
-             "layout", "particles", "button", "pointer", "body", "group", "physicsSpace", "template",
-             "children"});
+        allowOnly(j, path,
+                  {"name", "active", "pos", "scale", "rect", "text", "image", "slider", "input",
+                   "scroll", "layout", "particles", "button", "pointer", "body", "group",
+                   "physicsSpace", "template", "children"});
         auto nameIt = j.find("name");
         if (nameIt == j.end()) fail(path, "missing member \"name\"");
         std::string name = string(*nameIt, path + ".name");
@@ -295,11 +325,15 @@ Result<std::unique_ptr<GameObject>> ObjectReader::read(const json& root,
         std::unique_ptr<GameObject> object;
         if (auto t = j.find("template"); t != j.end()) {
             std::string templateName = string(*t, path + ".template");
+            auto proto = templates_.prototype(templateName);
+            if (!proto) fail(path + ".template", proto.error().message);
+            take(countObjects(*proto.value()), path);
             auto copy = templates_.instantiate(templateName);
             if (!copy) fail(path + ".template", copy.error().message);
             object = std::move(copy).value();
             object->setName(name);
         } else {
+            take(1, path);
             object = std::make_unique<GameObject>(name);
         }
 
@@ -350,7 +384,9 @@ Result<std::unique_ptr<GameObject>> ObjectReader::read(const json& root,
         return object;
     };
     try {
-        return build(root, rootPath, 0);
+        auto built = build(root, rootPath, 0);
+        objectsRead_ = read;
+        return built;
     } catch (const ReadFailure& f) {
         return Result<std::unique_ptr<GameObject>>::failure(file_ + ": " + f.path + ": " +
                                                             f.message);

@@ -29,7 +29,13 @@
 //   children    list of objects
 // A colour is "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] with channels 0..1. Unknown members are
 // errors, so a misspelt member never passes unnoticed.
+//
+// Limits, so that no file can make the game run out of memory or stack: a scene or template
+// file holds at most kMaxFileBytes and nests at most jsondepth::kMaxDepth deep (both refused
+// before anything is built), and one reader builds at most its object budget, template copies
+// counted with all their objects.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -40,22 +46,38 @@
 
 namespace lettrail {
 
+class AssetStore;
 class TemplateLibrary;
 
 class ObjectReader {
 public:
-    /// `file` is the asset name used in messages; `templates` resolves "template" members.
-    ObjectReader(std::string file, TemplateLibrary& templates);
+    /// The largest scene, scene part or template file, bytes (the game's largest is 66 KB).
+    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+    /// The most objects one scene or template may be made of (the game's scenes have about a
+    /// thousand).
+    static constexpr std::size_t kMaxObjects = 50000;
 
-    /// Builds the object at `json`, whose place in the file is `path` ("objects[2]").
+    /// `file` is the asset name used in messages; `templates` resolves "template" members;
+    /// `objectsBefore` objects of the same scene were built by other readers already.
+    ObjectReader(std::string file, TemplateLibrary& templates, std::size_t objectsBefore = 0);
+
+    /// Builds the object at `json`, whose place in the file is `path` ("objects[2]"). Fails,
+    /// building nothing, when the scene would have more than kMaxObjects objects.
     Result<std::unique_ptr<GameObject>> read(const nlohmann::json& json, const std::string& path);
+    /// Objects of the scene so far: objectsBefore and what this reader built, template copies
+    /// with all their objects.
+    std::size_t objectsRead() const { return objectsRead_; }
 
-    /// Parses file text; the error names the file with the parser's line and column.
+    /// Parses file text; the error names the file with the parser's line and column, or the
+    /// place where it nests deeper than jsondepth::kMaxDepth.
     static Result<nlohmann::json> parse(const std::string& file, const std::string& text);
+    /// Reads `file` from `assets` (at most kMaxFileBytes) and parses it.
+    static Result<nlohmann::json> load(const AssetStore& assets, const std::string& file);
 
 private:
     std::string file_;
     TemplateLibrary& templates_;
+    std::size_t objectsRead_;
 };
 
 }  // namespace lettrail

@@ -53,7 +53,7 @@ struct Physics::Body {
     ObjectHandle object;
     b2Body* body = nullptr;
     b2Fixture* fixture = nullptr;
-    Vec2 lastUiPosition;  // in the frame's UI units
+    Vec2 lastUiPosition;     // in the frame's UI units
     Vec2 fixtureSize{0, 0};  // world units, full width and height
 };
 
@@ -138,6 +138,11 @@ void Physics::discover(GameObject& root) {
 void Physics::rebuildFixture(Body& body, GameObject& object) {
     const BodyPart* part = object.body();
     Vec2 scale = frameScaleOf(object);
+    if (!part->colliderFollowsScale) {
+        scale = object.parent() ? frameScaleOf(*object.parent()) : Vec2{1, 1};
+        // The parent may be the space itself, whose own scale is the frame's unit.
+        if (object.parent() && object.parent()->isPhysicsSpace()) scale = {1, 1};
+    }
     Vec2 size{std::fabs(part->colliderSize.x * scale.x) * k,
               std::fabs(part->colliderSize.y * scale.y) * k};
     if (!differs(size, body.fixtureSize, 1e-6f) && (body.fixture || size.x <= 0 || size.y <= 0)) {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -52,6 +53,33 @@ std::string oneLine(std::string text) {
 bool fileExists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool folderWritable(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    return ::access(folder.c_str(), W_OK) == 0;
+}
+
+/// `path` as an SQLite file URI with `query`; every byte but the plain ones is %-escaped, since
+/// "?", "#" and "%" would otherwise be read as parts of the URI.
+std::string fileUri(const std::string& path, const char* query) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') ||
+                           (b >= '0' && b <= '9') || b == '/' || b == '-' || b == '_' || b == '.' ||
+                           b == '~';
+        if (plain) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[b >> 4];
+            uri += kHex[b & 15];
+        }
+    }
+    return uri + "?" + query;
 }
 
 }  // namespace
@@ -124,6 +152,41 @@ PreferencesStore::Batch& PreferencesStore::Batch::deleteKey(std::string_view key
 
 // --- Opening -------------------------------------------------------------------------------------
 
+int PreferencesStore::readValues(const Database& db, Values& into) {
+    Statement select;
+    int rc = db.prepare("SELECT key, kind, int_value, text_value FROM preferences", select);
+    while (rc == SQLITE_OK) {
+        const int step = sqlite3_step(select.get());
+        if (step == SQLITE_DONE) break;
+        if (step != SQLITE_ROW) {
+            rc = step;
+            break;
+        }
+        sqlite3_stmt* row = select.get();
+        const auto* keyText = static_cast<const char*>(sqlite3_column_blob(row, 0));
+        std::string key(keyText ? keyText : "",
+                        static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        // A credential can only be here if an older build put it there; never hand it out.
+        if (CredentialStore::isCredentialKey(key)) continue;
+        const int kind = sqlite3_column_int(row, 1);
+        if (kind == kKindInt) {
+            const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+            if (value < std::numeric_limits<std::int32_t>::min() ||
+                value > std::numeric_limits<std::int32_t>::max()) {
+                continue;
+            }
+            into.emplace(std::move(key), PrefValue(static_cast<std::int32_t>(value)));
+        } else if (kind == kKindText) {
+            const auto* valueText = static_cast<const char*>(sqlite3_column_blob(row, 3));
+            into.emplace(
+                std::move(key),
+                PrefValue(std::string(valueText ? valueText : "",
+                                      static_cast<std::size_t>(sqlite3_column_bytes(row, 3)))));
+        }
+    }
+    return rc;
+}
+
 PreferencesStore::PreferencesStore(std::string path, Log& log) : path_(std::move(path)), log_(log) {
     try {
         open(/*afterMovingAside=*/false);
@@ -154,8 +217,10 @@ void PreferencesStore::open(bool afterMovingAside) {
         sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db->connection.reset(raw);  // a failed open still hands back a handle to close
     if (rc != SQLITE_OK) {
-        return runOnMemory("cannot open " + path_ + " (" +
-                           (raw ? db->error() : std::string(sqlite3_errstr(rc))) + ")");
+        const std::string why = raw ? db->error() : std::string(sqlite3_errstr(rc));
+        db.reset();
+        if (readReadOnly(why)) return;
+        return runOnMemory("cannot open " + path_ + " (" + why + ")");
     }
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
@@ -188,40 +253,15 @@ void PreferencesStore::open(bool afterMovingAside) {
             "text_value TEXT)");
     }
 
-    Values loaded;
-    if (rc == SQLITE_OK) {
-        Statement select;
-        rc = db->prepare("SELECT key, kind, int_value, text_value FROM preferences", select);
-        while (rc == SQLITE_OK) {
-            const int step = sqlite3_step(select.get());
-            if (step == SQLITE_DONE) break;
-            if (step != SQLITE_ROW) {
-                rc = step;
-                break;
-            }
-            sqlite3_stmt* row = select.get();
-            const auto* keyText = static_cast<const char*>(sqlite3_column_blob(row, 0));
-            std::string key(keyText ? keyText : "",
-                            static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
-            // A credential can only be here if an older build put it there; never hand it out.
-            if (CredentialStore::isCredentialKey(key)) continue;
-            const int kind = sqlite3_column_int(row, 1);
-            if (kind == kKindInt) {
-                const sqlite3_int64 value = sqlite3_column_int64(row, 2);
-                if (value < std::numeric_limits<std::int32_t>::min() ||
-                    value > std::numeric_limits<std::int32_t>::max()) {
-                    continue;
-                }
-                loaded.emplace(std::move(key), PrefValue(static_cast<std::int32_t>(value)));
-            } else if (kind == kKindText) {
-                const auto* valueText = static_cast<const char*>(sqlite3_column_blob(row, 3));
-                loaded.emplace(
-                    std::move(key),
-                    PrefValue(std::string(valueText ? valueText : "",
-                                          static_cast<std::size_t>(sqlite3_column_bytes(row, 3)))));
-            }
-        }
+    // A database can open for writing and still refuse every write (its folder or its WAL index
+    // read-only); taking the write lock once tells so now, before the session counts on it.
+    if (rc == SQLITE_OK && !readOnly) {
+        rc = db->exec("BEGIN IMMEDIATE");
+        if (rc == SQLITE_OK) rc = db->exec("ROLLBACK");
     }
+
+    Values loaded;
+    if (rc == SQLITE_OK) rc = readValues(*db, loaded);
 
     if (rc == SQLITE_OK && readOnly) {
         values_ = std::move(loaded);
@@ -246,11 +286,41 @@ void PreferencesStore::open(bool afterMovingAside) {
     }
     if (reason.empty()) reason = db->error();
     db.reset();
-    if (!isCorruption(rc)) return runOnMemory("cannot open " + path_ + " (" + reason + ")");
+    if (!isCorruption(rc)) {
+        if (readReadOnly(reason)) return;
+        return runOnMemory("cannot open " + path_ + " (" + reason + ")");
+    }
     if (afterMovingAside) {
         return runOnMemory("cannot start a fresh " + path_ + " (" + reason + ")");
     }
     if (moveCorruptAside(reason)) open(/*afterMovingAside=*/true);
+}
+
+bool PreferencesStore::readReadOnly(const std::string& why) {
+    if (!fileExists(path_)) return false;
+    // In a folder that cannot be written SQLite cannot make the WAL index it needs to read a WAL
+    // database, so the file is opened as immutable there; elsewhere read-only first, which still
+    // sees a log another crash left behind, and immutable when even that fails.
+    std::vector<const char*> queries;
+    if (folderWritable(path_)) queries.push_back("mode=ro");
+    queries.push_back("immutable=1");
+    for (const char* query : queries) {
+        Database db;
+        sqlite3* raw = nullptr;
+        const std::string uri = fileUri(path_, query);
+        int rc =
+            sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        db.connection.reset(raw);
+        if (rc != SQLITE_OK) continue;
+        sqlite3_extended_result_codes(raw, 1);
+        Values loaded;
+        if (readValues(db, loaded) != SQLITE_OK) continue;
+        values_ = std::move(loaded);
+        runOnMemory("cannot open " + path_ + " for writing (" + why +
+                    "); read it read-only and write nothing over it");
+        return true;
+    }
+    return false;
 }
 
 bool PreferencesStore::moveCorruptAside(const std::string& why) {

@@ -9,9 +9,13 @@
 // what keeps a commit cheap enough to do on every set. A busy timeout lets a second instance that
 // holds the file briefly (a crashed one being cleaned up) delay a write rather than fail it.
 //
-// The store never fails its caller. When the file cannot be opened it runs on memory for the
-// session; a corrupt file is renamed aside (".corrupt-<time>") and a fresh one started; a write
-// that fails (disk full, I/O error) keeps the change in memory. Each such event logs one line.
+// The store never fails its caller. When the file cannot be opened for writing (a read-only
+// data folder, a full disk) its values are read read-only — as an immutable file where the
+// folder is not writable, since a WAL database cannot be read there otherwise — and the session
+// runs on them in memory, writing nothing over the file; when it cannot be read at all the store
+// runs on memory from empty. A corrupt file is renamed aside (".corrupt-<time>") and a fresh one
+// started; a write that fails (disk full, I/O error) keeps the change in memory. Each such event
+// logs one line.
 //
 // After a failed write, memory is ahead of the file. The store remembers which keys the file
 // lacks and writes them together with the next change, in the same transaction, so the file
@@ -46,7 +50,7 @@ namespace lettrail {
 using PrefValue = std::variant<std::int32_t, std::string>;
 
 class PreferencesStore {
-  public:
+public:
     /// The most bytes a key and its string value may take together. A larger entry is refused
     /// with one log line: it is not a preference, and one that SQLite could never write would
     /// stay pending and keep every later change from reaching the file.
@@ -55,13 +59,13 @@ class PreferencesStore {
     /// Changes that belong together: written to the file in one transaction, all or nothing.
     /// Applied in the order given; a later change to the same key wins.
     class Batch {
-      public:
+    public:
         Batch& setInt(std::string_view key, std::int32_t value);
         Batch& setString(std::string_view key, std::string_view value);
         Batch& deleteKey(std::string_view key);
         bool empty() const { return changes_.empty(); }
 
-      private:
+    private:
         friend class PreferencesStore;
         struct Change {
             std::string key;
@@ -71,7 +75,8 @@ class PreferencesStore {
     };
 
     /// Opens or creates the SQLite file at `path` (e.g. <data dir>/prefs.db) and loads it. Never
-    /// fails: when it cannot open the file it logs one line and keeps values in memory only.
+    /// fails: when it cannot open the file for writing it logs one line and keeps values in
+    /// memory only, starting from those it could read.
     PreferencesStore(std::string path, Log& log);
     /// A store that never touches a file (tests, or no data directory).
     static std::unique_ptr<PreferencesStore> inMemory(Log& log);
@@ -110,12 +115,16 @@ class PreferencesStore {
     /// this connection), so that a full disk can be simulated. Fails when running on memory.
     Status limitPagesForTests(std::uint32_t pages);
 
-  private:
+private:
     struct Database;  // the SQLite connection and its prepared statements
     using Values = std::map<std::string, PrefValue, std::less<>>;
 
     explicit PreferencesStore(Log& log);
     void open(bool afterMovingAside);
+    /// Loads the values of the file opened read-only and runs on memory, with one log line
+    /// giving `why` writing failed. False when the file cannot be read that way either.
+    bool readReadOnly(const std::string& why);
+    static int readValues(const Database& db, Values& into);
     void runOnMemory(const std::string& why);
     bool moveCorruptAside(const std::string& why);
     /// Applies one change to memory and marks the key as not yet in the file.

@@ -17,13 +17,12 @@ SceneManager::~SceneManager() = default;
 bool SceneManager::readIndex() {
     if (index_) return true;
     const std::string file = "scenes/index.json";
-    auto text = assets_.read(file);
-    if (!text) {
-        log_.write("SceneManager: " + text.error().message);
+    auto parsed = ObjectReader::load(assets_, file);
+    if (!parsed) {
+        log_.write("SceneManager: " + parsed.error().message);
         return false;
     }
-    auto parsed = ObjectReader::parse(file, text.value());
-    if (!parsed || !parsed.value().is_object()) {
+    if (!parsed.value().is_object()) {
         log_.write("SceneManager: " + file + ": expected an object of scene name -> number");
         return false;
     }
@@ -60,9 +59,7 @@ Result<std::unique_ptr<Scene>> SceneManager::build(const std::string& name) {
         !name.empty() && name.find('/') == std::string::npos && TemplateLibrary::isValidName(name);
     if (!plain) return R::failure("not a scene name: \"" + name + "\"");
     const std::string file = "scenes/" + name + ".json";
-    auto text = assets_.read(file);
-    if (!text) return R::failure(text.error().message);
-    auto parsed = ObjectReader::parse(file, text.value());
+    auto parsed = ObjectReader::load(assets_, file);
     if (!parsed) return R::failure(parsed.error().message);
     json doc = std::move(parsed).value();
     auto faulty = [&](const std::string& path, const std::string& message) {
@@ -96,11 +93,9 @@ Result<std::unique_ptr<Scene>> SceneManager::build(const std::string& name) {
                 return faulty(at, "expected the name of a shared scene part");
             }
             const std::string partFile = "scenes/" + names[n].get<std::string>() + ".json";
-            auto partText = assets_.read(partFile);
-            if (!partText) return faulty(at, partText.error().message);
-            auto part = ObjectReader::parse(partFile, partText.value());
+            auto part = ObjectReader::load(assets_, partFile);
             if (!part) return faulty(at, part.error().message);
-            const json& shared = part.value();
+            json& shared = part.value();
             if (!shared.is_object() || shared.contains("include")) {
                 return faulty(at, partFile + ": expected an object without an include");
             }
@@ -118,8 +113,8 @@ Result<std::unique_ptr<Scene>> SceneManager::build(const std::string& name) {
                 if (!objects->is_array())
                     return faulty(at, partFile + ": $.objects: expected a list");
                 for (std::size_t i = 0; i < objects->size(); ++i) {
-                    sharedObjects.push_back(
-                        {partFile, "$.objects[" + std::to_string(i) + "]", (*objects)[i]});
+                    sharedObjects.push_back({partFile, "$.objects[" + std::to_string(i) + "]",
+                                             std::move((*objects)[i])});
                 }
             }
         }
@@ -140,7 +135,7 @@ Result<std::unique_ptr<Scene>> SceneManager::build(const std::string& name) {
     json settings = json::object();
     if (auto it = doc.find("settings"); it != doc.end()) {
         if (!it->is_object()) return faulty("$.settings", "expected an object");
-        settings = *it;
+        settings = std::move(*it);
     }
 
     std::vector<std::string> templateNames;
@@ -157,15 +152,18 @@ Result<std::unique_ptr<Scene>> SceneManager::build(const std::string& name) {
     }
 
     auto root = std::make_unique<GameObject>(name);
+    // One cap for the whole scene: its parts, its own objects and every template copy in them.
+    std::size_t built = 0;
     for (const ObjectSource& source : sharedObjects) {
-        ObjectReader reader(source.file, templates_);
+        ObjectReader reader(source.file, templates_, built);
         auto object = reader.read(source.object, source.path);
         if (!object) return R::failure(object.error().message);
+        built = reader.objectsRead();
         root->addChild(std::move(object).value());
     }
     if (auto it = doc.find("objects"); it != doc.end()) {
         if (!it->is_array()) return faulty("$.objects", "expected a list of objects");
-        ObjectReader reader(file, templates_);
+        ObjectReader reader(file, templates_, built);
         for (std::size_t i = 0; i < it->size(); ++i) {
             auto object = reader.read((*it)[i], "$.objects[" + std::to_string(i) + "]");
             if (!object) return R::failure(object.error().message);

@@ -32,9 +32,7 @@ Result<const GameObject*> TemplateLibrary::prototype(std::string_view name) {
     const std::string file = "templates/" + std::string(name) + ".json";
     if (reading_.count(name)) return R::failure(file + ": uses itself through its templates");
 
-    auto text = assets_.read(file);
-    if (!text) return R::failure(text.error().message);
-    auto json = ObjectReader::parse(file, text.value());
+    auto json = ObjectReader::load(assets_, file);
     if (!json) return R::failure(json.error().message);
 
     reading_.insert(std::string(name));

@@ -1,5 +1,8 @@
 #include "progress/DiamondManager.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "core/GlobalManager.h"
 #include "progress/PermData.h"
 
@@ -34,16 +37,28 @@ void DiamondManager::initDiamonds() {
     if (PermData* p = permData()) showBalance(p->diamonds);
 }
 
+int DiamondManager::addSaturated(int balance, std::int64_t delta) {
+    const std::int64_t sum = static_cast<std::int64_t>(balance) + delta;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
+
 void DiamondManager::increaseDiamond(int val) {
-    PermData* p = permData();
-    if (!p) return;
-    p->diamonds += val;
-    p->savePermData();
-    showBalance(p->diamonds);
+    changeBalance(val);
 }
 
 void DiamondManager::decreaseDiamond(int val) {
-    increaseDiamond(-val);
+    // Widened first: -val of the lowest int does not fit an int.
+    changeBalance(-static_cast<std::int64_t>(val));
+}
+
+void DiamondManager::changeBalance(std::int64_t delta) {
+    PermData* p = permData();
+    if (!p) return;
+    p->diamonds = addSaturated(p->diamonds, delta);
+    p->savePermData();
+    showBalance(p->diamonds);
 }
 
 std::string DiamondManager::getKeyword(const std::string& island, const std::string& level) {
@@ -110,7 +125,7 @@ void DiamondManager::addCurrentToToplanan() {
     addToplananIsland(std::to_string(p->currentIslandNo), std::to_string(p->currentLevelNo));
 }
 
-bool DiamondManager::collectCurrentStep(int amount) {
+bool DiamondManager::collectCurrentStep(int amount, PreferencesStore::Batch alsoWrite) {
     PermData* p = permData();
     if (!p || checkCurrentAlreadyToplandi()) return false;
     const std::string lang = sceneLang();
@@ -121,8 +136,8 @@ bool DiamondManager::collectCurrentStep(int amount) {
     }
     std::string& list = *record.value();
     list += getKeyword(std::to_string(p->currentIslandNo), std::to_string(p->currentLevelNo));
-    p->diamonds += amount;
-    PreferencesStore::Batch batch;
+    p->diamonds = addSaturated(p->diamonds, amount);
+    PreferencesStore::Batch batch = std::move(alsoWrite);
     batch.setString(recordKey(lang), list)
         .setInt("adFreqInSec", p->adFreqInSec)
         .setInt("startAdLevel", p->startAdLevel)

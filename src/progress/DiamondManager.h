@@ -8,16 +8,19 @@
 // "toplananIslandDE". The language of an operation is the active scene's (GlobalManager::getLang).
 //
 // Traps:
-//  - The balance has no lower bound: decreaseDiamond trusts its caller to have checked.
+//  - The balance has no lower bound: decreaseDiamond trusts its caller to have checked. It stops
+//    at the int32 limits instead of wrapping round (2147483640 + 30 stays 2147483647).
 //  - resetToplananIslands (the game finished) clears only the Turkish and English records;
 //    Spanish and German keep theirs, as the game always has.
 //  - The keyword carries "@" on both sides so "@1-3@" never matches inside "@11-3@".
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "core/Manager.h"
 #include "platform/ObjectHandle.h"
+#include "platform/PreferencesStore.h"
 #include "platform/Result.h"
 
 namespace lettrail {
@@ -46,10 +49,14 @@ public:
     // --- balance --------------------------------------------------------------------------------
     /// Shows the balance in decimal on the three labels (after PermData::initPermData).
     void initDiamonds();
-    /// Adds `val` (may be 0), stores the balance and refreshes the labels.
+    /// Adds `val` (may be 0), stores the balance and refreshes the labels. The balance stops at
+    /// the largest int32.
     void increaseDiamond(int val);
-    /// Takes `val` off, with no lower bound; stores the balance and refreshes the labels.
+    /// Takes `val` off, with no lower bound but the smallest int32; stores the balance and
+    /// refreshes the labels.
     void decreaseDiamond(int val);
+    /// `balance` + `delta`, held to the int32 range.
+    static int addSaturated(int balance, std::int64_t delta);
 
     // --- record of paid steps -------------------------------------------------------------------
     /// "@" + island + "-" + level + "@".
@@ -65,9 +72,11 @@ public:
     /// addToplananIsland for PermData's current island and level.
     void addCurrentToToplanan();
     /// Records the current step as collected and credits `amount` in one store transaction, so
-    /// a game killed at any moment has either both or neither. False (nothing paid) when the step
-    /// was collected before. The labels are left alone: the collect animation counts them up.
-    bool collectCurrentStep(int amount);
+    /// a game killed at any moment has either both or neither; `alsoWrite` (the position the
+    /// step moves the player to) lands in that same transaction. False (nothing paid, nothing
+    /// written) when the step was collected before. The labels are left alone: the collect
+    /// animation counts them up.
+    bool collectCurrentStep(int amount, PreferencesStore::Batch alsoWrite = {});
     /// Empties and stores the Turkish and English records (Spanish and German stay).
     void resetToplananIslands();
 
@@ -75,6 +84,7 @@ public:
     static std::string recordKey(std::string_view lang);
 
 private:
+    void changeBalance(std::int64_t delta);
     Result<std::string*> recordOf(std::string_view lang);
     /// Stores `record` under `key`; an error when the store did not take it.
     Status storeRecord(std::string_view key, const std::string& record);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "core/GlobalManager.h"
 #include "i18n/LanguageManager.h"
@@ -165,14 +166,19 @@ void IslandManager::generateLevels() {
     pinned = false;
 
     basamak = topPoint();
-    const Color cycle[] = {custom1, custom2, custom3, custom4};
+    // Each part's background from its bottom colour to its top colour, bottom part first; the
+    // bottom part keeps its template's own (its colours here are not used).
+    const std::pair<Color, Color> gradients[kPartCount] = {
+        {custom1, custom2}, {custom1, custom2}, {custom2, custom4}, {custom4, custom1},
+        {custom1, custom2}, {custom2, custom4}, {custom4, custom3}, {custom3, custom1},
+        {custom1, custom2}, {custom2, custom4}};
     int islandsBelow[kPartCount] = {};
     for (std::size_t i = 1; i < kPartCount; ++i) {
         islandsBelow[i] = islandsBelow[i - 1] + kPartIslands[i - 1];
     }
     for (int index = static_cast<int>(kPartCount) - 1; index >= 0; --index) {
         const auto i = static_cast<std::size_t>(index);
-        addPart(index, cycle[i % 4], cycle[(i + 1) % 4], index == 0,
+        addPart(index, gradients[i].first, gradients[i].second, index == 0,
                 index == static_cast<int>(kPartCount) - 1, startWith + islandsBelow[i]);
     }
     if (basamak != -1) {
@@ -202,6 +208,8 @@ void IslandManager::addPart(int index, Color bottom, Color top, bool isFirst, bo
         return;
     }
     std::unique_ptr<GameObject> mapPart = std::move(made).value();
+    // "part1" (bottom) .. "part10" (top): ten parts of three templates, each reachable by path.
+    mapPart->setName("part" + std::to_string(index + 1));
     GameObject* points = pointsOf(*mapPart);
     if (!points) {
         log("addPart: " + name + " has no \"points\" as its second-to-last child");
@@ -217,10 +225,13 @@ void IslandManager::addPart(int index, Color bottom, Color top, bool isFirst, bo
         if (GameObject* seam = mapPart->find("bg2")) seam->setActive(false);
     }
 
-    setGradient(*mapPart, bottom, top);
+    // The bottom part keeps its template's background and clouds, the top part its clouds.
+    // "bg2" is the seam band where two parts join in these templates, not a second background,
+    // so the gradient goes on "bg" in every part.
+    if (!isFirst) setGradient(*mapPart, bottom, top);
     GameObject* c1 = mapPart->find("clouds");
     GameObject* c2 = mapPart->find("clouds2");
-    if (c1 && c2) randomClouds(*c1, *c2);
+    if (c1 && c2 && !isFirst && !isFinal) randomClouds(*c1, *c2);
     const int shown = isFinal ? kPartIslands[kPartCount - 1] : kPartIslands[slot % kPartCount];
     for (int n = 1; n <= shown; ++n)
         fillIsland(*mapPart, n, islandNo + n - 1, !isFinal);
@@ -419,6 +430,7 @@ void IslandManager::setMainTexts() {
 }
 
 void IslandManager::islandClickListener(int id) {
+    log("CLICKED: " + std::to_string(id));
     PermData* p = permData();
     if (!p || p->gamefinished != 1) return;
     p->currentIslandNo = id;

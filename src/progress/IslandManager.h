@@ -16,10 +16,12 @@
 //    of island k + 1), "chest" on n = 10k + 5 (k = 0..23). There is no "final" marker: the end
 //    of island 25 is decided by its levels, and a "final" the pin could reach would stop the
 //    game on an empty board.
-//  - Parts from the bottom: part (islands 1-3), part2 (4-5), part (6-8), part2, part, part2,
-//    part, part2 (19-20), part (21-23), final2 (24-25). A part's "points" hold its points in
-//    path order, bottom to top; the bottom part keeps only the upper ones its template has, so
-//    the trail begins at point 0 on the bottom part.
+//  - Parts from the bottom, named "part1" .. "part10": templates part (islands 1-3), part2
+//    (4-5), part (6-8), part2, part, part2, part, part2 (19-20), part (21-23), final2 (24-25).
+//    A part's "points" hold its points in path order, bottom to top; the bottom part keeps only
+//    the upper ones its template has, so the trail begins at point 0 on the bottom part.
+//  - Backgrounds: part1 keeps its template's gradient and clouds, part10 its clouds; the others
+//    get a gradient of custom1..custom4 and one of their two cloud layers at random.
 //
 // Traps:
 //  - setNextPoint keeps the game's rule at a join of two parts: from either of the lower part's
@@ -101,10 +103,11 @@ public:
     /// wires the island buttons, lays the column out, then updatePin() and SnapTo(). A part
     /// whose template fails is left out with one log line.
     void generateLevels();
-    /// Adds the part `index` (0 is the bottom one) at the end of the column, with a background
-    /// from `bottom` to `top`. The final template when `isFinal`; the bottom part (`isFirst`)
-    /// keeps only the points the trail has left and no seam band. `islandNo` is the number of
-    /// the part's lowest island.
+    /// Adds the part `index` (0 is the bottom one), named "part" + (index + 1), at the end of the
+    /// column, with a background from `bottom` to `top`. The final template when `isFinal`
+    /// (no cloud choice); the bottom part (`isFirst`) keeps its template's background and clouds,
+    /// only the points the trail has left, and no seam band (nothing joins below it). `islandNo` is
+    /// the number of the part's lowest island.
     void addPart(int index, Color bottom, Color top, bool isFirst, bool isFinal, int islandNo);
     /// Gives the part's background ("bg") a vertical gradient; one log line when it has none.
     void setGradient(GameObject& mapPart, Color bottom, Color top);

@@ -1,11 +1,15 @@
 #include "progress/PermData.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/GlobalManager.h"
 #include "core/LevelBase.h"
 #include "core/LevelFileCodec.h"
+#include "core/LevelValidation.h"
 #include "i18n/LanguageManager.h"
+#include "progress/DiamondManager.h"
 #include "progress/IslandManager.h"
 #include "ui/GameButtonManager.h"
 
@@ -18,6 +22,31 @@ constexpr std::size_t kLoggedTextBytes = 200;
 
 std::string key(std::string_view base, std::string_view lang) {
     return std::string(base) + std::string(lang);
+}
+
+// Bump when LevelValidation gets a new rule, so that a file checked under the old rules is
+// checked again instead of being trusted.
+constexpr std::string_view kValidationRules = "rules 1";
+
+// The fingerprint recorded with a stored level file once it passed validation: the rules and a
+// 64-bit hash of the joined pieces, eight bytes a step (the file is over a megabyte and this runs
+// at every start). It guards against a file changed under the game by accident, not by intent:
+// whoever can write the store can also write the fingerprint.
+std::string fingerprint(std::string_view joined) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ joined.size();
+    std::size_t i = 0;
+    for (; i + 8 <= joined.size(); i += 8) {
+        std::uint64_t word = 0;
+        for (int b = 7; b >= 0; --b)
+            word = word << 8 | static_cast<unsigned char>(joined[i + static_cast<std::size_t>(b)]);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    for (; i < joined.size(); ++i)
+        h = (h ^ static_cast<unsigned char>(joined[i])) * 0x100000001B3ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return std::string(kValidationRules) + " " + hex;
 }
 
 }  // namespace
@@ -63,10 +92,47 @@ void PermData::initPermData(std::string_view language) {
 
 void PermData::saveData(std::string_view lang) {
     PreferencesStore::Batch batch;
-    batch.setInt(key("currentLevelNo", lang), currentLevelNo)
-        .setInt(key("currentIslandNo", lang), currentIslandNo)
-        .setInt(key("currentLevelIndex", lang), currentLevelIndex);
+    addPosition(batch, lang, position());
     engine().prefs().write(batch);
+}
+
+void PermData::addPosition(PreferencesStore::Batch& batch, std::string_view lang, Position to) {
+    batch.setInt(key("currentLevelNo", lang), to.levelNo)
+        .setInt(key("currentIslandNo", lang), to.islandNo)
+        .setInt(key("currentLevelIndex", lang), to.levelNo - 1)
+        .deleteKey(pendingStepKey(lang));
+}
+
+void PermData::takePosition(Position to) {
+    const bool newIsland = to.islandNo != currentIslandNo;
+    currentIslandNo = to.islandNo;
+    currentLevelNo = to.levelNo;
+    currentLevelIndex = to.levelNo - 1;
+    if (!newIsland) return;
+    GlobalManager* g = GlobalManager::instance();
+    if (g && g->islandManager) g->islandManager->setMainTexts();
+}
+
+std::string PermData::pendingStepKey(std::string_view lang) {
+    return key("pendingStep", lang);
+}
+
+void PermData::setPendingStep(std::string_view lang) {
+    engine().prefs().setString(pendingStepKey(lang),
+                               DiamondManager::getKeyword(std::to_string(currentIslandNo),
+                                                          std::to_string(currentLevelNo)));
+}
+
+bool PermData::hasPendingStep(std::string_view lang) const {
+    const PreferencesStore& p = engine().prefs();
+    const std::string k = pendingStepKey(lang);
+    return p.hasKey(k) &&
+           p.getString(k) == DiamondManager::getKeyword(std::to_string(currentIslandNo),
+                                                        std::to_string(currentLevelNo));
+}
+
+void PermData::clearPendingStep(std::string_view lang) {
+    engine().prefs().deleteKey(pendingStepKey(lang));
 }
 
 void PermData::levelUp(std::string_view language) {
@@ -199,7 +265,7 @@ bool PermData::todaysGiftClaimed(const DateTime& date) const {
     return p.getString("claimedGiftKey") == date.dayMonthYearKey();
 }
 
-bool PermData::fitPositionToCatalog(std::string_view lang) {
+bool PermData::fitPositionToCatalog(std::string_view /*lang*/) {
     GlobalManager* g = GlobalManager::instance();
     if (!g || !g->levelBase || g->levelBase->data.empty()) return false;
     const LevelCatalog& catalog = g->levelBase->data;
@@ -230,7 +296,6 @@ bool PermData::fitPositionToCatalog(std::string_view lang) {
     currentIslandNo = island;
     currentLevelIndex = index;
     currentLevelNo = index + 1;
-    saveData(lang);
     return true;
 }
 
@@ -238,6 +303,10 @@ bool PermData::fitPositionToCatalog(std::string_view lang) {
 
 std::string PermData::pieceKey(std::string_view lang, int piece) {
     return "orvdata_" + std::string(lang) + "_" + std::to_string(piece);
+}
+
+std::string PermData::validKey(std::string_view lang) {
+    return "orvdata_" + std::string(lang) + "_valid";
 }
 
 Result<std::string> PermData::loadData2(const std::string& fileName) const {
@@ -256,15 +325,20 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
 
     PreferencesStore& p = engine().prefs();
     Result<std::string> text = std::string();
+    bool fromStore = false;
     if (data) {
         text = std::move(*data);
     } else if (p.hasKey(keys[0]) && p.hasKey(keys[1]) && p.hasKey(keys[2])) {
         text = p.getString(keys[0]) + p.getString(keys[1]) + p.getString(keys[2]);
+        fromStore = true;
     } else {
         text = loadData2(fileName);
     }
 
-    auto decode = [&](const Result<std::string>& joined) -> Result<LevelCatalog> {
+    // Every level is checked before the catalog is taken, so a level that cannot be played to
+    // its end (or would stall the board) never reaches it; a stored file whose fingerprint says
+    // it passed these rules when it was written is not checked again.
+    auto decode = [&](const Result<std::string>& joined, bool mayTrust) -> Result<LevelCatalog> {
         if (!joined) return Result<LevelCatalog>::failure(joined.error().message);
         auto json = LevelFileCodec::decodeText(joined.value());
         if (!json) return Result<LevelCatalog>::failure(json.error().message);
@@ -273,16 +347,20 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
                 ? t
                 : t.substr(0, kLoggedTextBytes) + "... (" + std::to_string(t.size()) + " bytes)");
         auto catalog = LevelFileCodec::parseCatalog(t);
-        if (catalog && catalog.value().empty()) {
+        if (!catalog) return catalog;
+        if (catalog.value().empty()) {
             return Result<LevelCatalog>::failure("the level file has no islands");
         }
+        if (mayTrust && p.getString(validKey(lang)) == fingerprint(joined.value())) return catalog;
+        Status valid = LevelValidation::validateCatalog(catalog.value());
+        if (!valid) return Result<LevelCatalog>::failure(valid.error().message);
         return catalog;
     };
 
-    auto catalog = decode(text);
+    auto catalog = decode(text, fromStore);
     if (!catalog) {
         log("DISKTEN OKUYOR ***" + catalog.error().message);
-        catalog = decode(loadData2(fileName));
+        catalog = decode(loadData2(fileName), false);
         if (!catalog) {
             log("Packaged level file " + fileName + " failed: " + catalog.error().message);
             return Status::failure(fileName + ": " + catalog.error().message);
@@ -315,14 +393,16 @@ Status PermData::writeData(std::string_view data, std::string_view lang) {
                                " pieces; three are needed");
     }
     // A garbled download must not replace a good stored copy: check it whole first.
-    auto catalog = LevelFileCodec::decodeCatalog(pieces[0] + pieces[1] + pieces[2]);
+    const std::string joined = pieces[0] + pieces[1] + pieces[2];
+    auto catalog = LevelFileCodec::decodeCatalog(joined);
     if (!catalog) return Status::failure("refused level file: " + catalog.error().message);
-    Status valid = LevelFileCodec::validateCatalog(catalog.value());
+    Status valid = LevelValidation::validateCatalog(catalog.value());
     if (!valid) return Status::failure("refused level file: " + valid.error().message);
 
     PreferencesStore::Batch batch;
     for (int i = 0; i < 3; ++i)
         batch.setString(pieceKey(lang, i + 1), pieces[static_cast<std::size_t>(i)]);
+    batch.setString(validKey(lang), fingerprint(joined));
     engine().prefs().write(batch);
     return load(lang);
 }

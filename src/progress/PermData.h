@@ -17,6 +17,7 @@
 
 #include "core/Manager.h"
 #include "platform/DateTime.h"
+#include "platform/PreferencesStore.h"
 #include "platform/Result.h"
 
 namespace lettrail {
@@ -60,9 +61,24 @@ public:
 
     // --- player state ---------------------------------------------------------------------------
     void initPermData(std::string_view language);
+    /// A place in the level catalog: island number and 1-based level number on it.
+    struct Position {
+        int islandNo = 1;
+        int levelNo = 1;
+        friend bool operator==(const Position&, const Position&) = default;
+    };
+    Position position() const { return {currentIslandNo, currentLevelNo}; }
+
     /// Writes the level, island and index keys of `lang` in one transaction, so a crash never
-    /// leaves a position made of two levels.
+    /// leaves a position made of two levels. A pending step reward goes in the same write: the
+    /// player has moved away from it.
     void saveData(std::string_view lang);
+    /// Adds what saveData writes for `to` to `batch`, for a caller whose other changes must land
+    /// in the same transaction (a reward paid together with the move it earns).
+    static void addPosition(PreferencesStore::Batch& batch, std::string_view lang, Position to);
+    /// Takes `to` as the current position after the caller stored it with addPosition; a new
+    /// island refreshes the main-menu texts as islandUp does.
+    void takePosition(Position to);
     void levelUp(std::string_view language);
     void levelDown(std::string_view language);
     void islandUp(std::string_view language);
@@ -89,26 +105,45 @@ public:
     bool todaysGiftClaimed(const DateTime& date) const;
     bool nextMainGiftTimeExists() const { return nextMainGiftTime.has_value(); }
 
-    /// Moves a position the loaded catalog does not have to the nearest level it has, and
-    /// stores it. Returns true when it had to move.
+    /// Moves a position the loaded catalog does not have to the nearest level it has, in memory
+    /// only: a catalog that is briefly shorter (a test file, a partial download) must not cut the
+    /// stored progress short. The keys follow once the player finishes a level there. Returns true
+    /// when it had to move.
     bool fitPositionToCatalog(std::string_view lang);
+
+    // --- a step reward left open ----------------------------------------------------------------
+    /// The player left the board with the reward of the current step not yet collected: stored
+    /// under "pendingStep" + lang as the step's collected-step entry ("@3-9@"), so a restart
+    /// keeps it. Any later position write (saveData, addPosition) removes it.
+    void setPendingStep(std::string_view lang);
+    /// True when the pending step is the current position's.
+    bool hasPendingStep(std::string_view lang) const;
+    void clearPendingStep(std::string_view lang);
+    static std::string pendingStepKey(std::string_view lang);
 
     // --- level files ----------------------------------------------------------------------------
     Status loadIslands(std::string_view lang) { return load(lang); }
     Status load(std::string_view lang) { return load(lang, std::nullopt); }
     /// Loads from `data` (the three pieces already joined) when given, else from the store or
-    /// the packaged file. Fails only when the packaged file cannot be read or decoded.
+    /// the packaged file. Every level is validated (LevelValidation) unless a stored file carries
+    /// the fingerprint of its check; a given or stored text that fails falls back to the
+    /// packaged file with one log line. Fails only when the packaged file cannot be read,
+    /// decoded or validated.
     Status load(std::string_view lang, std::optional<std::string> data);
     /// The packaged file's pieces 1..3 joined; an error when it is missing or has fewer pieces.
     Result<std::string> loadData2(const std::string& fileName) const;
     Status writeData(std::string_view data);
-    /// Stores a downloaded level file after checking that it decodes into valid levels; a text
-    /// that does not is refused and the stored copy stays.
+    /// Stores a downloaded level file after checking that it decodes into valid levels
+    /// (LevelValidation; one faulty level refuses the file), with the fingerprint of that check;
+    /// a text that does not is refused and the stored copy stays.
     Status writeData(std::string_view data, std::string_view lang);
     Status writeDataTest(std::string_view data, std::string_view lang);
 
     /// The three preferences keys of a language's level file.
     static std::string pieceKey(std::string_view lang, int piece);
+    /// The key of the fingerprint writeData() records with the pieces it checked, so that the
+    /// next start takes them without checking every level again.
+    static std::string validKey(std::string_view lang);
 
 private:
     void write(std::string_view key, int value);

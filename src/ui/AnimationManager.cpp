@@ -155,9 +155,16 @@ void AnimationManager::diamondEarnAnimation(GameObject& panel, GameObject& from,
     panel.setLocalScale({1, 1});
     panel.setActive(true);
     if (g->soundManager) g->soundManager->playDiamondCollect(true);
-    // Marked and paid at once, in one transaction: the flight and the counting bar only show it,
-    // so a game killed mid-flight loses nothing and never pays twice.
-    if (diamonds) diamonds->collectCurrentStep(count);
+    // Marked, paid and moved on at once, in one transaction: the flight and the counting bar
+    // only show it, so a game killed mid-flight loses nothing and never pays twice.
+    g->collectStep(count);
+    // The flight belongs to this level: if the player leaves (and maybe starts another level)
+    // before it lands, its late callbacks touch nothing.
+    const int level = g->levelGeneration();
+    auto current = [level] {
+        GlobalManager* now = GlobalManager::instance();
+        return now && now->levelGeneration() == level ? now : nullptr;
+    };
     // The bar counts as an integer of its own; its label is never read back.
     auto counted = std::make_shared<int>(g->permData ? g->permData->diamonds - count : 0);
 
@@ -180,19 +187,27 @@ void AnimationManager::diamondEarnAnimation(GameObject& panel, GameObject& from,
         const ObjectHandle landed = copy->handle();
         const double at = k * kDiamondStagger;
         flight.insert(at, Tween::scale(*copy, {kPopScale, kPopScale}, kPopSeconds));
-        flight.insert(
-            at + kPopSeconds,
-            Tween::move(*copy, target, kDiamondFlightSeconds)
-                .onStart([number, textVal] { setLabel(number, std::to_string(textVal)); })
-                .onComplete([this, landed, textVal, inc, counted] {
-                    if (GameObject* c = landed.get()) endOfDiamondMove(*c, textVal);
-                    GlobalManager* now = GlobalManager::instance();
-                    *counted += inc;
-                    if (now) setLabel(now->diamondBarText, std::to_string(*counted));
-                }));
+        flight.insert(at + kPopSeconds,
+                      Tween::move(*copy, target, kDiamondFlightSeconds)
+                          .onStart([number, textVal] { setLabel(number, std::to_string(textVal)); })
+                          .onComplete([this, landed, textVal, inc, counted, current] {
+                              GameObject* c = landed.get();
+                              GlobalManager* now = current();
+                              if (!now) {
+                                  if (c) c->destroy();
+                                  return;
+                              }
+                              if (c) endOfDiamondMove(*c, textVal);
+                              *counted += inc;
+                              setLabel(now->diamondBarText, std::to_string(*counted));
+                          }));
     }
     const ObjectHandle shown = panel.handle();
-    flight.onComplete([this, shown, count] {
+    flight.onComplete([this, shown, count, current] {
+        if (!current()) {
+            log("CompleteToplaAction: the level was left; the stored reward stands");
+            return;
+        }
         if (GameObject* p = shown.get()) {
             completeToplaAction(*p, count);
         } else {
@@ -226,8 +241,9 @@ void AnimationManager::completeToplaAction(GameObject& panel, int amount) {
     }
     Sequence shrink;
     shrink.append(Tween::scale(panel, {0, 0}, kPanelShrinkSeconds));
-    shrink.onComplete([] {
-        if (GlobalManager* now = GlobalManager::instance()) now->goToNextLevel();
+    shrink.onComplete([level = g->levelGeneration()] {
+        GlobalManager* now = GlobalManager::instance();
+        if (now && now->levelGeneration() == level) now->goToNextLevel();
     });
     play(std::move(shrink));
     if (g->gameButtonManager) {

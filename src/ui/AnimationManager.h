@@ -4,8 +4,10 @@
 // zoom pulses of a control. Every timing is seconds of game time on the tween facility's default
 // ease; a tween played in frame N starts in frame N's tween step.
 //
-// A reward is paid here, once, when its flight ends (completeToplaAction): the flight itself only
-// counts the panel's number down and the bar's number up for the show.
+// A reward is paid, recorded and its move on stored when its flight starts
+// (GlobalManager::collectStep): the flight itself only counts the panel's number down and the
+// bar's number up for the show, and its end moves on to the stored level. A flight whose level
+// was left (GlobalManager::levelGeneration changed) lands without effect.
 //
 // Traps:
 //  - If an object a flight moves is destroyed before it lands, that flight's whole sequence is

@@ -84,7 +84,13 @@ void SoundManager::play(AudioPlayer& source, bool stopFirst, const AudioClip* cl
 }
 
 void SoundManager::stop(AudioPlayer& source) {
-    if (source.isPlaying()) source.stop();
+    try {
+        if (source.isPlaying()) source.stop();
+    } catch (const std::exception& e) {
+        log(e.what());
+    } catch (...) {
+        log("SoundManager: stopping failed on " + source.name());
+    }
 }
 
 bool SoundManager::soundsOn() const {

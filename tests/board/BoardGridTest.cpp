@@ -68,8 +68,8 @@ TEST(BoardGrid, SlowAndUnevenFramesEndOnTheSameBoard) {
         for (const auto& lengths : clocks) {
             const std::string what = std::to_string(rows) + "x" + std::to_string(cols) +
                                      " with frames of " + std::to_string(lengths.front()) + " s";
-            LevelReplay replay(ReplayOptions{.catalog = rowsLevel(rows, cols),
-                                             .frameLengths = lengths});
+            LevelReplay replay(
+                ReplayOptions{.catalog = rowsLevel(rows, cols), .frameLengths = lengths});
             const ReplayOutcome out = replay.play(1, 1, {rows - 1, 0});
             expectPlayedInGrid(out, what);
             ASSERT_FALSE(out.dropped.empty()) << what;

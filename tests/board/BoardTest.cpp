@@ -326,13 +326,14 @@ TEST_F(Board, ABoxBelowTheFloorRestartsTheLevel) {
 }
 
 TEST_F(Board, ProgressOfTheSet) {
-    assets.write("dataTR.json", test::levelFile([] {
-                     LevelCatalog c = test::smallCatalog(1, 6);
-                     for (int i = 0; i < 6; ++i)
-                         c[1][static_cast<std::size_t>(i)].kelimeCount = 5 + i % 3;
-                     return c;
-                 }()));
     GlobalManager& g = play();
+    // Word counts the grids do not have, which no level file may carry: set after the load.
+    g.levelBase->data = [] {
+        LevelCatalog c = test::smallCatalog(1, 6);
+        for (int i = 0; i < 6; ++i)
+            c[1][static_cast<std::size_t>(i)].kelimeCount = 5 + i % 3;
+        return c;
+    }();
     LevelManager& lm = *g.levelManager;
     auto progress = [&] { return text("Canvas/gameArea/progressPercent"); };
     auto slider = [&] {

@@ -22,8 +22,8 @@ void playEveryLevel(const std::string& language) {
     for (const auto& [island, levels] : catalog) {
         for (std::size_t i = 0; i < levels.size(); ++i) {
             const ReplayOutcome out = replay.play(island, static_cast<int>(i) + 1);
-            const std::string where = language + " island " + std::to_string(island) +
-                                      " level " + std::to_string(i + 1) + " (id " +
+            const std::string where = language + " island " + std::to_string(island) + " level " +
+                                      std::to_string(i + 1) + " (id " +
                                       std::to_string(levels[i].id) + ")";
             EXPECT_TRUE(out.finished) << where << ": " << out.failure;
             EXPECT_EQ(out.gridFault, "") << where;
@@ -34,16 +34,25 @@ void playEveryLevel(const std::string& language) {
             ++played;
         }
     }
-    std::printf("%s: %d levels played, %.0f s of game time; at rest boxes stood at most %.2f "
-                "units from their cell after the drop and %.2f after a fall, in flight %.2f from "
-                "their column\n",
-                language.c_str(), played, gameSeconds, worstDrop, worstCell, worstDrift);
+    std::printf(
+        "%s: %d levels played, %.0f s of game time; at rest boxes stood at most %.2f "
+        "units from their cell after the drop and %.2f after a fall, in flight %.2f from "
+        "their column\n",
+        language.c_str(), played, gameSeconds, worstDrop, worstCell, worstDrift);
 }
 
-TEST(Playthrough, Turkish) { playEveryLevel("TR"); }
-TEST(Playthrough, English) { playEveryLevel("EN"); }
-TEST(Playthrough, Spanish) { playEveryLevel("ES"); }
-TEST(Playthrough, German) { playEveryLevel("DE"); }
+TEST(Playthrough, Turkish) {
+    playEveryLevel("TR");
+}
+TEST(Playthrough, English) {
+    playEveryLevel("EN");
+}
+TEST(Playthrough, Spanish) {
+    playEveryLevel("ES");
+}
+TEST(Playthrough, German) {
+    playEveryLevel("DE");
+}
 
 }  // namespace
 }  // namespace lettrail

@@ -35,6 +35,23 @@ protected:
         return o && o->activeInHierarchy();
     }
     std::pair<int, int> where() { return {perm().currentIslandNo, perm().currentLevelNo}; }
+    std::pair<int, int> stored() {
+        return {engine->prefs().getInt("currentIslandNoTR"),
+                engine->prefs().getInt("currentLevelNoTR")};
+    }
+    std::size_t boxes() { return GlobalManager::instance()->spawnArea->childCount(); }
+    /// The level of island 1 whose set ends on a chest.
+    int chestLevel() {
+        GlobalManager& g = play();
+        for (int level = 3; level <= 30; level += 3) {
+            perm().currentIslandNo = 1;
+            perm().currentLevelNo = level;
+            perm().currentLevelIndex = level - 1;
+            g.islandManager->updatePin();
+            if (g.nextStepKind() == "chest") return level;
+        }
+        return 0;
+    }
 };
 
 TEST_F(EndOfLevel, InsideASetThePanelShowsOnEveryIntervalthLevelAndTheGameMovesOn) {
@@ -116,8 +133,9 @@ TEST_F(EndOfLevel, AnIslandStepShowsTheNextIslandAndPays) {
     finishLevel(g);
     seconds(1.1);
     ASSERT_TRUE(shown("Canvas/panels/islandArea"));
-    EXPECT_EQ(engine->scenes().activeScene()->find("Canvas/panels/islandArea/Image")->image()->picture,
-              g.islandManager->islands[24].image);
+    EXPECT_EQ(
+        engine->scenes().activeScene()->find("Canvas/panels/islandArea/Image")->image()->picture,
+        g.islandManager->islands[24].image);
     const int before = perm().diamonds;
     g.gameButtonManager->toplaIsland();
     seconds(4);
@@ -146,7 +164,7 @@ TEST_F(EndOfLevel, ThePanelRuleOfTheInterval) {
     struct Case {
         int interval, levelNo;
         bool shows;
-    } cases[] = {{0, 4, false}, {1, 4, true}, {1, 5, true}, {-1, 5, true},
+    } cases[] = {{0, 4, false}, {1, 4, true},  {1, 5, true},  {-1, 5, true},
                  {2, 4, true},  {2, 5, false}, {-2, 6, true}, {3, 4, false}};
     for (const Case& c : cases) {
         g.levelEndAnimationInterval = c.interval;
@@ -205,8 +223,114 @@ TEST_F(EndOfLevel, LeavingDuringARewardFlightKeepsThePaymentAndMovesOnOnce) {
     g.gameButtonManager->backFromGameArea();
     seconds(3);
     EXPECT_EQ(perm().diamonds, before + 30);
-    EXPECT_EQ(where(), std::make_pair(1, 4)) << "moved on once, by the leave";
+    EXPECT_EQ(where(), std::make_pair(1, 4)) << "moved on once, with the payment";
     EXPECT_TRUE(g.gameButtonManager->toplaActionAllowed);
+}
+
+TEST_F(EndOfLevel, AFlightOfALeftLevelNeverMovesTheLevelPlayedAfterIt) {
+    struct Case {
+        const char* what;
+        int level;         // of island 1, the last of a set
+        double playAfter;  // seconds between leaving and pressing play
+    };
+    for (const Case& c : {Case{"play at once", 3, 0}, Case{"play within the flight", 6, 0.5}}) {
+        SCOPED_TRACE(c.what);
+        GlobalManager& g = at(1, c.level);
+        finishLevel(g);
+        seconds(1.1);
+        const int before = perm().diamonds;
+        g.gameButtonManager->topla();
+        seconds(0.3);  // diamonds in the air
+        g.gameButtonManager->backFromGameArea();
+        seconds(c.playAfter);
+        g.gameButtonManager->startGame();
+        seconds(4);  // the old flight would have landed and moved on by now
+        EXPECT_EQ(where(), std::make_pair(1, c.level + 1));
+        EXPECT_EQ(stored(), std::make_pair(1, c.level + 1)) << "the stored position moved once";
+        EXPECT_EQ(perm().diamonds, before + 30);
+        EXPECT_EQ(text("Canvas/gameArea/topBar/diamondBar/diamondBarText"),
+                  std::to_string(perm().diamonds));
+        EXPECT_GT(boxes(), 0u) << "the next level is being played";
+        EXPECT_FALSE(g.currentWords.empty());
+    }
+}
+
+TEST_F(EndOfLevel, ARewardLeftOpenReopensOnTheNextPlayAndPaysOnce) {
+    const int chest = chestLevel();
+    ASSERT_NE(chest, 0);
+    struct Case {
+        const char* what;
+        int island, level;
+        double leaveAfter;  // seconds after the last word
+        const char* panel;
+        const char* button;  // under the panel
+        int pays;
+    };
+    const Case cases[] = {
+        {"step panel open", 1, 3, 1.1, "endSetPanel", "normal", 30},
+        {"wait before the step panel", 1, 6, 0.5, "endSetPanel", "normal", 30},
+        {"chest panel open, declined", 1, chest, 1.1, "chestArea", "istemiyorumButton", 0},
+        {"island panel open", 1, 30, 1.1, "islandArea", "normal", 50},
+        {"wait before the island panel", 2, 30, 0.2, "islandArea", "normal", 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GlobalManager& g = at(c.island, c.level);
+        const int before = perm().diamonds;
+        finishLevel(g);
+        seconds(c.leaveAfter);
+        g.gameButtonManager->backFromGameArea();
+        seconds(5);
+        const std::pair<int, int> here{c.island, c.level};
+        EXPECT_EQ(where(), here) << "the step is not passed by";
+        EXPECT_EQ(stored(), here);
+        EXPECT_EQ(perm().diamonds, before);
+        EXPECT_TRUE(engine->prefs().hasKey("pendingStepTR"));
+
+        boot();  // a restart keeps it
+        play();
+        GlobalManager& again = *GlobalManager::instance();
+        again.gameButtonManager->startGame();
+        seconds(3);
+        const std::string panel = std::string("Canvas/panels/") + c.panel;
+        EXPECT_TRUE(shown(panel)) << "the same panel, on the board";
+        EXPECT_TRUE(shown("Canvas/gameArea"));
+        EXPECT_EQ(boxes(), 0u) << "no level starts before the reward";
+        EXPECT_FALSE(again.actionAllowed);
+        EXPECT_EQ(where(), here);
+
+        GameObject* button = engine->scenes().activeScene()->find(panel + "/" + c.button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(engine->click(*button));
+        engine->click(*button);  // a second press pays nothing more
+        seconds(4);
+        const std::pair<int, int> next =
+            c.level == 30 ? std::make_pair(c.island + 1, 1) : std::make_pair(c.island, c.level + 1);
+        EXPECT_EQ(perm().diamonds, before + c.pays);
+        EXPECT_EQ(where(), next);
+        EXPECT_EQ(stored(), next);
+        EXPECT_FALSE(engine->prefs().hasKey("pendingStepTR"));
+        EXPECT_GT(boxes(), 0u) << "then the next level";
+
+        // Nothing is left to pay: the next play starts the level.
+        again.gameButtonManager->backFromGameArea();
+        again.gameButtonManager->startGame();
+        seconds(3);
+        EXPECT_FALSE(shown(panel));
+        EXPECT_EQ(perm().diamonds, before + c.pays);
+        EXPECT_EQ(where(), next);
+    }
+}
+
+TEST_F(EndOfLevel, LeavingWithinTheWaitAfterTheLastLevelStillFinishesTheGame) {
+    GlobalManager& g = at(25, 30);
+    finishLevel(g);
+    seconds(0.5);
+    g.gameButtonManager->backFromGameArea();
+    EXPECT_EQ(perm().gamefinished, 1);
+    EXPECT_EQ(engine->prefs().getInt("gamefinishedTR"), 1);
+    EXPECT_EQ(where(), std::make_pair(25, 30));
+    EXPECT_FALSE(engine->prefs().hasKey("pendingStepTR"));
 }
 
 TEST_F(EndOfLevel, AGameStoppedDuringARewardFlightHasBothTheStepAndThePayment) {
@@ -220,6 +344,62 @@ TEST_F(EndOfLevel, AGameStoppedDuringARewardFlightHasBothTheStepAndThePayment) {
     play();
     EXPECT_EQ(perm().diamonds, before + 30);
     EXPECT_TRUE(GlobalManager::instance()->diamondManager->alreadyToplandi("1", "3"));
+    EXPECT_EQ(where(), std::make_pair(1, 4)) << "moved on in the same write";
+}
+
+TEST_F(EndOfLevel, AGameStoppedDuringAnIslandRewardFlightIsOnTheNextIsland) {
+    GlobalManager& g = at(24, 30);
+    finishLevel(g);
+    seconds(1.1);
+    const int before = perm().diamonds;
+    g.gameButtonManager->toplaIsland();
+    seconds(0.3);
+    boot();
+    play();
+    EXPECT_EQ(perm().diamonds, before + 50);
+    EXPECT_TRUE(GlobalManager::instance()->diamondManager->alreadyToplandi("24", "30"));
+    EXPECT_EQ(where(), std::make_pair(25, 1));
+    GlobalManager::instance()->gameButtonManager->startGame();
+    seconds(3);
+    EXPECT_EQ(where(), std::make_pair(25, 1)) << "the stored level starts, once";
+    EXPECT_GT(boxes(), 0u);
+    EXPECT_FALSE(shown("Canvas/panels/islandArea"));
+}
+
+TEST_F(EndOfLevel, ABrieflyShorterCatalogKeepsTheStoredPositionUntilALevelIsFinished) {
+    assets.write("dataTR.json", test::levelFile(test::smallCatalog(3, 6)));
+    boot();
+    engine->prefs().setInt("currentIslandNoTR", 9);
+    engine->prefs().setInt("currentLevelNoTR", 4);
+    engine->prefs().setInt("currentLevelIndexTR", 3);
+    GlobalManager& g = play();
+    g.gameButtonManager->startGame();
+    seconds(3);
+    EXPECT_EQ(where(), std::make_pair(3, 6)) << "the nearest level is played";
+    EXPECT_EQ(stored(), std::make_pair(9, 4)) << "the real progress stays stored";
+    g.gameButtonManager->backFromGameArea();
+
+    // The full catalog is back: the stored progress is where the player is.
+    assets.write("dataTR.json", test::levelFile(test::smallCatalog(25, 30)));
+    boot();
+    play();
+    EXPECT_EQ(where(), std::make_pair(9, 4));
+
+    // A level finished there is progress made there: from then on it is stored.
+    assets.write("dataTR.json", test::levelFile(test::smallCatalog(3, 5)));
+    engine->prefs().setInt("currentIslandNoTR", 2);
+    engine->prefs().setInt("currentLevelNoTR", 9);
+    engine->prefs().setInt("currentLevelIndexTR", 8);
+    boot();
+    GlobalManager& shorter = play();
+    shorter.gameButtonManager->startGame();
+    seconds(3);
+    ASSERT_EQ(where(), std::make_pair(2, 5));
+    EXPECT_EQ(stored(), std::make_pair(2, 9));
+    finishLevel(shorter);  // inside a set, the island's last level: on to island 3
+    seconds(1.3);
+    EXPECT_EQ(where(), std::make_pair(3, 1));
+    EXPECT_EQ(stored(), std::make_pair(3, 1));
 }
 
 }  // namespace

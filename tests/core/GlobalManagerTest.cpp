@@ -1,6 +1,9 @@
 #include "core/GlobalManager.h"
 
+#include <algorithm>
+
 #include "support/GameFixture.h"
+#include "ui/GameButtonManager.h"
 
 namespace lettrail {
 namespace {
@@ -63,6 +66,44 @@ TEST_F(Controller, LevelTimerNudgesTheHintButtonAt44ThenEvery10Seconds) {
     EXPECT_EQ(g.hintNudges(), 3);
     seconds(1);
     EXPECT_EQ(g.hintNudges(), 4);
+}
+
+TEST_F(Controller, TheTimerIsReportedOffOnceAtTheFirstLevelStart) {
+    GlobalManager& g = play();
+    g.initLevel();
+    const auto& lines = engine->log().lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Timer is Off. Starting..."), 1);
+}
+
+TEST_F(Controller, TestModeShowsTheTestPanelAndItsButtonsMoveThePlayer) {
+    assets.write("scenes/Main.json", R"({"include": ["shared/game", "shared/islands"],
+                                         "settings": {"GlobalManager": {"isTest": true}}})");
+    GlobalManager& g = play();
+    ASSERT_TRUE(g.isTest);
+    GameObject* panel = engine->scenes().activeScene()->find("Canvas/panels/testArea");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeSelf()) << "shown once its reference is known";
+    g.gameButtonManager->startGame();
+    struct Step {
+        const char* button;
+        int island, level;
+    };
+    // smallCatalog(3, 6): each press goes through the button's bound operation.
+    const Step steps[] = {{"testNext", 1, 2},       {"testNext", 1, 3},
+                          {"testPrev", 1, 2},       {"testNextIsland", 2, 1},
+                          {"testNextIsland", 3, 1}, {"testPrevIsland", 2, 1},
+                          {"testPrev", 1, 1}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.button);
+        GameObject* button = panel->find(s.button);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(engine->click(*button));
+        EXPECT_EQ(perm().currentIslandNo, s.island);
+        EXPECT_EQ(perm().currentLevelNo, s.level);
+        EXPECT_EQ(text("Canvas/gameArea/leveltext"), "Bölüm: " + std::to_string(s.level) + "/6");
+        EXPECT_EQ(text("Canvas/gameArea/islandtext"), "Ada: " + std::to_string(s.island) + "/3");
+    }
+    EXPECT_EQ(engine->prefs().getInt("currentIslandNoTR"), 1);
 }
 
 TEST_F(Controller, NavigationAtIslandBorders) {

@@ -186,11 +186,11 @@ TEST(LevelFileCatalog, RefusesTheWrongShapeNamingThePath) {
         {R"({"1": [], "2": null})", "$.2: expected an array"},
         {R"({"1": [{}, 5]})", "$.1[1]: expected an object"},
         {R"({"3": [{}, {}, {"kategori": 5}]})", "$.3[2].kategori: expected a string"},
-        {R"({"1": [{"language": null}]})", "$.1[0].language: expected a string"},
+        {R"({"1": [{"language": []}]})", "$.1[0].language: expected a string"},
         {R"({"1": [{"levelarea": {"theGrid": []}}]})", "$.1[0].levelarea: expected a string"},
         {R"({"1": [{"id": "7"}]})", "$.1[0].id: expected an integer"},
         {R"({"1": [{"row": 1.5}]})", "$.1[0].row: expected an integer"},
-        {R"({"1": [{"row": 3.0}]})", "$.1[0].row: expected an integer"},
+        {R"({"1": [{"row": 3e10}]})", "$.1[0].row: 30000000000 does not fit a 32-bit integer"},
         {R"({"1": [{"column": true}]})", "$.1[0].column: expected an integer"},
         {R"({"1": [{"column": 2147483648}]})",
          "$.1[0].column: 2147483648 does not fit a 32-bit integer"},
@@ -229,6 +229,30 @@ TEST(LevelFileGrid, ReadsGridAndWordsWithAMissingClueEmpty) {
     EXPECT_EQ(grid.value(), expected);
 }
 
+TEST(LevelFileGrid, TheFastReaderReadsWhatTheDomReads) {
+    // A byte order mark is left to the DOM reader, which skips it: the same text both ways.
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string_view texts[] = {
+        R"({"theGrid": [["A","B"]], "lettrails": [{"realWord": "AB", "mapList": ["00","01"]}]})",
+        R"( { "lettrails" : [ ] , "theGrid" : [ [ ] , [ "\u00c7" , "\"" ] ] } )",
+        R"({"theGrid": [["X"]], "theGrid": [["Y"], ["Z"]], "lettrails": [{"soru": "a", "soru": "b"}]})",
+        R"({"extra": {"a": [1, 2.5, -3, true, false, null, {"b": "\ud83d\ude00"}]}, "theGrid": []})",
+        R"({"lettrails": [{"word": "Ş\n\t\/", "mapList": [], "hint": [[[]]]}, {}]})",
+        R"({})",
+    };
+    for (std::string_view text : texts) {
+        SCOPED_TRACE(text);
+        const auto fast = LevelFileCodec::parseGrid(text);
+        const auto dom = LevelFileCodec::parseGrid(bom + std::string(text));
+        ASSERT_TRUE(fast.ok()) << fast.error().message;
+        ASSERT_TRUE(dom.ok()) << dom.error().message;
+        EXPECT_EQ(fast.value(), dom.value());
+    }
+    const auto twice = LevelFileCodec::parseGrid(texts[2]);
+    EXPECT_EQ(twice.value().theGrid, (std::vector<std::vector<std::string>>{{"Y"}, {"Z"}}));
+    EXPECT_EQ(twice.value().lettrails.at(0).soru, "b");
+}
+
 TEST(LevelFileGrid, RefusesTheWrongShapeNamingThePath) {
     const struct {
         std::string_view json;
@@ -244,7 +268,8 @@ TEST(LevelFileGrid, RefusesTheWrongShapeNamingThePath) {
         {R"({"lettrails": [{}, []]})", "levelarea: $.lettrails[1]: expected an object"},
         {R"({"lettrails": [{"realWord": 1}]})",
          "levelarea: $.lettrails[0].realWord: expected a string"},
-        {R"({"lettrails": [{"word": null}]})", "levelarea: $.lettrails[0].word: expected a string"},
+        {R"({"lettrails": [{"word": false}]})",
+         "levelarea: $.lettrails[0].word: expected a string"},
         {R"({"lettrails": [{"soru": 0}]})", "levelarea: $.lettrails[0].soru: expected a string"},
         {R"({"lettrails": [{"mapList": "00"}]})",
          "levelarea: $.lettrails[0].mapList: expected an array"},

@@ -138,7 +138,7 @@ TEST_F(LevelLoading, APositionTheCatalogLacksMovesToTheNearestLevel) {
     EXPECT_EQ(perm().currentIslandNo, 3);
     EXPECT_EQ(perm().currentLevelNo, 6) << "the last level of the last island";
     EXPECT_EQ(perm().currentLevelIndex, 5);
-    EXPECT_EQ(engine->prefs().getInt("currentIslandNoTR"), 3);
+    EXPECT_EQ(engine->prefs().getInt("currentIslandNoTR"), 9) << "the stored progress stays";
     EXPECT_TRUE(engine->log().contains(
         "Position island 9 level 4 is not in the level file; moved to island 3 level 6"));
 

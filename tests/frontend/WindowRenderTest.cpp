@@ -21,9 +21,13 @@ namespace {
 
 class WindowRender : public test::GameFixture {
 protected:
+    virtual int windowWidth() const { return 270; }
     void SetUp() override {
-        auto opened = SdlWindow::open(WindowConfig{
-            .width = 270, .height = 480, .offscreen = true, .software = true, .vsync = false});
+        auto opened = SdlWindow::open(WindowConfig{.width = windowWidth(),
+                                                   .height = windowWidth() * 16 / 9,
+                                                   .offscreen = true,
+                                                   .software = true,
+                                                   .vsync = false});
         if (!opened) GTEST_SKIP() << "no SDL video, even offscreen: " << opened.error().message;
         window = std::move(opened.value());
         auto text = TextCache::open(window->renderer());
@@ -123,6 +127,92 @@ TEST_F(WindowRender, DraggingAcrossTwoBoxesPaintsExactlyThoseInTheSelectionColou
     const RgbaImage after = draw();
     EXPECT_TRUE(whitish(faceOf(after, first)));
     EXPECT_TRUE(whitish(faceOf(after, second)));
+}
+
+/// A level of `rows` x `cols` letters with one word, the bottom row.
+LevelCatalog gridLevel(int rows, int cols) {
+    TheGrid grid;
+    Lettrails word;
+    for (int r = 0; r < rows; ++r) {
+        grid.theGrid.emplace_back();
+        for (int c = 0; c < cols; ++c) {
+            grid.theGrid.back().push_back(std::string(1, static_cast<char>('A' + (r + c) % 26)));
+            if (r == rows - 1) {
+                word.realWord += grid.theGrid.back().back();
+                word.mapList.push_back(std::to_string(r) + std::to_string(c));
+            }
+        }
+    }
+    word.word = word.realWord;
+    grid.lettrails.push_back(word);
+    LevelCatalog catalog;
+    catalog[1].push_back(
+        LevelData{1001, "Harfler", rows, cols, 1, LevelFileCodec::gridJson(grid), "TR"});
+    return catalog;
+}
+
+class WindowRenderBoard : public WindowRender {
+protected:
+    int windowWidth() const override { return 540; }
+    // The pixel run of box face colour through `from` along one axis: its middle, in pixels.
+    static float runMiddle(const RgbaImage& image, int x, int y, bool horizontal) {
+        int lo = horizontal ? x : y, hi = lo;
+        auto face = [&](int i) { return whitish(horizontal ? image.at(i, y) : image.at(x, i)); };
+        while (face(lo - 1) && lo > 0)
+            --lo;
+        while (face(hi + 1) && hi < (horizontal ? image.width : image.height) - 1)
+            ++hi;
+        return (static_cast<float>(lo) + static_cast<float>(hi)) / 2;
+    }
+};
+
+// The picture, not the model: the drawn boxes stand in a neat grid, centred on the column lines
+// of the spawn points and one drawn box apart from row to row.
+TEST_F(WindowRenderBoard, ADroppedBoardIsDrawnAsANeatGrid) {
+    for (auto [rows, cols] : {std::pair{5, 5}, std::pair{8, 8}}) {
+        SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols));
+        assets.write("dataTR.json", test::levelFile(gridLevel(rows, cols)));
+        engine.reset();
+        play();
+        engine->invokeOperation("GameButtonManager.startGame");
+        seconds(4);
+        const RgbaImage image = draw();
+        ASSERT_GT(image.width, 0);
+        GameObject* points =
+            engine->scenes().activeScene()->find("Canvas/gameArea/board/spawnPointArea");
+        ASSERT_NE(points, nullptr);
+        const float drawnBox = box("00").worldSize().y * image.width / 1080.0f;
+        EXPECT_GT(drawnBox, 40) << "big enough for a finger at 540 x 960";
+        std::vector<float> rowMiddles;
+        for (int r = 0; r < rows; ++r) {
+            std::vector<float> middles;
+            for (int c = 0; c < cols; ++c) {
+                GameObject& b = box(std::to_string(r) + std::to_string(c));
+                const Vec2 size = b.worldSize();
+                // Lines through the face clear of the letter: above it, and left of it.
+                const Vec2 h =
+                    renderer->view().toPixels(b.worldPosition() + Vec2{0, 0.38f * size.y});
+                const Vec2 v =
+                    renderer->view().toPixels(b.worldPosition() - Vec2{0.38f * size.x, 0});
+                const float column =
+                    renderer->view()
+                        .toPixels(points->find("pt" + std::to_string(c + 1))->worldPosition())
+                        .x;
+                EXPECT_NEAR(runMiddle(image, static_cast<int>(h.x), static_cast<int>(h.y), true),
+                            column, 2.0f)
+                    << "box " << r << c << " on its column line";
+                middles.push_back(
+                    runMiddle(image, static_cast<int>(v.x), static_cast<int>(v.y), false));
+            }
+            for (float m : middles)
+                EXPECT_NEAR(m, middles.front(), 2.0f) << "row " << r << " on one line";
+            rowMiddles.push_back(middles.front());
+        }
+        for (std::size_t r = 1; r < rowMiddles.size(); ++r) {
+            EXPECT_NEAR(rowMiddles[r] - rowMiddles[r - 1], drawnBox, 2.0f)
+                << "rows " << r - 1 << " and " << r << " one box apart";
+        }
+    }
 }
 
 }  // namespace

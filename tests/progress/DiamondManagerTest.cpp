@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,35 @@ TEST_F(Diamonds, BalanceChangesAreStoredAndShownOnAllThreeLabels) {
         EXPECT_EQ(engine->prefs().getInt("diamonds", 0), s.expected);
         EXPECT_EQ(labels(), std::vector<std::string>(3, std::to_string(s.expected)));
     }
+}
+
+TEST_F(Diamonds, TheBalanceStopsAtTheInt32LimitsInsteadOfWrapping) {
+    DiamondManager& dm = manager();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Step {
+        int from;
+        bool increase;
+        int val;
+        int expected;
+    } steps[] = {
+        {2147483640, true, 30, kMax}, {kMax, true, kMax, kMax},   {-2147483640, false, 30, kMin},
+        {kMin, true, -1, kMin},       {0, false, kMin, kMax},     {-5, false, kMax, kMin},
+        {2147483640, true, 7, kMax},  {kMax, false, 1, kMax - 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.from) + (s.increase ? " + " : " - ") + std::to_string(s.val));
+        perm().diamonds = s.from;
+        s.increase ? dm.increaseDiamond(s.val) : dm.decreaseDiamond(s.val);
+        EXPECT_EQ(perm().diamonds, s.expected);
+        EXPECT_EQ(engine->prefs().getInt("diamonds", 0), s.expected);
+        EXPECT_EQ(labels(), std::vector<std::string>(3, std::to_string(s.expected)));
+    }
+
+    perm().diamonds = 2147483640;
+    ASSERT_TRUE(dm.collectCurrentStep(30));
+    EXPECT_EQ(perm().diamonds, kMax) << "a collected step saturates as well";
+    EXPECT_EQ(engine->prefs().getInt("diamonds", 0), kMax);
 }
 
 TEST_F(Diamonds, KeywordMatchesOnlyTheWholeStep) {

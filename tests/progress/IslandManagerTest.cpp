@@ -73,7 +73,17 @@ TEST_F(IslandMap, TrailRunsFromPointZeroOnIslandOneUpToPoint240OnIsland25) {
     }
     EXPECT_EQ(expected, 241);
     EXPECT_EQ(island, 26);
-    EXPECT_EQ(m.partAt(m.partCount() - 1)->name(), "final2");
+    // Ten parts of three templates, each with a name of its own, so a scene path reaches every
+    // part and every point.
+    for (std::size_t i = 0; i < m.partCount(); ++i) {
+        const std::string name = "part" + std::to_string(i + 1);
+        EXPECT_EQ(m.partAt(i)->name(), name);
+        EXPECT_EQ(engine->scenes().activeScene()->find("Canvas/islandMap/scroll/Content/" + name),
+                  m.partAt(i));
+    }
+    EXPECT_EQ(engine->scenes().activeScene()->find("Canvas/islandMap/scroll/Content/part7/points/" +
+                                                   m.stepPoint(150)->name()),
+              m.stepPoint(150));
     EXPECT_EQ(m.basamak, -1) << "every point named, none left over";
     EXPECT_EQ(text(m.partAt(0)->find("nums1/island1nametext1")->handle()), "Martı");
     EXPECT_EQ(text(m.partAt(0)->find("nums1/island1nametext2")->handle()), "Adası");
@@ -185,19 +195,34 @@ TEST_F(IslandMap, EveryStepReadsItsRewardAndTheJoinsCarryNone) {
 
 TEST_F(IslandMap, BackgroundsBlendIntoEachOtherAndShowOneCloudLayer) {
     IslandManager& m = map();
-    const Color cycle[] = {m.custom1, m.custom2, m.custom3, m.custom4};
+    const Color c1 = m.custom1, c2 = m.custom2, c3 = m.custom3, c4 = m.custom4;
+    // Bottom and top colour of part1 .. part10; part1 shows its template's own.
+    const std::pair<Color, Color> want[] = {{c4, c1}, {c1, c2}, {c2, c4}, {c4, c1}, {c1, c2},
+                                            {c2, c4}, {c4, c3}, {c3, c1}, {c1, c2}, {c2, c4}};
+    ASSERT_EQ(m.partCount(), std::size(want));
     for (std::size_t i = 0; i < m.partCount(); ++i) {
         const ImagePart* bg = m.partAt(i)->find("bg")->image();
         ASSERT_TRUE(bg && bg->gradient) << i;
-        EXPECT_EQ(bg->gradient->bottom, cycle[i % 4]) << i;
-        EXPECT_EQ(bg->gradient->top, cycle[(i + 1) % 4]) << i;
+        EXPECT_EQ(bg->gradient->bottom, want[i].first) << "part" << i + 1;
+        EXPECT_EQ(bg->gradient->top, want[i].second) << "part" << i + 1;
         if (i + 1 < m.partCount()) {
             EXPECT_EQ(m.partAt(i + 1)->find("bg")->image()->gradient->bottom, bg->gradient->top);
         }
-        const bool c1 = m.partAt(i)->find("clouds")->activeSelf();
-        const bool c2 = m.partAt(i)->find("clouds2")->activeSelf();
-        EXPECT_NE(c1, c2) << "part " << i;
+        const bool first = m.partAt(i)->find("clouds")->activeSelf();
+        const bool second = m.partAt(i)->find("clouds2")->activeSelf();
+        EXPECT_NE(first, second) << "part" << i + 1;
     }
+    // Only the parts between the bottom and the top choose their clouds.
+    int draws = 0;
+    for (int build = 0; build < 8; ++build) {
+        m.generateLevels();
+        for (std::size_t i = 1; i + 1 < m.partCount(); ++i)
+            draws += m.partAt(i)->find("clouds2")->activeSelf();
+        EXPECT_TRUE(m.partAt(0)->find("clouds")->activeSelf());
+        EXPECT_TRUE(m.partAt(m.partCount() - 1)->find("clouds")->activeSelf());
+    }
+    EXPECT_GT(draws, 0);
+    EXPECT_LT(draws, 8 * 8);
     EXPECT_EQ(m.custom1, (Color{0.1215686f, 0.8745099f, 1, 1}));
     EXPECT_FALSE(m.partAt(0)->find("bg2")->activeSelf()) << "no part below the bottom one";
     EXPECT_TRUE(m.partAt(1)->find("bg2")->activeSelf());
@@ -283,7 +308,8 @@ TEST_F(IslandMap, SeenStepSurvivesARestart) {
 TEST_F(IslandMap, IslandButtonsChooseAnIslandOnlyOnceTheGameIsFinished) {
     IslandManager& m = map();
     perm().saveData("TR");
-    GameObject* button = m.partAt(2)->find("buttons/Button1");  // island 6
+    GameObject* button = engine->scenes().activeScene()->find(
+        "Canvas/islandMap/scroll/Content/part3/buttons/Button1");  // island 6
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(engine->click(*button)) << "hidden while the game is on";
     m.islandClickListener(6);
@@ -296,6 +322,7 @@ TEST_F(IslandMap, IslandButtonsChooseAnIslandOnlyOnceTheGameIsFinished) {
     GameObject* mapScreen = engine->scenes().activeScene()->find("Canvas/islandMap");
     mapScreen->setActive(true);
     ASSERT_TRUE(engine->click(*button));
+    EXPECT_TRUE(engine->log().contains("CLICKED: 6"));
     EXPECT_EQ(perm().currentIslandNo, 6);
     EXPECT_EQ(perm().currentLevelNo, 1);
     EXPECT_EQ(perm().currentLevelIndex, 0);

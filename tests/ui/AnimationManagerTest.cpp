@@ -193,8 +193,11 @@ TEST_F(Animations, RewardOfSixtyFliesThirtyDiamondsAndIsPaidOnceWhenTheyStart) {
     const double called = earn(r, 60, 2);
     EXPECT_TRUE(r.panel->activeSelf());
     EXPECT_EQ(r.panel->localScale(), (Vec2{1, 1}));
-    EXPECT_TRUE(dm->checkCurrentAlreadyToplandi()) << "recorded when the flight starts";
+    EXPECT_TRUE(dm->alreadyToplandi("1", "3")) << "recorded when the flight starts";
     EXPECT_EQ(engine->prefs().getInt("diamonds", 0), 160) << "paid with it, in the same write";
+    EXPECT_EQ(perm().currentLevelNo, 4);
+    EXPECT_EQ(engine->prefs().getInt("currentLevelNoTR", 0), 4) << "moved on in the same write";
+    const int level = g->levelGeneration();
     std::vector<Flight> flights = flightsOf(addedSince(*r.panel, before));
     ASSERT_EQ(flights.size(), 30u);
 
@@ -215,13 +218,15 @@ TEST_F(Animations, RewardOfSixtyFliesThirtyDiamondsAndIsPaidOnceWhenTheyStart) {
     EXPECT_EQ(bar(), "160");
     EXPECT_TRUE(g->gameButtonManager->toplaActionAllowed);
 
-    // The panel shrinks for 0.2 s (from the frame after the landing), then the game moves on.
-    EXPECT_EQ(perm().currentLevelNo, 3);
+    // The panel shrinks for 0.2 s (from the frame after the landing), then the stored level
+    // starts, without moving on a second time.
+    EXPECT_EQ(g->levelGeneration(), level);
     frames(12);
-    EXPECT_EQ(perm().currentLevelNo, 3);
+    EXPECT_EQ(g->levelGeneration(), level);
     EXPECT_GT(r.panel->localScale().x, 0);
     frames(1);
     EXPECT_EQ(r.panel->localScale(), (Vec2{0, 0}));
+    EXPECT_EQ(g->levelGeneration(), level + 1) << "the next level started";
     EXPECT_EQ(perm().currentLevelNo, 4);
     seconds(2);
     EXPECT_EQ(perm().diamonds, 160);
@@ -261,7 +266,7 @@ TEST_F(Animations, NothingToPayOrAlreadyPaidMovesOnWithoutPaying) {
         const char* name;
         bool paidBefore;
         int count;
-        int movesOnAfter;  // frames after the call
+        int startsAfter;  // frames after the call until the next level starts
     };
     // count 0: the panel's 0.2 s shrink is played from the completion, so it runs from the
     // next frame.
@@ -275,6 +280,7 @@ TEST_F(Animations, NothingToPayOrAlreadyPaidMovesOnWithoutPaying) {
         r.panel->setActive(false);
         const std::size_t before = r.panel->childCount();
         const int balance = perm().diamonds;
+        const int level = g->levelGeneration();
 
         earn(r, c.count, 2);
         EXPECT_EQ(r.panel->activeSelf(), !c.paidBefore) << "a paid step shows no panel";
@@ -282,9 +288,11 @@ TEST_F(Animations, NothingToPayOrAlreadyPaidMovesOnWithoutPaying) {
         EXPECT_EQ(perm().diamonds, balance);
         EXPECT_TRUE(g->gameButtonManager->toplaActionAllowed);
         EXPECT_TRUE(dm->alreadyToplandi("1", "3"));
-        frames(std::max(0, c.movesOnAfter - 1));
-        EXPECT_EQ(perm().currentLevelNo, c.movesOnAfter == 0 ? 4 : 3);
+        EXPECT_EQ(perm().currentLevelNo, 4) << "stored with the record, or moved on at once";
+        frames(std::max(0, c.startsAfter - 1));
+        EXPECT_EQ(g->levelGeneration(), c.startsAfter == 0 ? level + 1 : level);
         frames(1);
+        EXPECT_EQ(g->levelGeneration(), level + 1);
         EXPECT_EQ(perm().currentLevelNo, 4);
         seconds(1);
         EXPECT_EQ(perm().diamonds, balance);
@@ -336,7 +344,7 @@ TEST_F(Animations, ATargetDestroyedMidFlightEndsItsFlightQuietly) {
     r.panel->destroy();
     frames(120);
     EXPECT_EQ(perm().diamonds, 110) << "paid when it started, once, whatever becomes of the flight";
-    EXPECT_TRUE(dm->checkCurrentAlreadyToplandi());
+    EXPECT_TRUE(dm->alreadyToplandi("1", "3"));
     EXPECT_EQ(engine->tweens().playingCount(), 0u);
 }
 

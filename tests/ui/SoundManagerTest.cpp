@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/AudioBackend.h"
 #include "platform/AudioSystem.h"
 #include "support/GameFixture.h"
 
@@ -168,6 +171,28 @@ TEST_F(Sounds, AMissingClipIsOneLogLine) {
     EXPECT_TRUE(engine->log().contains("SoundManager: no clip to play on player"));
     sm.playBreak(false);
     EXPECT_EQ(kindsOf("player"), std::vector<std::string>{"play"}) << "and the next one plays";
+}
+
+/// A device that sounds whatever it is given and fails every stop.
+class StuckDevice : public AudioBackend {
+public:
+    void play(const std::string& p, const AudioClip&, float, float) override { playing = p; }
+    void stop(const std::string&) override { throw std::runtime_error("device lost"); }
+    bool isPlaying(const std::string& p) const override { return p == playing; }
+    void advance(double) override {}
+    std::string playing;
+};
+
+TEST_F(Sounds, AFailedStopIsLoggedAndTheGameGoesOn) {
+    play();
+    AudioSystem stuck{std::make_unique<StuckDevice>()};
+    SoundManager& sm = holder.addBehaviour<SoundManager>(*engine, stuck);
+    sm.playClaps();
+    ASSERT_TRUE(sm.clapPlayer.isPlaying());
+    sm.stopClap();
+    EXPECT_TRUE(engine->log().contains("device lost"));
+    sm.playVictory();
+    EXPECT_TRUE(sm.victoryPlayer.isPlaying()) << "the next sound still plays";
 }
 
 TEST_F(Sounds, WithoutAControllerTheSoundsAreOn) {
