@@ -16,15 +16,15 @@
 namespace lettrail {
 namespace {
 
-// S U N      Solvable in this order only: ARC takes two boxes of column 0 and one of column 1,
-// R C P      which would leave S and U diagonal, and TOP closes up once ARC has burst.
-// A T O
+// S U N      Every order the board allows finishes it, but not every list order: TOP can be
+// A T P      traced only once ARC has burst and let T fall beside O, and ARC before SUN pulls S
+// R C O      and U apart until TOP has burst as well.
 TheGrid sunGrid() {
     TheGrid grid;
-    grid.theGrid = {{"S", "U", "N"}, {"R", "C", "P"}, {"A", "T", "O"}};
+    grid.theGrid = {{"S", "U", "N"}, {"A", "T", "P"}, {"R", "C", "O"}};
     grid.lettrails = {{"SUN", "SUN", {"00", "01", "02"}, ""},
-                      {"ARC", "ARC", {"20", "10", "11"}, "Part of a circle"},
-                      {"TOP", "TOP", {"21", "22", "12"}, ""}};
+                      {"ARC", "ARC", {"10", "20", "21"}, "Part of a circle"},
+                      {"TOP", "TOP", {"11", "22", "12"}, ""}};
     return grid;
 }
 
@@ -93,10 +93,10 @@ TEST(LevelChecker, ReportsEachCorruptionAsItsOneFault) {
          "box \"22\" is used 2 times, by word 0 \"SUNO\" and word 2 \"TOP\""},
         {"a box used by no word",
          [](TheGrid& g, LevelData&) {
-             g.lettrails[2] = {"TO", "TO", {"21", "22"}, ""};
+             g.lettrails[0] = {"SU", "SU", {"00", "01"}, ""};
          },
          {},
-         "box \"12\" is used by no word"},
+         "box \"02\" is used by no word"},
         {"unsolvable order",
          [](TheGrid& g, LevelData&) { std::swap(g.lettrails[0], g.lettrails[1]); },
          {},
@@ -165,6 +165,91 @@ TEST(LevelChecker, ReportsFaultsOfTheWholeCatalog) {
     EXPECT_EQ(LevelChecker::checkCatalog(catalog, {}), expected);
     const std::vector<LevelProblem> empty = {{0, -1, 0, "the file has no islands"}};
     EXPECT_EQ(LevelChecker::checkCatalog({}, {}), empty);
+}
+
+// S U N      Solvable in list order, but TOP traced first sinks C under R's row and N under
+// R C P      U's: neither ARC nor SUN can be traced again.
+// A T O
+TheGrid trapGrid() {
+    TheGrid grid;
+    grid.theGrid = {{"S", "U", "N"}, {"R", "C", "P"}, {"A", "T", "O"}};
+    grid.lettrails = {{"SUN", "SUN", {"00", "01", "02"}, ""},
+                      {"ARC", "ARC", {"20", "10", "11"}, ""},
+                      {"TOP", "TOP", {"21", "22", "12"}, ""}};
+    return grid;
+}
+
+// The first Turkish level as it once shipped.
+TheGrid capaGrid() {
+    TheGrid grid;
+    grid.theGrid = {{"A", "P", "A"}, {"R", "B", "Ç"}, {"E", "Ü", "G"}};
+    grid.lettrails = {{"ÇAPA", "ÇAPA", {"12", "02", "01", "00"}, ""},
+                      {"GÜBRE", "GÜBRE", {"22", "21", "11", "10", "20"}, ""}};
+    return grid;
+}
+
+TEST(LevelChecker, NamesEveryLevelWithADeadEndAndTheOrderThatLeadsThere) {
+    const LevelCatalog catalog = {
+        {1, {levelOf(trapGrid(), 1001), levelOf(sunGrid(), 1002), levelOf(capaGrid(), 1003)}}};
+    const std::vector<LevelProblem> expected = {
+        {1, 0, 1001,
+         "dead end after finding \"TOP\" (word 2): no order finishes \"SUN\" (word 0), \"ARC\" "
+         "(word 1); 2 of 8 reachable states are dead ends",
+         DeadEnd{{2}, {0, 1}}},
+        {1, 2, 1003,
+         "dead end after finding \"GÜBRE\" (word 1): no order finishes \"ÇAPA\" (word 0); 1 of "
+         "4 reachable states is a dead end",
+         DeadEnd{{1}, {0}}},
+    };
+    EXPECT_EQ(LevelChecker::checkCatalog(catalog, {}), expected);
+}
+
+// The engine stands in as a function: where it and the model disagree, the level is faulty.
+TEST(LevelChecker, HoldsTheEngineAgainstTheModel) {
+    std::vector<std::vector<std::size_t>> played;
+    const auto engineThat = [&](std::function<bool(const std::vector<std::size_t>&)> accepts) {
+        EngineCheck check;
+        check.play = [&played, accepts](const LevelData&, const std::vector<std::size_t>& order,
+                                        std::string& why) {
+            played.push_back(order);
+            if (accepts(order)) return true;
+            why = "word " + std::to_string(order.front()) + " was refused";
+            return false;
+        };
+        return check;
+    };
+    const LevelData clean = levelOf(sunGrid());
+    const auto agreeing = engineThat([](const auto&) { return true; });
+    EXPECT_EQ(LevelChecker::checkLevel(clean, {}, agreeing), std::vector<std::string>{});
+    // The list order and the one other order that finishes the level.
+    EXPECT_EQ(played, (std::vector<std::vector<std::size_t>>{{0, 1, 2}, {1, 2, 0}}));
+
+    const auto refusingArcFirst =
+        engineThat([](const std::vector<std::size_t>& order) { return order.front() != 1; });
+    EXPECT_EQ(LevelChecker::checkLevel(clean, {}, refusingArcFirst),
+              std::vector<std::string>{"the engine refuses the order [1 2 0], which the model "
+                                       "plays through: word 1 was refused"});
+    const auto refusingAll = engineThat([](const auto&) { return false; });
+    EXPECT_EQ(LevelChecker::checkLevel(clean, {}, refusingAll),
+              (std::vector<std::string>{"the engine refuses the list order, which the model plays "
+                                        "through: word 0 was refused",
+                                        "the engine refuses the order [1 2 0], which the model "
+                                        "plays through: word 1 was refused"}));
+
+    TheGrid swapped = sunGrid();
+    std::swap(swapped.lettrails[0], swapped.lettrails[1]);
+    EXPECT_EQ(LevelChecker::checkLevel(levelOf(swapped), {}, agreeing),
+              (std::vector<std::string>{
+                  "word 1 \"SUN\": box \"01\" is not next to box \"00\" when traced",
+                  "the engine plays the list order through, which the model refuses"}));
+    // Where both refuse the list order, the engine's own account of it is still reported.
+    const auto refusingListOrder = engineThat([](const std::vector<std::size_t>& order) {
+        return order != std::vector<std::size_t>{0, 1, 2};
+    });
+    EXPECT_EQ(LevelChecker::checkLevel(levelOf(swapped), {}, refusingListOrder),
+              (std::vector<std::string>{
+                  "word 1 \"SUN\": box \"01\" is not next to box \"00\" when traced",
+                  "the engine refuses the list order too: word 0 was refused"}));
 }
 
 TEST(LevelChecker, ChecksFilesAndNamesWhereEachProblemIs) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "common/DifficultyCurve.h"
 #include "common/GravitySolver.h"
 #include "common/LevelChecker.h"
+#include "common/WordOrders.h"
 #include "levels/LevelFileCodec.h"
 #include "platform/Utf8.h"
 
@@ -85,6 +88,111 @@ TEST(LevelGenerator, EveryLevelIsSolvableAndFilledFromOneCategory) {
     }
     EXPECT_EQ(
         LevelGenerator::summary("TR", catalog.value()).rfind("TR: 25 islands, 50 levels, ", 0), 0u);
+}
+
+TEST(LevelGenerator, LeavesNoDeadEndWhateverTheSeedAndLanguage) {
+    for (const std::string code : {"TR", "DE"}) {
+        const languages::Language language = *languages::find(code);
+        const auto categories =
+            WordList::readLanguage(std::string(LETTRAIL_TEST_DIR) + "/../content", language);
+        ASSERT_TRUE(categories.ok()) << categories.error().message;
+        for (const std::uint64_t seed : {1u, 2u, 3u}) {
+            const auto catalog =
+                LevelGenerator::generate(categories.value(), language, quickOptions(seed));
+            ASSERT_TRUE(catalog.ok()) << catalog.error().message;
+            for (const auto& [island, levels] : catalog.value()) {
+                for (const LevelData& level : levels) {
+                    SCOPED_TRACE(code + " seed " + std::to_string(seed) + " id " +
+                                 std::to_string(level.id));
+                    const auto orders =
+                        WordOrders::analyse(LevelFileCodec::parseGrid(level.levelarea).value());
+                    ASSERT_TRUE(orders.ok()) << orders.error().message;
+                    EXPECT_EQ(orders.value().firstDeadEnd(), std::nullopt);
+                }
+            }
+        }
+    }
+}
+
+// Stored positions and collected-step keys name islands and level indices, so a rebuilt file
+// must keep every level where it was, at the size it had.
+TEST(LevelGenerator, RebuildingKeepsTheShapeOfTheCatalog) {
+    const auto categories = turkishCategories();
+    const GeneratorOptions small{.islands = 3, .levels = 7, .seed = 1};
+    GeneratorOptions rebuilt = small;
+    rebuilt.seed = 9;
+    const auto before = LevelGenerator::generate(categories, turkish(), small);
+    const auto after = LevelGenerator::generate(categories, turkish(), rebuilt);
+    ASSERT_TRUE(before.ok() && after.ok());
+    ASSERT_EQ(after.value().size(), before.value().size());
+    const DifficultyCurve curve(small.islands, small.levels);
+    for (const auto& [island, levels] : before.value()) {
+        const auto& again = after.value().at(island);
+        ASSERT_EQ(again.size(), levels.size());
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            SCOPED_TRACE("id " + std::to_string(levels[i].id));
+            const LevelShape shape = curve.shape(island, static_cast<int>(i));
+            EXPECT_EQ(again[i].id, levels[i].id);
+            EXPECT_EQ(again[i].row, shape.rows);
+            EXPECT_EQ(again[i].column, shape.columns);
+            EXPECT_EQ(levels[i].row, shape.rows);
+            EXPECT_EQ(levels[i].column, shape.columns);
+        }
+    }
+    EXPECT_NE(LevelFileCodec::catalogJson(before.value()),
+              LevelFileCodec::catalogJson(after.value()));
+}
+
+// The shipped files were rebuilt from the same curve: 25 islands of 30 levels, every level at
+// the id and grid size the curve gives it.
+TEST(LevelGenerator, PackagedFilesKeepTheCurvesShape) {
+    const DifficultyCurve curve(25, 30);
+    for (const std::string code : {"TR", "EN", "ES", "DE"}) {
+        SCOPED_TRACE(code);
+        std::ifstream in(std::string(LETTRAIL_ASSET_DIR) + "/data" + code + ".json",
+                         std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        const auto joined = LevelFileCodec::joinPieces(text);
+        ASSERT_TRUE(joined.ok()) << joined.error().message;
+        const auto catalog = LevelFileCodec::decodeCatalog(joined.value());
+        ASSERT_TRUE(catalog.ok()) << catalog.error().message;
+        ASSERT_EQ(catalog.value().size(), 25u);
+        for (const auto& [island, levels] : catalog.value()) {
+            ASSERT_EQ(levels.size(), 30u);
+            for (std::size_t i = 0; i < levels.size(); ++i) {
+                const LevelShape shape = curve.shape(island, static_cast<int>(i));
+                EXPECT_EQ(levels[i].id, island * 1000 + static_cast<std::int32_t>(i) + 1);
+                EXPECT_EQ(levels[i].row, shape.rows) << levels[i].id;
+                EXPECT_EQ(levels[i].column, shape.columns) << levels[i].id;
+            }
+        }
+    }
+}
+
+TEST(LevelGenerator, KeepsOnlyLevelsTheEnginePlaysThrough) {
+    const auto categories = turkishCategories();
+    GeneratorOptions options{.islands = 2, .levels = 3, .seed = 1};
+    // A stand-in engine that refuses every level whose list order opens on a word of an odd
+    // number of letters: the generator has to find layouts and words it accepts.
+    std::size_t refused = 0;
+    options.engine.play = [&refused](const LevelData& level, const std::vector<std::size_t>&,
+                                     std::string& why) {
+        const TheGrid grid = LevelFileCodec::parseGrid(level.levelarea).value();
+        if (utf8::letterCount(grid.lettrails.front().realWord) % 2 == 0) return true;
+        ++refused;
+        why = "word 0 refused";
+        return false;
+    };
+    const auto catalog = LevelGenerator::generate(categories, turkish(), options);
+    ASSERT_TRUE(catalog.ok()) << catalog.error().message;
+    EXPECT_GT(refused, 0u);
+    for (const auto& [island, levels] : catalog.value()) {
+        for (const LevelData& level : levels) {
+            const TheGrid grid = LevelFileCodec::parseGrid(level.levelarea).value();
+            EXPECT_EQ(utf8::letterCount(grid.lettrails.front().realWord) % 2, 0u) << level.id;
+        }
+    }
 }
 
 TEST(LevelGenerator, CurveStartsAt3x3AndGrowsTo7x7OrMore) {

@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "common/DeterministicRandom.h"
 #include "common/GravitySolver.h"
 #include "common/Languages.h"
 #include "levels/LevelFileCodec.h"
@@ -115,32 +116,99 @@ std::vector<std::string> letterFaults(const TheGrid& grid,
     return faults;
 }
 
+// `"GÜBRE" (word 1), "ÇAPA" (word 0)`.
+std::string wordList(const TheGrid& grid, const std::vector<std::size_t>& words) {
+    std::string text;
+    for (const std::size_t w : words) {
+        text += (text.empty() ? "" : ", ") + inQuotes(grid.lettrails[w].realWord) + " (word " +
+                std::to_string(w) + ")";
+    }
+    return text;
+}
+
+std::string orderText(const std::vector<std::size_t>& order) {
+    std::string text;
+    for (const std::size_t w : order)
+        text += (text.empty() ? "" : " ") + std::to_string(w);
+    return "[" + text + "]";
+}
+
+// Where the engine and the model disagree. The list order is played whatever the model says of
+// it, so that the engine finishing a level the model refuses counts as well.
+std::vector<std::string> engineFaults(const LevelData& level, const TheGrid& grid,
+                                      const WordOrders& orders, bool modelPlaysListOrder,
+                                      const EngineCheck& engine) {
+    std::vector<std::string> faults;
+    std::vector<std::size_t> listOrder(grid.lettrails.size());
+    for (std::size_t i = 0; i < listOrder.size(); ++i)
+        listOrder[i] = i;
+    std::string why;
+    const bool enginePlays = engine.play(level, listOrder, why);
+    if (!enginePlays) {
+        // The engine's word is reported even where the model agrees: it names the box the
+        // player would get stuck on.
+        faults.push_back(std::string("the engine refuses the list order") +
+                         (modelPlaysListOrder ? ", which the model plays through: " : " too: ") +
+                         why);
+    } else if (!modelPlaysListOrder) {
+        faults.push_back("the engine plays the list order through, which the model refuses");
+    }
+    DeterministicRandom random(engine.seed, "level " + std::to_string(level.id));
+    for (const auto& order : orders.finishingOrders(engine.randomOrders + 1, random)) {
+        // The replay traces mapList; an order that needs another path for a word with a
+        // repeated letter would only show that, not a fault of the level.
+        if (order == listOrder || !orders.followsMapList(order)) continue;
+        why.clear();
+        if (!engine.play(level, order, why)) {
+            faults.push_back("the engine refuses the order " + orderText(order) +
+                             ", which the model plays through: " + why);
+            break;  // one refused order names the disagreement; more would repeat it
+        }
+    }
+    return faults;
+}
+
 }  // namespace
 
 std::vector<std::string> LevelChecker::checkLevel(const LevelData& level,
-                                                  boxspacing::BoardSpace board) {
+                                                  boxspacing::BoardSpace board,
+                                                  const EngineCheck& engine) {
+    std::vector<std::string> lines;
+    for (LevelFault& fault : levelFaults(level, board, engine))
+        lines.push_back(std::move(fault.fault));
+    return lines;
+}
+
+std::vector<LevelFault> LevelChecker::levelFaults(const LevelData& level,
+                                                  boxspacing::BoardSpace board,
+                                                  const EngineCheck& engine) {
     const Status valid = LevelFileCodec::validateLevel(level);
-    if (!valid) return {valid.error().message};
+    if (!valid) return {LevelFault{valid.error().message, std::nullopt}};
     const TheGrid grid = LevelFileCodec::parseGrid(level.levelarea).value();
     const std::size_t rows = grid.theGrid.size(), columns = grid.theGrid[0].size();
 
-    std::vector<std::string> faults;
+    std::vector<LevelFault> faults;
+    auto add = [&](std::string fault) {
+        faults.push_back(LevelFault{std::move(fault), std::nullopt});
+    };
     if (level.row < 0 || static_cast<std::size_t>(level.row) != rows) {
-        faults.push_back("row " + std::to_string(level.row) + " but the grid has " +
-                         std::to_string(rows) + " rows");
+        add("row " + std::to_string(level.row) + " but the grid has " + std::to_string(rows) +
+            " rows");
     }
     if (level.column < 0 || static_cast<std::size_t>(level.column) != columns) {
-        faults.push_back("column " + std::to_string(level.column) + " but the grid has " +
-                         std::to_string(columns) + " columns");
+        add("column " + std::to_string(level.column) + " but the grid has " +
+            std::to_string(columns) + " columns");
     }
-    if (utf8::trim(level.kategori).empty()) faults.push_back("kategori is empty");
+    if (utf8::trim(level.kategori).empty()) add("kategori is empty");
 
+    bool oneLetterEach = true;
     for (std::size_t r = 0; r < rows; ++r) {
         for (std::size_t c = 0; c < columns; ++c) {
             const std::string& letter = grid.theGrid[r][c];
             if (utf8::letterCount(letter) != 1) {
-                faults.push_back("box " + inQuotes(LevelFileCodec::boxName(r, c)) + " holds " +
-                                 inQuotes(letter) + ", not one letter");
+                oneLetterEach = false;
+                add("box " + inQuotes(LevelFileCodec::boxName(r, c)) + " holds " +
+                    inQuotes(letter) + ", not one letter");
             }
         }
     }
@@ -148,8 +216,8 @@ std::vector<std::string> LevelChecker::checkLevel(const LevelData& level,
     const Status spacing =
         boxspacing::check(board, static_cast<int>(rows), static_cast<int>(columns));
     if (!spacing) {
-        faults.push_back("the " + sizeText(rows, columns) +
-                         " grid breaks the neighbour rule: " + spacing.error().message);
+        add("the " + sizeText(rows, columns) +
+            " grid breaks the neighbour rule: " + spacing.error().message);
     }
 
     const auto names = cellsByName(rows, columns);
@@ -164,27 +232,55 @@ std::vector<std::string> LevelChecker::checkLevel(const LevelData& level,
     }
     const bool clearNames = clashes.empty();
     if (rows >= 10 && columns >= 10) {
-        faults.push_back("the " + sizeText(rows, columns) + " grid has 10 or more rows and " +
-                         "columns, where box names can clash; keep one of them under 10" + clashes);
+        add("the " + sizeText(rows, columns) + " grid has 10 or more rows and " +
+            "columns, where box names can clash; keep one of them under 10" + clashes);
     }
     if (!clearNames) return faults;
 
     bool usedTwice = false;
     for (std::string& fault : coverageFaults(grid, names, usedTwice)) {
-        faults.push_back(std::move(fault));
+        add(std::move(fault));
     }
-    for (std::string& fault : letterFaults(grid, names))
-        faults.push_back(std::move(fault));
-    if (!usedTwice) {
-        if (const std::optional<TraceFault> stuck = GravitySolver::firstFault(grid)) {
-            faults.push_back(stuck->message);
+    const std::vector<std::string> misspelled = letterFaults(grid, names);
+    for (const std::string& fault : misspelled)
+        add(fault);
+    if (usedTwice) return faults;
+    const std::optional<TraceFault> stuck = GravitySolver::firstFault(grid);
+    if (stuck) add(stuck->message);
+    // A misspelt word, or one whose box holds two letters, can never be traced; a dead end
+    // would only say that again.
+    if (!misspelled.empty() || !oneLetterEach) return faults;
+
+    const Result<WordOrders> orders = WordOrders::analyse(grid);
+    if (!orders) {
+        add(orders.error().message);
+        return faults;
+    }
+    if (const std::optional<DeadEnd> end = orders.value().firstDeadEnd()) {
+        faults.push_back(LevelFault{describeDeadEnd(grid, orders.value(), *end), end});
+    }
+    if (engine.play) {
+        for (std::string& fault : engineFaults(level, grid, orders.value(), !stuck, engine)) {
+            add(std::move(fault));
         }
     }
     return faults;
 }
 
+std::string LevelChecker::describeDeadEnd(const TheGrid& grid, const WordOrders& orders,
+                                          const DeadEnd& end) {
+    const std::size_t dead = orders.deadEndStates(), reachable = orders.reachableStates();
+    const std::string share = "; " + std::to_string(dead) + " of " + std::to_string(reachable) +
+                              " reachable states " +
+                              (dead == 1 ? "is a dead end" : "are dead ends");
+    if (end.found.empty()) return "no order of its words can be traced to the end" + share;
+    return "dead end after finding " + wordList(grid, end.found) + ": no order finishes " +
+           wordList(grid, end.left) + share;
+}
+
 std::vector<LevelProblem> LevelChecker::checkCatalog(const LevelCatalog& catalog,
-                                                     boxspacing::BoardSpace board) {
+                                                     boxspacing::BoardSpace board,
+                                                     const EngineCheck& engine) {
     std::vector<LevelProblem> problems;
     if (catalog.empty()) {
         problems.push_back(LevelProblem{0, -1, 0, "the file has no islands"});
@@ -233,21 +329,26 @@ std::vector<LevelProblem> LevelChecker::checkCatalog(const LevelCatalog& catalog
                 report("language " + inQuotes(level.language) + " in a file of " +
                        inQuotes(*language) + " levels");
             }
-            for (std::string& fault : checkLevel(level, board))
-                report(std::move(fault));
+            for (LevelFault& fault : levelFaults(level, board, engine)) {
+                LevelProblem problem = where;
+                problem.fault = std::move(fault.fault);
+                problem.deadEnd = std::move(fault.deadEnd);
+                problems.push_back(std::move(problem));
+            }
         }
     }
     return problems;
 }
 
 Result<std::vector<LevelProblem>> LevelChecker::checkFile(std::string_view text,
-                                                          boxspacing::BoardSpace board) {
+                                                          boxspacing::BoardSpace board,
+                                                          const EngineCheck& engine) {
     using R = Result<std::vector<LevelProblem>>;
     const Result<std::string> joined = LevelFileCodec::joinPieces(text);
     if (!joined) return R::failure(joined.error().message);
     const Result<LevelCatalog> catalog = LevelFileCodec::decodeCatalog(joined.value());
     if (!catalog) return R::failure(catalog.error().message);
-    return checkCatalog(catalog.value(), board);
+    return checkCatalog(catalog.value(), board, engine);
 }
 
 std::string LevelChecker::describe(std::string_view file, const LevelProblem& problem) {

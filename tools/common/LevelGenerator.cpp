@@ -7,6 +7,7 @@
 #include "common/DeterministicRandom.h"
 #include "common/DifficultyCurve.h"
 #include "common/LevelChecker.h"
+#include "common/StackPlanner.h"
 #include "common/TrailPlanner.h"
 #include "levels/LevelFileCodec.h"
 #include "platform/Utf8.h"
@@ -15,6 +16,9 @@ namespace lettrail {
 namespace {
 
 constexpr int kPlanBudget = 4000;     // paths tried per layout before other words are taken
+constexpr int kTrailTries = 3;        // gravity-led layouts tried before stacked ones
+constexpr int kStackTries = 3;        // stacked layouts tried for one word choice
+constexpr int kStackBudget = 3000;    // shapes tried per stacked layout
 constexpr int kTriesPerCategory = 3;  // word choices tried in one category
 constexpr int kPickBudget = 20000;    // steps of the search for a word choice
 
@@ -44,18 +48,14 @@ public:
                 std::vector<int> lengths;
                 for (const std::size_t w : *words)
                     lengths.push_back(letters(category, w));
-                const std::optional<TrailPlan> plan =
-                    TrailPlanner::plan(shape.rows, shape.columns, lengths, random_, kPlanBudget);
-                if (!plan) continue;
-                LevelData data = build(island, index, shape, category, *words, *plan);
-                // The planner builds solvable layouts, but a level is kept only once the checker
-                // that guards the packaged files agrees, so a planner bug cannot ship.
-                if (!LevelChecker::checkLevel(data, options_.board).empty()) continue;
+                std::optional<LevelData> data =
+                    layOut(island, index, shape, category, *words, lengths);
+                if (!data) continue;
                 ++categoryUse_[category];
                 for (const std::size_t w : *words)
                     ++wordUse_[category][w];
                 lastCategory_ = category;
-                return data;
+                return std::move(*data);
             }
         }
         return Result<LevelData>::failure(
@@ -66,6 +66,29 @@ public:
     }
 
 private:
+    // A level of these words that the checker passes: no dead end, and, with an engine, played
+    // through by it. Gravity-led layouts first, as they are the livelier; they often leave a
+    // dead end on larger grids, where stacked layouts, free of dead ends by construction, take
+    // over.
+    std::optional<LevelData> layOut(int island, int index, const LevelShape& shape,
+                                    std::size_t category, const std::vector<std::size_t>& words,
+                                    const std::vector<int>& lengths) {
+        for (int attempt = 0; attempt < kTrailTries + kStackTries; ++attempt) {
+            const std::optional<TrailPlan> plan =
+                attempt < kTrailTries
+                    ? TrailPlanner::plan(shape.rows, shape.columns, lengths, random_, kPlanBudget)
+                    : StackPlanner::plan(shape.rows, shape.columns, lengths, random_, kStackBudget);
+            if (!plan) continue;
+            LevelData data = build(island, index, shape, category, words, *plan);
+            // The checker that guards the packaged files has the last word, so a planner bug
+            // cannot ship.
+            if (LevelChecker::checkLevel(data, options_.board, options_.engine).empty()) {
+                return data;
+            }
+        }
+        return std::nullopt;
+    }
+
     int letters(std::size_t category, std::size_t word) const {
         return static_cast<int>(utf8::letterCount(categories_[category].words[word].word));
     }

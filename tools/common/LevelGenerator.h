@@ -1,8 +1,10 @@
 #pragma once
 // LevelGenerator: one language's level catalog built from its word lists. Each level takes its
 // words from one category, distinct, with letter counts that fill its grid exactly; the grid and
-// word count come from DifficultyCurve, the layout from TrailPlanner, and every level is checked
-// with LevelChecker before it is kept, so a catalog that comes back is playable throughout.
+// word count come from DifficultyCurve, the layout from TrailPlanner or, where its layouts leave
+// a dead end, StackPlanner, and every level is checked with LevelChecker (dead ends included,
+// and the engine when one is given) before it is kept, so a catalog that comes back is playable
+// throughout, in any order the board allows.
 //
 // Spreading: categories are taken least-used first and never twice in a row when another fits;
 // within a category the least-used words come first, so the whole list gets played.
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "common/BoxSpacing.h"
+#include "common/EngineCheck.h"
 #include "common/Languages.h"
 #include "common/WordList.h"
 #include "levels/LevelData.h"
@@ -28,6 +31,7 @@ struct GeneratorOptions {
     int levels = 30;   ///< per island, 1 to 999 (ids are island * 1000 + level + 1)
     std::uint64_t seed = 1;
     boxspacing::BoardSpace board;  ///< every grid size used must keep the neighbour rule here
+    EngineCheck engine;  ///< with a play function, only levels the engine plays through are kept
 };
 
 class LevelGenerator {

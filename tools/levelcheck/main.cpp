@@ -1,12 +1,23 @@
 // lettrail-levelcheck: checks level files the way the game will play them.
 //
-//   lettrail-levelcheck [--json] [--board WxH] FILE...
+//   lettrail-levelcheck [--json] [--board WxH] [--model-only] [--orders N] FILE...
+//
+// Each level is checked on the column-gravity model (every order of found words included) and
+// played in the game's own engine, headless: in list order and in N more orders (default 3)
+// drawn from those the model finishes, with seed 1. Where the two disagree the level is faulty;
+// where the engine refuses a word its report names the level, the word and its boxes.
+// --model-only leaves the engine out.
 //
 // Prints one line per problem, naming the file, island, level index and id; "FILE: ok" for a
 // clean file. With --json prints one JSON object instead:
 //   {"files":[{"file":..., "ok":bool, "problems":[{"island":..,"level":..,"id":..,"fault":..}],
 //              "error":null or the reason the file could not be read}]}
 // ("level" and "id" are null for a fault of a whole island, "island" too for one of the file).
+// A level with a dead end (an order of found words after which no order of the others can be
+// traced) has one problem whose "deadEnd" is {"found": [word indices in the order found],
+// "left": [the words left]}; "deadEnd" is null for every other problem. Each file also carries
+// "levels" (how many it holds) and "deadEndLevels" (how many of them have a dead end); the text
+// report ends with "FILE: N of M levels have a dead end" when N is not 0.
 // Exit status: 0 all clean, 1 a level is faulty, 2 a bad argument or a file that cannot be read
 // or decoded (which wins over 1).
 
@@ -20,7 +31,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/EngineReplay.h"
 #include "common/LevelChecker.h"
+#include "levels/LevelFileCodec.h"
 
 namespace lettrail {
 namespace {
@@ -28,16 +41,25 @@ namespace {
 constexpr int kFaulty = 1;
 constexpr int kUnreadable = 2;
 
-constexpr const char* kUsageText = "usage: lettrail-levelcheck [--json] [--board WxH] FILE...\n";
+constexpr const char* kUsageText =
+    "usage: lettrail-levelcheck [--json] [--board WxH] [--model-only] [--orders N] FILE...\n";
 
 struct FileReport {
     std::string file;
     std::vector<LevelProblem> problems;
     std::string error;  // empty when the file was read
+    std::size_t levels = 0;
+    std::size_t deadEndLevels = 0;
 };
 
-FileReport checkOne(const std::string& file, boxspacing::BoardSpace board) {
-    FileReport report{file, {}, {}};
+struct Settings {
+    boxspacing::BoardSpace board;
+    bool engine = true;
+    std::size_t orders = 3;
+};
+
+FileReport checkOne(const std::string& file, const Settings& settings) {
+    FileReport report{file, {}, {}, 0, 0};
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         report.error = "cannot be read";
@@ -48,12 +70,25 @@ FileReport checkOne(const std::string& file, boxspacing::BoardSpace board) {
         report.error = "cannot be read";
         return report;
     }
-    auto problems = LevelChecker::checkFile(text, board);
+    const auto joined = LevelFileCodec::joinPieces(text);
+    const auto catalog =
+        joined ? LevelFileCodec::decodeCatalog(joined.value()) : Result<LevelCatalog>::failure("");
+    // The engine plays the levels where the file puts them.
+    EngineReplay replay(catalog ? catalog.value() : LevelCatalog{});
+    const EngineCheck engine = settings.engine ? replay.check(settings.orders, 1) : EngineCheck{};
+    auto problems = LevelChecker::checkFile(text, settings.board, engine);
     if (!problems) {
         report.error = problems.error().message;
         return report;
     }
     report.problems = std::move(problems).value();
+    if (catalog) {
+        for (const auto& [island, levels] : catalog.value())
+            report.levels += levels.size();
+    }
+    for (const LevelProblem& problem : report.problems) {
+        if (problem.deadEnd) ++report.deadEndLevels;
+    }
     return report;
 }
 
@@ -65,11 +100,18 @@ nlohmann::json toJson(const FileReport& report) {
         entry["level"] = problem.level >= 0 ? nlohmann::json(problem.level) : nullptr;
         entry["id"] = problem.level >= 0 ? nlohmann::json(problem.id) : nullptr;
         entry["fault"] = problem.fault;
+        if (problem.deadEnd) {
+            entry["deadEnd"] = {{"found", problem.deadEnd->found}, {"left", problem.deadEnd->left}};
+        } else {
+            entry["deadEnd"] = nullptr;
+        }
         problems.push_back(std::move(entry));
     }
     nlohmann::json entry = nlohmann::json::object();
     entry["file"] = report.file;
     entry["ok"] = report.error.empty() && report.problems.empty();
+    entry["levels"] = report.levels;
+    entry["deadEndLevels"] = report.deadEndLevels;
     entry["problems"] = std::move(problems);
     entry["error"] = report.error.empty() ? nlohmann::json(nullptr) : nlohmann::json(report.error);
     return entry;
@@ -77,7 +119,7 @@ nlohmann::json toJson(const FileReport& report) {
 
 int run(const std::vector<std::string>& args) {
     bool json = false;
-    boxspacing::BoardSpace board;
+    Settings settings;
     std::vector<std::string> files;
     bool optionsDone = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -95,7 +137,18 @@ int run(const std::vector<std::string>& args) {
                           << kUsageText;
                 return kUnreadable;
             }
-            board = parsed.value();
+            settings.board = parsed.value();
+        } else if (arg == "--model-only") {
+            settings.engine = false;
+        } else if (arg == "--orders" && i + 1 < args.size()) {
+            const std::string& value = args[++i];
+            if (value.empty() || value.size() > 4 ||
+                value.find_first_not_of("0123456789") != std::string::npos) {
+                std::cerr << "lettrail-levelcheck: --orders needs a whole number up to 9999\n"
+                          << kUsageText;
+                return kUnreadable;
+            }
+            settings.orders = static_cast<std::size_t>(std::stoul(value));
         } else {
             std::cerr << "lettrail-levelcheck: unknown or incomplete argument \"" << arg << "\"\n"
                       << kUsageText;
@@ -111,7 +164,7 @@ int run(const std::vector<std::string>& args) {
     nlohmann::json out = nlohmann::json::object();
     out["files"] = nlohmann::json::array();
     for (const std::string& file : files) {
-        const FileReport report = checkOne(file, board);
+        const FileReport report = checkOne(file, settings);
         if (!report.error.empty()) {
             status = kUnreadable;
         } else if (!report.problems.empty() && status == 0) {
@@ -128,6 +181,10 @@ int run(const std::vector<std::string>& args) {
         }
         for (const LevelProblem& problem : report.problems) {
             std::cout << LevelChecker::describe(file, problem) << "\n";
+        }
+        if (report.deadEndLevels > 0) {
+            std::cout << file << ": " << report.deadEndLevels << " of " << report.levels
+                      << " levels have a dead end\n";
         }
     }
     if (json)

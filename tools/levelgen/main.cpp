@@ -2,7 +2,12 @@
 //
 //   lettrail-levelgen --content DIR --lang TR|EN|ES|DE --out FILE [options]
 //   lettrail-levelgen --content DIR --out-dir DIR [--all] [options]   (all four dataXX.json)
-//   options: --seed N (default 1), --islands N (25), --levels N (30), --board WxH (500x700)
+//   options: --seed N (default 1), --islands N (25), --levels N (30), --board WxH (500x700),
+//            --orders N (1), --model-only
+//
+// A level is kept only when no order of found words leaves it unwinnable (on the column-gravity
+// model) and the game's own engine, played headless, finishes it in list order and in N more
+// orders the model finishes; --model-only leaves the engine out.
 //
 // Every file is decoded and checked again as a whole before it is written, and nothing is
 // written unless every language asked for was built. Prints one summary line per language.
@@ -21,6 +26,7 @@
 #include <vector>
 #include "common/ToolMain.h"
 
+#include "common/EngineReplay.h"
 #include "common/LevelChecker.h"
 #include "common/LevelGenerator.h"
 #include "common/WordList.h"
@@ -35,7 +41,8 @@ constexpr int kUsage = 2;
 constexpr std::string_view kUsageText =
     "usage: lettrail-levelgen --content DIR --lang TR|EN|ES|DE --out FILE [options]\n"
     "       lettrail-levelgen --content DIR --out-dir DIR [--all] [options]\n"
-    "options: --seed N (default 1)  --islands N (25)  --levels N (30)  --board WxH (500x700)\n";
+    "options: --seed N (default 1)  --islands N (25)  --levels N (30)  --board WxH (500x700)\n"
+    "         --orders N (1)  --model-only\n";
 
 struct Arguments {
     std::string content;
@@ -43,6 +50,8 @@ struct Arguments {
     std::string out;
     std::string outDir;
     GeneratorOptions options;
+    bool engine = true;
+    std::size_t orders = 1;
 };
 
 std::optional<std::uint64_t> parseNumber(std::string_view text) {
@@ -63,6 +72,10 @@ Result<Arguments> parseArguments(const std::vector<std::string>& args) {
         const std::string& name = args[i];
         if (name == "--all") {
             all = true;
+            continue;
+        }
+        if (name == "--model-only") {
+            out.engine = false;
             continue;
         }
         if (i + 1 >= args.size()) return R::failure(name + " needs a value");
@@ -88,6 +101,10 @@ Result<Arguments> parseArguments(const std::vector<std::string>& args) {
             }
             (name == "--islands" ? out.options.islands : out.options.levels) =
                 static_cast<int>(*count);
+        } else if (name == "--orders") {
+            const auto count = parseNumber(value);
+            if (!count || *count > 9999) return R::failure("--orders must be 0 to 9999");
+            out.orders = static_cast<std::size_t>(*count);
         } else if (name == "--board") {
             const auto board = boxspacing::parse(value);
             if (!board) return R::failure(board.error().message);
@@ -130,6 +147,20 @@ Status writeFile(const std::filesystem::path& file, const std::string& text) {
     return success();
 }
 
+// How many levels of `catalog` the engine does not play through where they stand; each is named
+// on the error stream.
+std::size_t engineRefusals(const LevelCatalog& catalog, const Arguments& arguments) {
+    EngineReplay replay(catalog);
+    std::size_t refused = 0;
+    for (const LevelProblem& problem :
+         LevelChecker::checkCatalog(catalog, arguments.options.board,
+                                    replay.check(arguments.orders, arguments.options.seed))) {
+        ++refused;
+        std::cerr << LevelChecker::describe("engine", problem) << "\n";
+    }
+    return refused;
+}
+
 int run(const std::vector<std::string>& args) {
     const Result<Arguments> parsed = parseArguments(args);
     if (!parsed) {
@@ -154,8 +185,26 @@ int run(const std::vector<std::string>& args) {
             std::cerr << "lettrail-levelgen: " << categories.error().message << "\n";
             return kUsage;
         }
-        const auto catalog =
-            LevelGenerator::generate(categories.value(), language, arguments.options);
+        auto catalog = LevelGenerator::generate(categories.value(), language, arguments.options);
+        if (catalog && arguments.engine) {
+            // Playing the finished catalog reuses one engine for every level, far faster than
+            // playing each draft on its own; only when the engine refuses a level is the
+            // language built again with every draft played, so what is kept is what it plays.
+            const std::size_t refused = engineRefusals(catalog.value(), arguments);
+            if (refused > 0) {
+                std::cout << code << ": the engine refused " << refused
+                          << " levels; building again with every draft played\n";
+                EngineReplay drafts;
+                GeneratorOptions played = arguments.options;
+                played.engine = drafts.check(arguments.orders, arguments.options.seed);
+                catalog = LevelGenerator::generate(categories.value(), language, played);
+                if (catalog && engineRefusals(catalog.value(), arguments) > 0) {
+                    std::cerr << "lettrail-levelgen: " << code
+                              << ": the engine refuses levels it played through as drafts\n";
+                    return kBuildFailed;
+                }
+            }
+        }
         if (!catalog) {
             std::cerr << "lettrail-levelgen: " << catalog.error().message << "\n";
             return kBuildFailed;
