@@ -548,7 +548,8 @@ void GlobalManager::collect(ObjectHandle& collectPanel, int val, int increment) 
     GameObject* from = panel ? panel->find("normal/hazine") : nullptr;
     GameObject* to = diamondBarPos.get();
     if (!animationManager || !panel || !from || !to || !diamondText) {
-        // Without the flight the reward is still paid once and the game moves on.
+        // Without the flight the reward is still paid once, through the one transaction the
+        // flight uses, and the game moves on.
         log("toplaAction: no collect animation; paying at once");
         if (collectStep(val) && diamondManager) diamondManager->initDiamonds();
         if (gameButtonManager) gameButtonManager->toplaActionAllowed = true;
