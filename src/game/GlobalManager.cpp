@@ -5,8 +5,8 @@
 #include "board/LetterControl.h"
 #include "board/LevelManager.h"
 #include "board/MeasureManager.h"
+#include "game/GameReport.h"
 #include "game/LevelBase.h"
-#include "levels/LevelFileCodec.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Utf8.h"
 #include "progress/DiamondManager.h"
@@ -139,10 +139,7 @@ void GlobalManager::start() {
     if (isTest) setShown(testArea, true);
     actionAllowed = false;
     if (languageManager) languageManager->initLang();
-    engine().addStateProvider(this, [this](nlohmann::json& out) { publishState(out); });
-    engine().registerQuery("level", this, [this] { return levelQuery(); });
-    engine().registerQuery("map", this, [this] { return mapQuery(); });
-    engine().registerQuery("board", this, [this] { return boardQuery(); });
+    report_ = std::make_unique<GameReport>(engine(), *this);
     startUp();
     setLogo();
     if (permData) permData->checkSoundsCurrentState();
@@ -557,7 +554,8 @@ void GlobalManager::collect(ObjectHandle& collectPanel, int val, int increment) 
     GameObject* from = panel ? panel->find("normal/hazine") : nullptr;
     GameObject* to = diamondBarPos.get();
     if (!animationManager || !panel || !from || !to || !diamondText) {
-        // Without the flight the reward is still paid once and the game moves on.
+        // Without the flight the reward is still paid once, through the one transaction the
+        // flight uses, and the game moves on.
         log("toplaAction: no collect animation; paying at once");
         if (collectStep(val) && diamondManager) diamondManager->initDiamonds();
         if (gameButtonManager) gameButtonManager->toplaActionAllowed = true;
@@ -701,152 +699,6 @@ void GlobalManager::rateUsPopup() {
         setLabel(laterText, LanguageManager::getLater());
         setShown(refOf("GameButtonManager", "rateUsPanel"), true);
     }
-}
-
-void GlobalManager::publishState(nlohmann::json& out) const {
-    out["lang"] = getLang();
-    out["actionAllowed"] = actionAllowed;
-    auto label = [](const ObjectHandle& h) -> nlohmann::json {
-        GameObject* o = h.get();
-        if (!o || !o->text()) return nullptr;
-        return o->text()->text;
-    };
-    out["catText"] = label(catText);
-    out["wordCount"] = label(wordCount);
-    if (levelManager) {
-        out["progressPercent"] = label(levelManager->progressPercent);
-        GameObject* bar = levelManager->progressBarSlider.get();
-        out["progress"] =
-            bar && bar->slider() ? nlohmann::json(bar->slider()->value) : nlohmann::json(nullptr);
-    }
-    if (permData) {
-        out["currentIslandNo"] = permData->currentIslandNo;
-        out["currentLevelNo"] = permData->currentLevelNo;
-        out["currentLevelIndex"] = permData->currentLevelIndex;
-        out["diamonds"] = permData->diamonds;
-        out["sessionStart"] = permData->sessionStart;
-        out["gamefinished"] = permData->gamefinished;
-    }
-    if (levelBase) {
-        out["islandCount"] = levelBase->getIslandCount();
-        out["levelCount"] = levelBase->getCurrentIslandsLevelCount();
-    }
-    nlohmann::json words = nlohmann::json::array();
-    for (const Lettrails& w : currentWords) {
-        words.push_back(
-            {{"realWord", w.realWord}, {"word", w.word}, {"mapList", w.mapList}, {"soru", w.soru}});
-    }
-    out["currentWords"] = std::move(words);
-    if (islandManager) {
-        GameObject* pin =
-            islandManager->stepPoint(islandManager->pointOfStep(islandManager->currentStep()));
-        GameObject* next = islandManager->nextPoint.get();
-        out["pin"] = pin ? nlohmann::json(pin->name()) : nlohmann::json(nullptr);
-        out["nextPoint"] = next ? nlohmann::json(next->name()) : nlohmann::json(nullptr);
-        const std::string kind = nextStepKind();
-        out["nextKind"] = kind.empty() ? "step" : kind;
-        out["lastStep"] = islandManager->lastStep;
-        out["lastIsland"] = islandManager->lastIsland;
-    }
-    if (diamondManager) {
-        out["balanceLabels"] = {label(diamondManager->gameDiamondBar),
-                                label(diamondManager->mainDiamondBar),
-                                label(diamondManager->themeDiamondBar)};
-    }
-    nlohmann::json panels = nlohmann::json::array();
-    auto addIfShown = [&](const ObjectHandle& h, const char* name) {
-        if (GameObject* o = h.get(); o && o->activeInHierarchy()) panels.push_back(name);
-    };
-    if (gameButtonManager) {
-        addIfShown(gameButtonManager->menuArea, "menuArea");
-        addIfShown(gameButtonManager->gameArea, "gameArea");
-        addIfShown(gameButtonManager->temaArea, "temaArea");
-        addIfShown(gameButtonManager->islandMapArea, "islandMapArea");
-        addIfShown(gameButtonManager->settings, "settings");
-        addIfShown(gameButtonManager->language, "language");
-        addIfShown(gameButtonManager->savePanel, "savePanel");
-        addIfShown(gameButtonManager->quitpanel, "quitpanel");
-        addIfShown(gameButtonManager->quitpanelMain, "quitpanelMain");
-        addIfShown(gameButtonManager->rateUsPanel, "rateUsPanel");
-    }
-    addIfShown(endLevelPanel, "endLevelPanel");
-    addIfShown(endSetPanel, "endSetPanel");
-    addIfShown(chestArea, "chestArea");
-    addIfShown(islandArea, "islandArea");
-    addIfShown(endGameArea, "endGameArea");
-    addIfShown(toplaPanel, "toplaPanel");
-    addIfShown(toplaAdsPanel, "toplaAdsPanel");
-    addIfShown(toplaHazinePanel, "toplaHazinePanel");
-    addIfShown(gameAlertPanel, "gameAlertPanel");
-    out["panels"] = std::move(panels);
-}
-
-nlohmann::json GlobalManager::boardQuery() const {
-    nlohmann::json boxes = nlohmann::json::array();
-    GameObject* area = spawnArea.get();
-    for (std::size_t i = 0; area && i < area->childCount(); ++i) {
-        GameObject* box = area->child(i);
-        if (!box->body() || box->isDestroyed()) continue;
-        GameObject* text = box->find("Text");
-        Vec2 p = box->worldPosition();
-        Vec2 size = box->worldSize();
-        // Where the player sees it: the 1080 x 1920 canvas from its top-left corner, y down.
-        constexpr float kCanvasWidth = 1080, kCanvasHeight = 1920;
-        const float left = p.x - size.x / 2 + kCanvasWidth / 2;
-        const float top = kCanvasHeight / 2 - (p.y + size.y / 2);
-        boxes.push_back({{"name", box->name()},
-                         {"letter", text && text->text() ? text->text()->text : ""},
-                         {"pos", {p.x, p.y}},
-                         {"size", {size.x, size.y}},
-                         {"screen", {left, top, size.x, size.y}},
-                         {"color", box->image() ? box->image()->color.toHex() : ""}});
-    }
-    return {{"boxes", std::move(boxes)}, {"path", area ? area->path() : ""}};
-}
-
-nlohmann::json GlobalManager::mapQuery() const {
-    if (!islandManager) return nullptr;
-    nlohmann::json parts = nlohmann::json::array();
-    for (std::size_t i = 0; i < islandManager->partCount(); ++i) {
-        GameObject* part = islandManager->partAt(i);
-        GameObject* points = part ? IslandManager::pointsOf(*part) : nullptr;
-        nlohmann::json list = nlohmann::json::array();
-        for (std::size_t p = 0; points && p < points->childCount(); ++p) {
-            GameObject* point = points->child(p);
-            nlohmann::json entry = {{"name", point->name()}};
-            if (point->childCount() > 0) entry["marker"] = point->child(0)->name();
-            list.push_back(std::move(entry));
-        }
-        parts.push_back({{"part", part ? part->name() : ""}, {"points", std::move(list)}});
-    }
-    return parts;
-}
-
-nlohmann::json GlobalManager::levelQuery() const {
-    if (!levelBase || !permData) return nullptr;
-    auto level = levelBase->getLevelData(permData->currentIslandNo, permData->currentLevelIndex);
-    if (!level) return nullptr;
-    nlohmann::json j = {{"id", level->id},
-                        {"kategori", level->kategori},
-                        {"row", level->row},
-                        {"column", level->column},
-                        {"kelimeCount", level->kelimeCount},
-                        {"language", level->language}};
-    auto grid = LevelFileCodec::parseGrid(level->levelarea);
-    if (grid) {
-        nlohmann::json words = nlohmann::json::array();
-        for (const Lettrails& w : grid.value().lettrails) {
-            words.push_back({{"realWord", w.realWord},
-                             {"word", w.word},
-                             {"mapList", w.mapList},
-                             {"soru", w.soru}});
-        }
-        j["levelarea"] = {{"theGrid", grid.value().theGrid}, {"lettrails", std::move(words)}};
-    } else {
-        j["levelarea"] = nullptr;
-        j["levelareaError"] = grid.error().message;
-    }
-    return j;
 }
 
 }  // namespace lettrail

@@ -3,12 +3,13 @@
 // it through GlobalManager::instance() and the other managers through its reference fields.
 // It runs the scene's start-up, prepares and starts each level, gates touch input on the board,
 // runs the level timer that draws attention to the hint button, and moves the player between
-// levels and islands.
+// levels and islands. What the simulator reads of the scene is GameReport's, made at start().
 //
 // Calls into managers that a scene does not have are skipped: a reference field that is null
 // simply means that part of the game is not in this scene.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@ namespace lettrail {
 
 class AnimationManager;
 class DiamondManager;
+class GameReport;
 class GameButtonManager;
 class IslandManager;
 class LanguageManager;
@@ -186,12 +188,7 @@ private:
     void resolveReferences();
     void readSceneSettings();
     void nudgeHintButton();
-    void publishState(nlohmann::json& out) const;
-    nlohmann::json levelQuery() const;
-
     void advancePosition();
-    nlohmann::json mapQuery() const;
-    nlohmann::json boardQuery() const;
 
     bool inert_ = false;           // a second controller of the scene, on its way out
     bool levelFinished_ = false;   // from the end of a level until the game moved on from it
@@ -201,6 +198,7 @@ private:
     RoutineHandle endLevelRoutine_;
     RoutineHandle waiterRoutine_;  // the 0.2 s wait before the boxes drop
     int hintNudges_ = 0;
+    std::unique_ptr<GameReport> report_;  // what the simulator reads; from start() on
 };
 
 /// Sets the text of an object's label; nothing when the object is gone or has no label.

@@ -80,6 +80,19 @@ std::string pick(std::string_view scene, const SixTexts& texts) {
     return std::string(texts.in(languageOf(scene)));
 }
 
+// A composed text is a row like any other whose translations mark with "{}" where the number
+// or name goes; the word order differs between languages, so each keeps its own.
+template <typename Texts>
+std::string compose(std::string_view scene, const Texts& texts, std::string_view value) {
+    const std::string_view pattern = texts.in(languageOf(scene));
+    const std::size_t at = pattern.find("{}");
+    if (at == std::string_view::npos) return std::string(pattern);
+    std::string text(pattern.substr(0, at));
+    text += value;
+    text += pattern.substr(at + 2);
+    return text;
+}
+
 struct LabelRow {
     std::string_view field;
     FourTexts text;
@@ -296,110 +309,49 @@ std::string getKapali(std::string_view scene) {
 }
 
 std::string getGunHediyen(std::string_view scene, int day) {
-    const std::string number = std::to_string(day);
-    switch (languageOf(scene)) {
-        case Language::kEnglish:
-            return "DAY " + number + " REWARD";
-        case Language::kSpanish:
-            return "PREMIO DE DÍA " + number;
-        case Language::kGerman:
-            return "TAG " + number + " BELOHNUNG";
-        case Language::kDutch:
-            return "DAG " + number + " BELONING";
-        case Language::kRussian:
-            return number + ". ЕЖЕДНЕВНАЯ НАГРАДА";
-        case Language::kTurkish:
-            break;
-    }
-    return number + ". GÜN HEDİYEN";
+    return compose(scene,
+                   SixTexts{"{}. GÜN HEDİYEN", "DAY {} REWARD", "PREMIO DE DÍA {}",
+                            "TAG {} BELOHNUNG", "DAG {} BELONING", "{}. ЕЖЕДНЕВНАЯ НАГРАДА"},
+                   std::to_string(day));
 }
 
 std::string getGunHediyenBuradaOlacak(std::string_view scene, int day) {
-    const std::string number = std::to_string(day);
-    switch (languageOf(scene)) {
-        case Language::kEnglish:
-            return "Day " + number + " reward will be here tomorrow";
-        case Language::kSpanish:
-            return "El premio de Día " + number + " estará aquí mañana";
-        case Language::kGerman:
-            return "Die Belohnung für Tag " + number + " kommt morgen";
-        case Language::kDutch:
-            return "De beloning voor dag " + number + " is morgen";
-        case Language::kRussian:
-            return number + ". Ежедневная награда будет доступна завтра";
-        case Language::kTurkish:
-            break;
-    }
-    return number + ". gün hediyen yarın burada olacak";
+    return compose(
+        scene,
+        SixTexts{"{}. gün hediyen yarın burada olacak", "Day {} reward will be here tomorrow",
+                 "El premio de Día {} estará aquí mañana", "Die Belohnung für Tag {} kommt morgen",
+                 "De beloning voor dag {} is morgen",
+                 "{}. Ежедневная награда будет доступна завтра"},
+        std::to_string(day));
 }
 
 std::string getKacinciGun(std::string_view scene, int day) {
-    const std::string number = std::to_string(day);
-    switch (languageOf(scene)) {
-        case Language::kEnglish:
-            return "Day " + number;
-        case Language::kSpanish:
-            return "DÍA " + number;
-        case Language::kGerman:
-            return "Tag " + number;
-        case Language::kDutch:
-            return "DAG " + number;
-        case Language::kRussian:
-            return number + ". ДЕНЬ";
-        case Language::kTurkish:
-            break;
-    }
-    return number + ". Gün";
+    return compose(scene, SixTexts{"{}. Gün", "Day {}", "DÍA {}", "Tag {}", "DAG {}", "{}. ДЕНЬ"},
+                   std::to_string(day));
 }
 
 std::string getInciAda(std::string_view scene, std::string_view island) {
-    const std::string name(island);
-    switch (languageOf(scene)) {
-        case Language::kEnglish:
-            return "Island " + name;
-        case Language::kSpanish:
-            return "Isla " + name;
-        case Language::kGerman:
-            return "Insel " + name;
-        case Language::kTurkish:
-        case Language::kDutch:
-        case Language::kRussian:
-            break;
-    }
-    return name + ". Ada";
+    return compose(scene, FourTexts{"{}. Ada", "Island {}", "Isla {}", "Insel {}"}, island);
 }
 
 std::string getPercentKesfedildi(std::string_view scene, int percent) {
-    const std::string number = "%" + std::to_string(percent);
-    switch (languageOf(scene)) {
-        case Language::kEnglish:
-            return number + " Discovered";
-        case Language::kSpanish:
-            return number + " Descubierto";
-        case Language::kGerman:
-            return number + " Entdeckt";
-        case Language::kTurkish:
-        case Language::kDutch:
-        case Language::kRussian:
-            break;
-    }
-    return number + " Keşfedildi";
+    return compose(scene,
+                   FourTexts{"%{} Keşfedildi", "%{} Discovered", "%{} Descubierto", "%{} Entdeckt"},
+                   std::to_string(percent));
 }
 
 std::string getRateUsText(std::string_view scene) {
-    const FourTexts before = {
-        "Sizleri mutlu etmek için çok çalışıyoruz! Oyunumuzu geliştirebilmemiz için bizi ",
-        "We work hard to make you happy! Would you support us on ",
-        "¡Trabajamos mucho para hacerte feliz! ¿Nos podrías apoyar en ",
-        "Wir arbeiten hart, um Sie glücklich zu machen! Würdest du uns im "};
-    const FourTexts after = {"'da destekler misin?", " so we can improve our game?",
-                             " para que podamos mejorar nuestro juego?",
-                             " unterstützen, damit wir unser Spiel verbessern können?"};
-    const Language language = languageOf(scene);
-    std::string text(before.in(language));
-    text += kStoreName;
-    text += after.in(language);
-    return text;
+    return compose(
+        scene,
+        FourTexts{"Sizleri mutlu etmek için çok çalışıyoruz! Oyunumuzu geliştirebilmemiz için bizi "
+                  "{}'da destekler misin?",
+                  "We work hard to make you happy! Would you support us on {} so we can improve "
+                  "our game?",
+                  "¡Trabajamos mucho para hacerte feliz! ¿Nos podrías apoyar en {} para que "
+                  "podamos mejorar nuestro juego?",
+                  "Wir arbeiten hart, um Sie glücklich zu machen! Würdest du uns im {} "
+                  "unterstützen, damit wir unser Spiel verbessern können?"},
+        kStoreName);
 }
 
 }  // namespace lettrail::texts

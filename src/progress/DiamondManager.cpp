@@ -140,10 +140,8 @@ bool DiamondManager::collectCurrentStep(int amount, PreferencesStore::Batch also
     list += getKeyword(std::to_string(p->currentIslandNo), std::to_string(p->currentLevelNo));
     p->diamonds = addSaturated(p->diamonds, amount);
     PreferencesStore::Batch batch = std::move(alsoWrite);
-    batch.setString(recordKey(lang), list)
-        .setInt("adFreqInSec", p->adFreqInSec)
-        .setInt("startAdLevel", p->startAdLevel)
-        .setInt("diamonds", p->diamonds);
+    batch.setString(recordKey(lang), list);
+    p->addPermData(batch);
     engine().prefs().write(batch);
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // DiamondManager: the only place that changes the diamond balance (PermData::diamonds), and the
 // record of which steps of the map have already paid their reward, so that a step replayed
-// (after going back a level, or a crash between paying and moving on) never pays twice.
+// (after going back a level, or a crash between paying and moving on) never pays twice. The
+// balance is stored through its owner, PermData (savePermData, addPermData).
 //
 // The record is one string per language of "@<island>-<level>@" keywords, kept in the
 // preferences under "toplananIsland" (Turkish), "toplananIslandEN", "toplananIslandES" and

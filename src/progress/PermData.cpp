@@ -239,10 +239,14 @@ void PermData::saveUserData() {
 
 void PermData::savePermData() {
     PreferencesStore::Batch batch;
+    addPermData(batch);
+    engine().prefs().write(batch);
+}
+
+void PermData::addPermData(PreferencesStore::Batch& batch) const {
     batch.setInt("adFreqInSec", adFreqInSec)
         .setInt("startAdLevel", startAdLevel)
         .setInt("diamonds", diamonds);
-    engine().prefs().write(batch);
 }
 
 void PermData::saveClaimedGiftKey(const DateTime& day) {

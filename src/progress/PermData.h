@@ -96,7 +96,11 @@ public:
     bool isConsentResponsed() const;
     void setConsent(int choice);
     void saveUserData();
+    /// Writes the diamond balance and the two advert settings in one transaction.
     void savePermData();
+    /// Adds what savePermData writes to `batch`, for a caller whose other changes must land in
+    /// the same transaction (a step's reward with its record and the move it earns).
+    void addPermData(PreferencesStore::Batch& batch) const;
     void saveClaimedGiftKey(const DateTime& day);
     void saveNextMainGiftTime(std::string val);
     void increaseAndSaveMainGiftDay();

@@ -109,6 +109,39 @@ TEST_F(EndOfLevel, ANormalStepPaysOnceThroughTheCollectButton) {
     EXPECT_EQ(where(), std::make_pair(1, 4));
 }
 
+TEST_F(EndOfLevel, WithoutTheFlightAStepPaysOnceWithItsMoveInOneWrite) {
+    GlobalManager& g = at(1, 3);
+    g.animationManager = nullptr;  // a scene whose collect has no flight
+    finishLevel(g);
+    seconds(1.1);
+    ASSERT_TRUE(shown("Canvas/panels/endSetPanel"));
+    const int before = perm().diamonds;
+    g.gameButtonManager->topla();
+    ASSERT_TRUE(engine->log().contains("toplaAction: no collect animation; paying at once"));
+    EXPECT_EQ(perm().diamonds, before + 30);
+    EXPECT_EQ(where(), std::make_pair(1, 4)) << "the stored level starts, once";
+    EXPECT_EQ(stored(), std::make_pair(1, 4));
+    EXPECT_EQ(engine->prefs().getInt("diamonds"), before + 30);
+    EXPECT_EQ(text("Canvas/gameArea/topBar/diamondBar/diamondBarText"),
+              std::to_string(before + 30));
+
+    // Back to the same step: it pays nothing the second time and still moves on.
+    g.prevLevel();
+    seconds(3);
+    finishLevel(g);
+    seconds(1.1);
+    g.gameButtonManager->topla();
+    seconds(3);
+    EXPECT_EQ(perm().diamonds, before + 30);
+    EXPECT_EQ(where(), std::make_pair(1, 4));
+
+    boot();
+    play();
+    EXPECT_EQ(perm().diamonds, before + 30);
+    EXPECT_TRUE(GlobalManager::instance()->diamondManager->alreadyToplandi("1", "3"));
+    EXPECT_EQ(where(), std::make_pair(1, 4));
+}
+
 TEST_F(EndOfLevel, AChestIsOpenedOnlyByAVideoAndCanBeDeclined) {
     int chestLevel = 0;
     for (int level = 3; level <= 30 && !chestLevel; level += 3) {

@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <istream>
 #include <limits>
 #include <ostream>
+#include <vector>
 
 #include "platform/DateTime.h"
 #include "platform/Utf8.h"
@@ -29,44 +29,6 @@ constexpr double kFramesPerSecond = 60.0;
 // A script asking for more than a simulated day is almost surely a typo.
 constexpr long long kMaxFrames = 60LL * 60 * 60 * 24;
 
-struct Command {
-    const char* name;
-    const char* usage;
-    const char* help;
-};
-
-constexpr Command kCommands[] = {
-    {"scene", "scene NAME", "load a scene by name and run its start-up"},
-    {"wait", "wait SECONDS", "advance the simulated clock in 1/60 s frames"},
-    {"frames", "frames N", "advance N frames of 1/60 s"},
-    {"click", "click PATH",
-     "press the button at PATH (names from the scene root joined by \"/\"); "
-     "delivered in one frame"},
-    {"press", "press OPERATION", "press the first active button bound to OPERATION; one frame"},
-    {"key", "key back", "the back key; one frame"},
-    {"pointer", "pointer down PATH | pointer enter PATH | pointer up",
-     "a finger pressed on, moved onto, or lifted from the object at PATH; one frame each"},
-    {"trace", "trace PATH PATH...",
-     "press the first object, move through the others in order, "
-     "lift the finger: one frame a step"},
-    {"get", "get PATH",
-     "print the object's state: path, active, shown, text, color, scale, pos, "
-     "size (the fields it has)"},
-    {"tree", "tree [PATH]", "print the object tree below PATH (name, active, parts)"},
-    {"prefs", "prefs", "print the preferences store (credentials never appear)"},
-    {"pref", "pref int KEY VALUE | pref str KEY VALUE | pref del KEY",
-     "write or delete a preference; a string VALUE is the rest of the line, blanks included"},
-    {"log", "log", "print the debug log lines written since the last log"},
-    {"now", "now YYYY-MM-DDTHH:MM[:SS]", "set the device's local clock"},
-    {"state", "state", "print the game state"},
-    {"level", "level", "print the current level's record with its grid and words, or null"},
-    {"map", "map", "print the map's parts with their step points and markers"},
-    {"board", "board",
-     "print the board's boxes: name, letter, pos and size (UI units, y up), screen [x, y, w, h]"
-     " (where it is drawn on the 1080 x 1920 canvas, from the top-left corner, y down), color"},
-    {"help", "help", "list every command"},
-};
-
 std::string_view trimBlank(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
@@ -76,7 +38,6 @@ std::string_view trimBlank(std::string_view s) {
     return s;
 }
 
-// Splits off the first blank-separated word.
 std::string_view trimLeading(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
@@ -135,6 +96,373 @@ GameObject* findButton(GameObject& o, std::string_view operation) {
     return nullptr;
 }
 
+// One command line being run: the game, where its answer is printed, the text after the
+// command's name, and the command's usage that a faulty argument is reported with.
+struct Call {
+    Engine& engine;
+    std::ostream& out;
+    std::string_view usage;  // empty for a shorthand that help does not list
+    std::string_view rest;   // after the name and one separator, blanks kept
+
+    std::string_view word() { return nextWord(rest); }
+    std::string_view remainder() const { return trimBlank(rest); }
+    bool noMore() const { return remainder().empty(); }
+    Status bad(const std::string& why) const {
+        if (usage.empty()) return Status::failure(why);
+        return Status::failure(why + " (usage: " + std::string(usage) + ")");
+    }
+    void print(const json& j) const {
+        out << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+        out.flush();
+    }
+    Status runFrames(long long frames) const {
+        for (long long i = 0; i < frames; ++i)
+            engine.frame();
+        return success();
+    }
+    // One input event, then the frame that delivers it.
+    Status deliver(Input::Event event) const {
+        engine.input().queue(std::move(event));
+        return runFrames(1);
+    }
+    Status pointer(bool down, GameObject& o) const {
+        if (down) return deliver(Input::PointerPressed{o.handle()});
+        return deliver(Input::PointerEntered{o.handle()});
+    }
+    Result<GameObject*> objectAt(std::string_view path) const {
+        Scene* scene = engine.scenes().activeScene();
+        if (!scene) return Result<GameObject*>::failure("no scene is loaded");
+        GameObject* o = scene->find(path);
+        if (!o) return Result<GameObject*>::failure("no object at \"" + std::string(path) + "\"");
+        return o;
+    }
+    // A box by its name on the board ("20"), or any object by its path.
+    Result<GameObject*> boxOrObject(std::string_view nameOrPath) const {
+        if (nameOrPath.find('/') != std::string_view::npos) return objectAt(nameOrPath);
+        auto answer = engine.query("board");
+        if (!answer || !(*answer).contains("path") || !(*answer)["path"].is_string()) {
+            return objectAt(nameOrPath);
+        }
+        const std::string area = (*answer)["path"].get<std::string>();
+        auto box = objectAt(area + "/" + std::string(nameOrPath));
+        if (!box) {
+            return Result<GameObject*>::failure("no box named \"" + std::string(nameOrPath) + "\"");
+        }
+        return box;
+    }
+    // Prints {"<name>": answer of the game's question <name>, or null}.
+    Status printQuery(const char* name) const {
+        if (!noMore()) return bad("takes no argument");
+        auto answer = engine.query(name);
+        print(json{{name, answer ? *answer : json(nullptr)}});
+        return success();
+    }
+};
+
+Status sceneCommand(Call& c) {
+    std::string name(c.word());
+    if (name.empty() || !c.noMore()) return c.bad("expected one scene name");
+    Status loaded = c.engine.scenes().loadScene(name);
+    if (!loaded) return Status::failure(loaded.error().message);
+    return success();
+}
+
+Status waitCommand(Call& c) {
+    std::string arg(c.word());
+    if (arg.empty() || !c.noMore()) return c.bad("expected one number");
+    char* end = nullptr;
+    errno = 0;
+    double seconds = std::strtod(arg.c_str(), &end);
+    if (*end != '\0' || errno != 0 || !std::isfinite(seconds) || seconds < 0 ||
+        seconds * kFramesPerSecond > static_cast<double>(kMaxFrames)) {
+        return c.bad("not a number of seconds: \"" + arg + "\"");
+    }
+    return c.runFrames(std::llround(seconds * kFramesPerSecond));
+}
+
+Status framesCommand(Call& c) {
+    std::string arg(c.word());
+    if (arg.empty() || !c.noMore()) return c.bad("expected one number");
+    char* end = nullptr;
+    errno = 0;
+    long long frames = std::strtoll(arg.c_str(), &end, 10);
+    if (*end != '\0' || errno != 0 || frames < 0 || frames > kMaxFrames) {
+        return c.bad("not a number of frames: \"" + arg + "\"");
+    }
+    return c.runFrames(frames);
+}
+
+Status clickCommand(Call& c) {
+    std::string_view path = c.remainder();
+    if (path.empty()) return c.bad("expected a path");
+    auto o = c.objectAt(path);
+    if (!o) return Status::failure(o.error().message);
+    GameObject* target = o.value();
+    if (!target->button()) return Status::failure("\"" + std::string(path) + "\" is not a button");
+    if (!target->activeInHierarchy()) {
+        return Status::failure("button \"" + std::string(path) + "\" is not active");
+    }
+    if (!target->button()->interactable) {
+        return Status::failure("button \"" + std::string(path) + "\" is not interactable");
+    }
+    return c.deliver(Input::Click{target->handle()});
+}
+
+Status pressCommand(Call& c) {
+    std::string operation(c.word());
+    if (operation.empty() || !c.noMore()) return c.bad("expected one operation name");
+    Scene* scene = c.engine.scenes().activeScene();
+    if (!scene) return Status::failure("no scene is loaded");
+    GameObject* button = findButton(scene->root(), operation);
+    if (!button) return Status::failure("no active button is bound to \"" + operation + "\"");
+    return c.deliver(Input::Click{button->handle()});
+}
+
+Status keyCommand(Call& c) {
+    std::string key(c.word());
+    if (key != "back" || !c.noMore()) return c.bad("the only key is \"back\"");
+    return c.deliver(Input::BackKey{});
+}
+
+Status pointerCommand(Call& c) {
+    std::string action(c.word());
+    if (action == "up") {
+        if (!c.noMore()) return c.bad("\"pointer up\" takes no path");
+        return c.deliver(Input::PointerReleased{});
+    }
+    if (action != "down" && action != "enter") return c.bad("expected down, enter or up");
+    std::string_view path = c.remainder();
+    if (path.empty()) return c.bad("expected a path");
+    auto o = c.objectAt(path);
+    if (!o) return Status::failure(o.error().message);
+    return c.pointer(action == "down", *o.value());
+}
+
+Status boxPointer(Call& c, bool down) {
+    std::string name(c.word());
+    if (name.empty() || !c.noMore()) return c.bad("expected one box name or path");
+    auto o = c.boxOrObject(name);
+    if (!o) return Status::failure(o.error().message);
+    return c.pointer(down, *o.value());
+}
+
+Status downCommand(Call& c) {
+    return boxPointer(c, true);
+}
+
+Status enterCommand(Call& c) {
+    return boxPointer(c, false);
+}
+
+Status upCommand(Call& c) {
+    if (!c.noMore()) return c.bad("takes no argument");
+    return c.deliver(Input::PointerReleased{});
+}
+
+Status traceCommand(Call& c) {
+    std::vector<ObjectHandle> targets;
+    for (std::string path(c.word()); !path.empty(); path = std::string(c.word())) {
+        auto o = c.boxOrObject(path);
+        if (!o) return Status::failure(o.error().message);
+        targets.push_back(o.value()->handle());
+    }
+    if (targets.empty()) return c.bad("expected at least one path");
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        Status s = i == 0 ? c.deliver(Input::PointerPressed{targets[i]})
+                          : c.deliver(Input::PointerEntered{targets[i]});
+        if (!s) return s;
+    }
+    return c.deliver(Input::PointerReleased{});
+}
+
+Status getCommand(Call& c) {
+    std::string_view path = c.remainder();
+    if (path.empty()) return c.bad("expected a path");
+    auto found = c.objectAt(path);
+    if (!found) return Status::failure(found.error().message);
+    GameObject& o = *found.value();
+    json j = {
+        {"path", std::string(path)}, {"active", o.activeSelf()}, {"shown", o.activeInHierarchy()}};
+    if (o.text()) j["text"] = o.text()->text;
+    if (o.image()) j["color"] = o.image()->color.toHex();
+    j["scale"] = pairJson(o.localScale());
+    j["pos"] = pairJson(o.worldPosition());
+    if (o.rect()) j["size"] = pairJson(o.worldSize());
+    if (o.slider()) j["value"] = o.slider()->value;
+    if (o.inputField()) j["input"] = o.inputField()->text;
+    if (o.button()) j["operation"] = o.button()->operation;
+    if (o.isDestroyed()) j["destroyed"] = true;
+    c.print(j);
+    return success();
+}
+
+Status treeCommand(Call& c) {
+    std::string_view path = c.remainder();
+    Scene* scene = c.engine.scenes().activeScene();
+    if (!scene) return Status::failure("no scene is loaded");
+    GameObject* o = &scene->root();
+    if (!path.empty()) {
+        auto found = c.objectAt(path);
+        if (!found) return Status::failure(found.error().message);
+        o = found.value();
+    }
+    c.print(json{{"tree", treeOf(*o)}});
+    return success();
+}
+
+Status prefsCommand(Call& c) {
+    if (!c.noMore()) return c.bad("takes no argument");
+    json j = json::object();
+    for (const auto& [key, value] : c.engine.prefs().all()) {
+        if (const auto* i = std::get_if<std::int32_t>(&value))
+            j[key] = *i;
+        else
+            j[key] = std::get<std::string>(value);
+    }
+    c.print(j);
+    return success();
+}
+
+Status prefCommand(Call& c) {
+    std::string kind(c.word());
+    std::string key(c.word());
+    if (key.empty()) return c.bad("expected a key");
+    if (kind == "int") {
+        std::string value(c.word());
+        if (value.empty() || !c.noMore()) return c.bad("expected one integer value");
+        char* end = nullptr;
+        errno = 0;
+        long long v = std::strtoll(value.c_str(), &end, 10);
+        if (*end != '\0' || errno != 0 || v < std::numeric_limits<std::int32_t>::min() ||
+            v > std::numeric_limits<std::int32_t>::max()) {
+            return c.bad("not a 32-bit integer: \"" + value + "\"");
+        }
+        c.engine.prefs().setInt(key, static_cast<std::int32_t>(v));
+        return success();
+    }
+    if (kind == "str") {
+        // The value is the rest of the line after one separating blank, blanks included.
+        if (!utf8::isValid(c.rest)) return c.bad("the value is not UTF-8");
+        c.engine.prefs().setString(key, c.rest);
+        return success();
+    }
+    if (kind == "del") {
+        if (!c.noMore()) return c.bad("expected only a key");
+        c.engine.prefs().deleteKey(key);
+        return success();
+    }
+    return c.bad("expected int, str or del");
+}
+
+Status logCommand(Call& c) {
+    if (!c.noMore()) return c.bad("takes no argument");
+    c.print(json{{"log", c.engine.log().takeNew()}});
+    return success();
+}
+
+Status nowCommand(Call& c) {
+    std::string arg(c.word());
+    if (arg.empty() || !c.noMore()) return c.bad("expected one date-time");
+    auto when = DateTime::parseIso(arg);
+    if (!when) return c.bad("not a date-time: \"" + arg + "\"");
+    auto* clock = dynamic_cast<SimulatedDeviceClock*>(&c.engine.deviceClock());
+    if (!clock) return Status::failure("the device clock is the real one and cannot be set");
+    clock->set(*when);
+    return success();
+}
+
+Status stateCommand(Call& c) {
+    if (!c.noMore()) return c.bad("takes no argument");
+    c.print(c.engine.state());
+    return success();
+}
+
+Status levelCommand(Call& c) {
+    return c.printQuery("level");
+}
+
+Status mapCommand(Call& c) {
+    return c.printQuery("map");
+}
+
+Status boardCommand(Call& c) {
+    if (!c.noMore()) return c.bad("takes no argument");
+    auto answer = c.engine.query("board");
+    json boxes = answer ? (*answer)["boxes"] : json::array();
+    c.print(json{{"boxes", boxes}});
+    return success();
+}
+
+Status helpCommand(Call& c);
+
+struct Command {
+    const char* name;
+    const char* usage;  // nullptr: a shorthand that help does not list
+    const char* help;
+    Status (*run)(Call&);
+};
+
+// Help lists the commands in this order.
+constexpr Command kCommands[] = {
+    {"scene", "scene NAME", "load a scene by name and run its start-up", sceneCommand},
+    {"wait", "wait SECONDS", "advance the simulated clock in 1/60 s frames", waitCommand},
+    {"frames", "frames N", "advance N frames of 1/60 s", framesCommand},
+    {"click", "click PATH",
+     "press the button at PATH (names from the scene root joined by \"/\"); "
+     "delivered in one frame",
+     clickCommand},
+    {"press", "press OPERATION", "press the first active button bound to OPERATION; one frame",
+     pressCommand},
+    {"key", "key back", "the back key; one frame", keyCommand},
+    {"pointer", "pointer down PATH | pointer enter PATH | pointer up",
+     "a finger pressed on, moved onto, or lifted from the object at PATH; one frame each",
+     pointerCommand},
+    {"trace", "trace PATH PATH...",
+     "press the first object, move through the others in order, "
+     "lift the finger: one frame a step",
+     traceCommand},
+    {"get", "get PATH",
+     "print the object's state: path, active, shown, text, color, scale, pos, "
+     "size (the fields it has)",
+     getCommand},
+    {"tree", "tree [PATH]", "print the object tree below PATH (name, active, parts)", treeCommand},
+    {"prefs", "prefs", "print the preferences store (credentials never appear)", prefsCommand},
+    {"pref", "pref int KEY VALUE | pref str KEY VALUE | pref del KEY",
+     "write or delete a preference; a string VALUE is the rest of the line, blanks included",
+     prefCommand},
+    {"log", "log", "print the debug log lines written since the last log", logCommand},
+    {"now", "now YYYY-MM-DDTHH:MM[:SS]", "set the device's local clock", nowCommand},
+    {"state", "state", "print the game state", stateCommand},
+    {"level", "level", "print the current level's record with its grid and words, or null",
+     levelCommand},
+    {"map", "map", "print the map's parts with their step points and markers", mapCommand},
+    {"board", "board",
+     "print the board's boxes: name, letter, pos and size (UI units, y up), screen [x, y, w, h]"
+     " (where it is drawn on the 1080 x 1920 canvas, from the top-left corner, y down), color",
+     boardCommand},
+    {"help", "help", "list every command", helpCommand},
+    // Short forms of "pointer" that also take a box's name on the board.
+    {"down", nullptr, nullptr, downCommand},
+    {"enter", nullptr, nullptr, enterCommand},
+    {"up", nullptr, nullptr, upCommand},
+};
+
+Status helpCommand(Call& c) {
+    json list = json::array();
+    for (const Command& command : kCommands) {
+        if (command.usage) list.push_back(std::string(command.usage) + " - " + command.help);
+    }
+    c.print(json{{"help", list}});
+    return success();
+}
+
+const Command* commandNamed(std::string_view name) {
+    for (const Command& command : kCommands) {
+        if (name == command.name) return &command;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 SimRunner::SimRunner(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
@@ -142,27 +470,9 @@ SimRunner::SimRunner(Engine& engine, std::ostream& out) : engine_(engine), out_(
 std::string SimRunner::helpText() {
     std::string text;
     for (const Command& c : kCommands) {
-        text += std::string("  ") + c.usage + "\n      " + c.help + "\n";
+        if (c.usage) text += std::string("  ") + c.usage + "\n      " + c.help + "\n";
     }
     return text;
-}
-
-Result<GameObject*> SimRunner::boxOrObject(std::string_view nameOrPath) {
-    if (nameOrPath.find('/') != std::string_view::npos) return objectAt(nameOrPath);
-    auto answer = engine_.query("board");
-    if (!answer || !(*answer).contains("path") || !(*answer)["path"].is_string()) {
-        return objectAt(nameOrPath);
-    }
-    const std::string area = (*answer)["path"].get<std::string>();
-    auto box = objectAt(area + "/" + std::string(nameOrPath));
-    if (!box)
-        return Result<GameObject*>::failure("no box named \"" + std::string(nameOrPath) + "\"");
-    return box;
-}
-
-void SimRunner::print(const json& j) {
-    out_ << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
-    out_.flush();
 }
 
 Status SimRunner::runScript(std::istream& script) {
@@ -182,278 +492,18 @@ Status SimRunner::runLine(std::string_view line, int lineNumber) {
         line.remove_suffix(1);
     std::string_view rest = trimLeading(line);
     if (trimBlank(rest).empty() || rest.front() == '#') return success();
-    std::string command(nextWord(rest));
-    Status s = dispatch(command, rest);
+    const std::string_view name = nextWord(rest);
+    const Command* command = commandNamed(name);
+    if (!command) {
+        return Status::failure("line " + std::to_string(lineNumber) + ": unknown command \"" +
+                               std::string(name) + "\"");
+    }
+    Call call{engine_, out_, command->usage ? command->usage : "", rest};
+    Status s = command->run(call);
     if (!s) {
         return Status::failure("line " + std::to_string(lineNumber) + ": " + s.error().message);
     }
     return s;
-}
-
-Status SimRunner::runFrames(long long frames) {
-    for (long long i = 0; i < frames; ++i)
-        engine_.frame();
-    return success();
-}
-
-Result<GameObject*> SimRunner::objectAt(std::string_view path) {
-    Scene* scene = engine_.scenes().activeScene();
-    if (!scene) return Result<GameObject*>::failure("no scene is loaded");
-    GameObject* o = scene->find(path);
-    if (!o) return Result<GameObject*>::failure("no object at \"" + std::string(path) + "\"");
-    return o;
-}
-
-Status SimRunner::dispatch(const std::string& command, std::string_view rest) {
-    auto bad = [&](const std::string& why) {
-        for (const Command& c : kCommands) {
-            if (command == c.name) return Status::failure(why + " (usage: " + c.usage + ")");
-        }
-        return Status::failure(why);
-    };
-    auto noMore = [&]() { return trimBlank(rest).empty(); };
-
-    if (command == "scene") {
-        std::string name(nextWord(rest));
-        if (name.empty() || !noMore()) return bad("expected one scene name");
-        Status loaded = engine_.scenes().loadScene(name);
-        if (!loaded) return Status::failure(loaded.error().message);
-        return success();
-    }
-    if (command == "wait" || command == "frames") {
-        std::string arg(nextWord(rest));
-        if (arg.empty() || !noMore()) return bad("expected one number");
-        char* end = nullptr;
-        errno = 0;
-        long long frames = 0;
-        if (command == "wait") {
-            double seconds = std::strtod(arg.c_str(), &end);
-            if (*end != '\0' || errno != 0 || !std::isfinite(seconds) || seconds < 0 ||
-                seconds * kFramesPerSecond > static_cast<double>(kMaxFrames)) {
-                return bad("not a number of seconds: \"" + arg + "\"");
-            }
-            frames = std::llround(seconds * kFramesPerSecond);
-        } else {
-            frames = std::strtoll(arg.c_str(), &end, 10);
-            if (*end != '\0' || errno != 0 || frames < 0 || frames > kMaxFrames) {
-                return bad("not a number of frames: \"" + arg + "\"");
-            }
-        }
-        return runFrames(frames);
-    }
-    if (command == "click") {
-        std::string_view path = trimBlank(rest);
-        if (path.empty()) return bad("expected a path");
-        auto o = objectAt(path);
-        if (!o) return Status::failure(o.error().message);
-        GameObject* target = o.value();
-        if (!target->button())
-            return Status::failure("\"" + std::string(path) + "\" is not a button");
-        if (!target->activeInHierarchy()) {
-            return Status::failure("button \"" + std::string(path) + "\" is not active");
-        }
-        if (!target->button()->interactable) {
-            return Status::failure("button \"" + std::string(path) + "\" is not interactable");
-        }
-        engine_.input().queue(Input::Click{target->handle()});
-        return runFrames(1);
-    }
-    if (command == "press") {
-        std::string operation(nextWord(rest));
-        if (operation.empty() || !noMore()) return bad("expected one operation name");
-        Scene* scene = engine_.scenes().activeScene();
-        if (!scene) return Status::failure("no scene is loaded");
-        GameObject* button = findButton(scene->root(), operation);
-        if (!button) return Status::failure("no active button is bound to \"" + operation + "\"");
-        engine_.input().queue(Input::Click{button->handle()});
-        return runFrames(1);
-    }
-    if (command == "key") {
-        std::string key(nextWord(rest));
-        if (key != "back" || !noMore()) return bad("the only key is \"back\"");
-        engine_.input().queue(Input::BackKey{});
-        return runFrames(1);
-    }
-    if (command == "pointer") {
-        std::string action(nextWord(rest));
-        if (action == "up") {
-            if (!noMore()) return bad("\"pointer up\" takes no path");
-            engine_.input().queue(Input::PointerReleased{});
-            return runFrames(1);
-        }
-        if (action != "down" && action != "enter") return bad("expected down, enter or up");
-        std::string_view path = trimBlank(rest);
-        if (path.empty()) return bad("expected a path");
-        auto o = objectAt(path);
-        if (!o) return Status::failure(o.error().message);
-        if (action == "down") {
-            engine_.input().queue(Input::PointerPressed{o.value()->handle()});
-        } else {
-            engine_.input().queue(Input::PointerEntered{o.value()->handle()});
-        }
-        return runFrames(1);
-    }
-    if (command == "down" || command == "enter") {
-        std::string name(nextWord(rest));
-        if (name.empty() || !noMore()) return bad("expected one box name or path");
-        auto o = boxOrObject(name);
-        if (!o) return Status::failure(o.error().message);
-        if (command == "down") {
-            engine_.input().queue(Input::PointerPressed{o.value()->handle()});
-        } else {
-            engine_.input().queue(Input::PointerEntered{o.value()->handle()});
-        }
-        return runFrames(1);
-    }
-    if (command == "up") {
-        if (!noMore()) return bad("takes no argument");
-        engine_.input().queue(Input::PointerReleased{});
-        return runFrames(1);
-    }
-    if (command == "board") {
-        if (!noMore()) return bad("takes no argument");
-        auto answer = engine_.query("board");
-        json boxes = answer ? (*answer)["boxes"] : json::array();
-        print(json{{"boxes", boxes}});
-        return success();
-    }
-    if (command == "trace") {
-        std::vector<ObjectHandle> targets;
-        for (std::string path(nextWord(rest)); !path.empty(); path = std::string(nextWord(rest))) {
-            auto o = boxOrObject(path);
-            if (!o) return Status::failure(o.error().message);
-            targets.push_back(o.value()->handle());
-        }
-        if (targets.empty()) return bad("expected at least one path");
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            if (i == 0) {
-                engine_.input().queue(Input::PointerPressed{targets[i]});
-            } else {
-                engine_.input().queue(Input::PointerEntered{targets[i]});
-            }
-            Status s = runFrames(1);
-            if (!s) return s;
-        }
-        engine_.input().queue(Input::PointerReleased{});
-        return runFrames(1);
-    }
-    if (command == "get") {
-        std::string_view path = trimBlank(rest);
-        if (path.empty()) return bad("expected a path");
-        auto found = objectAt(path);
-        if (!found) return Status::failure(found.error().message);
-        GameObject& o = *found.value();
-        json j = {{"path", std::string(path)},
-                  {"active", o.activeSelf()},
-                  {"shown", o.activeInHierarchy()}};
-        if (o.text()) j["text"] = o.text()->text;
-        if (o.image()) j["color"] = o.image()->color.toHex();
-        j["scale"] = pairJson(o.localScale());
-        j["pos"] = pairJson(o.worldPosition());
-        if (o.rect()) j["size"] = pairJson(o.worldSize());
-        if (o.slider()) j["value"] = o.slider()->value;
-        if (o.inputField()) j["input"] = o.inputField()->text;
-        if (o.button()) j["operation"] = o.button()->operation;
-        if (o.isDestroyed()) j["destroyed"] = true;
-        print(j);
-        return success();
-    }
-    if (command == "tree") {
-        std::string_view path = trimBlank(rest);
-        Scene* scene = engine_.scenes().activeScene();
-        if (!scene) return Status::failure("no scene is loaded");
-        GameObject* o = &scene->root();
-        if (!path.empty()) {
-            auto found = objectAt(path);
-            if (!found) return Status::failure(found.error().message);
-            o = found.value();
-        }
-        print(json{{"tree", treeOf(*o)}});
-        return success();
-    }
-    if (command == "prefs") {
-        if (!noMore()) return bad("takes no argument");
-        json j = json::object();
-        for (const auto& [key, value] : engine_.prefs().all()) {
-            if (const auto* i = std::get_if<std::int32_t>(&value))
-                j[key] = *i;
-            else
-                j[key] = std::get<std::string>(value);
-        }
-        print(j);
-        return success();
-    }
-    if (command == "pref") {
-        std::string kind(nextWord(rest));
-        std::string key(nextWord(rest));
-        if (key.empty()) return bad("expected a key");
-        if (kind == "int") {
-            std::string value(nextWord(rest));
-            if (value.empty() || !noMore()) return bad("expected one integer value");
-            char* end = nullptr;
-            errno = 0;
-            long long v = std::strtoll(value.c_str(), &end, 10);
-            if (*end != '\0' || errno != 0 || v < std::numeric_limits<std::int32_t>::min() ||
-                v > std::numeric_limits<std::int32_t>::max()) {
-                return bad("not a 32-bit integer: \"" + value + "\"");
-            }
-            engine_.prefs().setInt(key, static_cast<std::int32_t>(v));
-            return success();
-        }
-        if (kind == "str") {
-            // The value is the rest of the line after one separating blank, blanks included.
-            std::string_view value = rest;
-            if (!utf8::isValid(value)) return bad("the value is not UTF-8");
-            engine_.prefs().setString(key, value);
-            return success();
-        }
-        if (kind == "del") {
-            if (!noMore()) return bad("expected only a key");
-            engine_.prefs().deleteKey(key);
-            return success();
-        }
-        return bad("expected int, str or del");
-    }
-    if (command == "log") {
-        if (!noMore()) return bad("takes no argument");
-        print(json{{"log", engine_.log().takeNew()}});
-        return success();
-    }
-    if (command == "now") {
-        std::string arg(nextWord(rest));
-        if (arg.empty() || !noMore()) return bad("expected one date-time");
-        auto when = DateTime::parseIso(arg);
-        if (!when) return bad("not a date-time: \"" + arg + "\"");
-        auto* clock = dynamic_cast<SimulatedDeviceClock*>(&engine_.deviceClock());
-        if (!clock) return Status::failure("the device clock is the real one and cannot be set");
-        clock->set(*when);
-        return success();
-    }
-    if (command == "state") {
-        if (!noMore()) return bad("takes no argument");
-        print(engine_.state());
-        return success();
-    }
-    if (command == "level") {
-        if (!noMore()) return bad("takes no argument");
-        auto answer = engine_.query("level");
-        print(json{{"level", answer ? *answer : json(nullptr)}});
-        return success();
-    }
-    if (command == "map") {
-        if (!noMore()) return bad("takes no argument");
-        auto answer = engine_.query("map");
-        print(json{{"map", answer ? *answer : json(nullptr)}});
-        return success();
-    }
-    if (command == "help") {
-        json list = json::array();
-        for (const Command& c : kCommands)
-            list.push_back(std::string(c.usage) + " - " + c.help);
-        print(json{{"help", list}});
-        return success();
-    }
-    return Status::failure("unknown command \"" + command + "\"");
 }
 
 }  // namespace lettrail

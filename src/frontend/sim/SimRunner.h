@@ -5,6 +5,10 @@
 //
 // A faulty line (unknown command, bad argument, missing object) is an Error naming the line;
 // the caller ends the run with exit status 2.
+//
+// Every command is one entry of the command table in SimRunner.cpp: its name, its usage, the
+// line help prints for it and the function that runs it. An entry without a usage is a short
+// form that help does not list.
 
 #include <iosfwd>
 #include <string>
@@ -28,13 +32,6 @@ public:
     static std::string helpText();
 
 private:
-    Status dispatch(const std::string& command, std::string_view rest);
-    Status runFrames(long long frames);
-    Result<GameObject*> objectAt(std::string_view path);
-    /// A box by its name on the board ("20"), or any object by its path.
-    Result<GameObject*> boxOrObject(std::string_view nameOrPath);
-    void print(const nlohmann::json& json);
-
     Engine& engine_;
     std::ostream& out_;
 };
