@@ -139,12 +139,19 @@ TEST(LevelChecker, ReportsGridsWhereBoxNamesCanClash) {
     EXPECT_EQ(LevelChecker::checkLevel(snakeLevel(10, 10), board),
               std::vector<std::string>{"the 10x10 grid has 10 or more rows and columns, where box "
                                        "names can clash; keep one of them under 10"});
-    // From 12 rows and 11 columns on, "110" is row 1 column 10 and row 11 column 0.
+    // From 12 rows and 11 columns on, "110" is row 1 column 10 and row 11 column 0; beyond 10
+    // columns the game refuses the grid anyway, and so does the checker.
     EXPECT_EQ(LevelChecker::checkLevel(snakeLevel(12, 11), board),
-              std::vector<std::string>{"the 12x11 grid has 10 or more rows and columns, where box "
-                                       "names can clash; keep one of them under 10; box name "
-                                       "\"110\" belongs to row 1 column 10 and row 11 column 0"});
-    EXPECT_EQ(LevelChecker::checkLevel(snakeLevel(9, 12), board), std::vector<std::string>{});
+              (std::vector<std::string>{
+                  "the 12x11 grid is larger than the board plays (at most 12 rows and 10 "
+                  "columns)",
+                  "the 12x11 grid has 10 or more rows and columns, where box names can clash; "
+                  "keep one of them under 10; box name \"110\" belongs to row 1 column 10 and "
+                  "row 11 column 0"}));
+    EXPECT_EQ(LevelChecker::checkLevel(snakeLevel(9, 12), board),
+              std::vector<std::string>{"the 9x12 grid is larger than the board plays (at most 12 "
+                                       "rows and 10 columns)"});
+    EXPECT_EQ(LevelChecker::checkLevel(snakeLevel(9, 10), board), std::vector<std::string>{});
 }
 
 TEST(LevelChecker, ReportsFaultsOfTheWholeCatalog) {

@@ -9,6 +9,7 @@
 #include "common/GravitySolver.h"
 #include "common/Languages.h"
 #include "levels/LevelFileCodec.h"
+#include "levels/LevelValidation.h"
 #include "platform/Utf8.h"
 
 namespace lettrail {
@@ -182,7 +183,8 @@ std::vector<std::string> LevelChecker::checkLevel(const LevelData& level,
 std::vector<LevelFault> LevelChecker::levelFaults(const LevelData& level,
                                                   boxspacing::BoardSpace board,
                                                   const EngineCheck& engine) {
-    const Status valid = LevelFileCodec::validateLevel(level);
+    // The game's structural rules first: a level it would refuse gets no further look.
+    const Status valid = LevelValidation::checkShape(level);
     if (!valid) return {LevelFault{valid.error().message, std::nullopt}};
     const TheGrid grid = LevelFileCodec::parseGrid(level.levelarea).value();
     const std::size_t rows = grid.theGrid.size(), columns = grid.theGrid[0].size();
@@ -213,6 +215,12 @@ std::vector<LevelFault> LevelChecker::levelFaults(const LevelData& level,
         }
     }
 
+    if (rows > static_cast<std::size_t>(LevelValidation::kMaxRows) ||
+        columns > static_cast<std::size_t>(LevelValidation::kMaxColumns)) {
+        add("the " + sizeText(rows, columns) + " grid is larger than the board plays (at most " +
+            std::to_string(LevelValidation::kMaxRows) + " rows and " +
+            std::to_string(LevelValidation::kMaxColumns) + " columns)");
+    }
     const Status spacing =
         boxspacing::check(board, static_cast<int>(rows), static_cast<int>(columns));
     if (!spacing) {
