@@ -4,9 +4,9 @@
 #include <iostream>
 #include <memory>
 
-#include "game/GameBootstrap.h"
 #include "frontend/sim/SimOptions.h"
 #include "frontend/sim/SimRunner.h"
+#include "game/GameBootstrap.h"
 #include "platform/DeviceClock.h"
 #include "platform/Engine.h"
 #include "platform/FrameClock.h"

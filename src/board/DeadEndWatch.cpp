@@ -2,16 +2,16 @@
 
 #include <functional>
 
-#include "levels/BoardGeometry.h"
 #include "game/GlobalManager.h"
 #include "i18n/LanguageTexts.h"
+#include "levels/BoardGeometry.h"
 #include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Utf8.h"
-#include "ui/GameButtonManager.h"
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
 #include "platform/Routine.h"
 #include "platform/SceneManager.h"
+#include "platform/Utf8.h"
+#include "ui/GameButtonManager.h"
 
 namespace lettrail {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "levels/LevelData.h"
 #include "game/Manager.h"
+#include "levels/LevelData.h"
 
 namespace lettrail {
 

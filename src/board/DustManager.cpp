@@ -2,10 +2,10 @@
 
 #include "game/GlobalManager.h"
 #include "platform/Engine.h"
-#include "platform/Lifetime.h"
-#include "ui/SoundManager.h"
 #include "platform/GameObject.h"
+#include "platform/Lifetime.h"
 #include "platform/TemplateLibrary.h"
+#include "ui/SoundManager.h"
 
 namespace lettrail {
 

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <exception>
 
-#include "levels/BoardGeometry.h"
+#include <nlohmann/json.hpp>
 #include "board/LevelManager.h"
 #include "game/GlobalManager.h"
 #include "i18n/LanguageManager.h"
+#include "levels/BoardGeometry.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Lifetime.h"
 #include "platform/NumberText.h"
 #include "platform/Physics.h"
+#include "platform/TemplateLibrary.h"
 #include "ui/AnimationManager.h"
 #include "ui/SoundManager.h"
-#include <nlohmann/json.hpp>
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/TemplateLibrary.h"
 
 namespace lettrail {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "levels/LevelData.h"
 #include "game/Manager.h"
+#include "levels/LevelData.h"
 #include "platform/Color.h"
 
 namespace lettrail {

@@ -2,8 +2,8 @@
 
 #include "game/GlobalManager.h"
 #include "platform/Engine.h"
-#include "ui/GameButtonManager.h"
 #include "platform/GameObject.h"
+#include "ui/GameButtonManager.h"
 
 namespace lettrail {
 

@@ -1,5 +1,6 @@
 #include "board/LevelManager.h"
 
+#include <nlohmann/json.hpp>
 #include "board/DustManager.h"
 #include "board/LetterControl.h"
 #include "board/LetterFixer.h"
@@ -7,10 +8,9 @@
 #include "game/GlobalManager.h"
 #include "game/LevelBase.h"
 #include "i18n/LanguageManager.h"
-#include "platform/NumberText.h"
-#include <nlohmann/json.hpp>
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/NumberText.h"
 #include "platform/Routine.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/TemplateLibrary.h"

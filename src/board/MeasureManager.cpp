@@ -2,11 +2,11 @@
 
 #include "levels/BoardGeometry.h"
 
-#include "game/GlobalManager.h"
-#include "platform/NumberText.h"
 #include <nlohmann/json.hpp>
+#include "game/GlobalManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/NumberText.h"
 #include "platform/TemplateLibrary.h"
 
 namespace lettrail {

@@ -2,22 +2,22 @@
 
 #include <vector>
 
-#include "board/LetterControl.h"
 #include "board/DeadEndWatch.h"
+#include "board/LetterControl.h"
 #include "board/LevelManager.h"
 #include "board/MeasureManager.h"
 #include "game/GlobalManager.h"
-#include "progress/DiamondManager.h"
-#include "progress/IslandManager.h"
-#include "ui/AnimationManager.h"
 #include "game/LevelBase.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Engine.h"
-#include "progress/PermData.h"
-#include "ui/GameButtonManager.h"
-#include "ui/SoundManager.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "progress/DiamondManager.h"
+#include "progress/IslandManager.h"
+#include "progress/PermData.h"
+#include "ui/AnimationManager.h"
+#include "ui/GameButtonManager.h"
+#include "ui/SoundManager.h"
 
 namespace lettrail {
 

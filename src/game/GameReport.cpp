@@ -7,11 +7,11 @@
 #include "game/LevelBase.h"
 #include "levels/LevelFileCodec.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "progress/DiamondManager.h"
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
 #include "ui/GameButtonManager.h"
-#include "platform/GameObject.h"
 
 namespace lettrail {
 

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
 #include "board/LetterControl.h"
 #include "board/LevelManager.h"
 #include "board/MeasureManager.h"
 #include "game/GameReport.h"
 #include "game/LevelBase.h"
 #include "i18n/LanguageManager.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/Routine.h"
+#include "platform/SceneManager.h"
 #include "platform/Utf8.h"
 #include "progress/DiamondManager.h"
 #include "progress/IslandManager.h"
@@ -15,12 +21,6 @@
 #include "ui/AnimationManager.h"
 #include "ui/GameButtonManager.h"
 #include "ui/SoundManager.h"
-#include <nlohmann/json.hpp>
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
-#include "platform/Random.h"
-#include "platform/SceneManager.h"
 
 namespace lettrail {
 

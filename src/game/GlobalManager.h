@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "levels/LevelData.h"
 #include "game/Manager.h"
+#include "levels/LevelData.h"
 #include "platform/ObjectHandle.h"
 #include "platform/RoutineHandle.h"
 #include "progress/PermData.h"

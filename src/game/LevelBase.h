@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "levels/LevelData.h"
 #include "game/Manager.h"
+#include "levels/LevelData.h"
 
 namespace lettrail {
 

@@ -11,15 +11,15 @@
 #include "game/GameBootstrap.h"
 #include "game/GlobalManager.h"
 #include "game/LevelBase.h"
+#include "platform/DeviceClock.h"
 #include "platform/Engine.h"
-#include "progress/PermData.h"
-#include "ui/GameButtonManager.h"
+#include "platform/FrameClock.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/SceneManager.h"
-#include "platform/DeviceClock.h"
-#include "platform/FrameClock.h"
+#include "progress/PermData.h"
+#include "ui/GameButtonManager.h"
 
 namespace lettrail {
 

@@ -16,10 +16,10 @@ namespace lettrail {
 
 /// One hidden word of a level.
 struct Lettrails {
-    std::string realWord;               ///< the answer the selected letters must spell exactly
-    std::string word;                   ///< the letters in mapList order: box mapList[i] holds letter i
-    std::vector<std::string> mapList;   ///< box names in tracing order
-    std::string soru;                   ///< clue; may be empty or blank
+    std::string realWord;  ///< the answer the selected letters must spell exactly
+    std::string word;      ///< the letters in mapList order: box mapList[i] holds letter i
+    std::vector<std::string> mapList;  ///< box names in tracing order
+    std::string soru;                  ///< clue; may be empty or blank
 
     friend bool operator==(const Lettrails&, const Lettrails&) = default;
 };

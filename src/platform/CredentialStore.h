@@ -25,7 +25,7 @@
 namespace lettrail {
 
 class CredentialStore {
-  public:
+public:
     /// The only keys the store accepts; the preferences store refuses exactly these.
     static constexpr std::array<std::string_view, 3> kKeys = {"password", "accessToken",
                                                               "refreshToken"};
@@ -69,7 +69,7 @@ class CredentialStore {
     bool persistent() const { return fileInSync_ && !memoryOnly_; }
     const std::string& path() const { return path_; }
 
-  private:
+private:
     explicit CredentialStore(Log& log);
     void load();
     void moveCorruptAside(const std::string& why);

@@ -9,7 +9,7 @@
 namespace lettrail {
 
 class DataDirectory {
-  public:
+public:
     /// The directory to use: `overrideDir` (from --data-dir) when non-empty, else
     /// $XDG_DATA_HOME/lettrail, else $HOME/.local/share/lettrail. Reads the environment.
     /// Fails when neither variable gives an answer; the caller then runs its stores in memory.

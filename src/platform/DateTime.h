@@ -16,7 +16,7 @@
 namespace lettrail {
 
 class DateTime {
-  public:
+public:
     static constexpr int kMinYear = 1;
     static constexpr int kMaxYear = 9999;
 
@@ -73,7 +73,7 @@ class DateTime {
     friend auto operator<=>(const DateTime&, const DateTime&) = default;
     friend bool operator==(const DateTime&, const DateTime&) = default;
 
-  private:
+private:
     DateTime(int year, int month, int day, int hour, int minute, int second)
         : year_(year), month_(month), day_(day), hour_(hour), minute_(minute), second_(second) {}
 

@@ -14,7 +14,7 @@
 namespace lettrail {
 
 class DeviceClock {
-  public:
+public:
     virtual ~DeviceClock() = default;
 
     /// The device's local date and time, to the whole second.
@@ -23,14 +23,14 @@ class DeviceClock {
 
 /// The operating system's clock in the device's time zone.
 class RealDeviceClock final : public DeviceClock {
-  public:
+public:
     /// Falls back to the DateTime placeholder (1970-01-01) if the system cannot say.
     DateTime now() const override;
 };
 
 /// A clock that moves only when told: by set(), or by advance() once a simulated frame.
 class SimulatedDeviceClock final : public DeviceClock {
-  public:
+public:
     /// Starts at 2026-01-01 12:00:00.
     SimulatedDeviceClock();
     explicit SimulatedDeviceClock(DateTime start) : now_(start) {}
@@ -49,7 +49,7 @@ class SimulatedDeviceClock final : public DeviceClock {
     /// 90, 100, 120, 144 and 240, so those frame steps carry no rounding error at all.
     static constexpr std::int64_t kTicksPerSecond = 705'600'000;
 
-  private:
+private:
     DateTime now_;
     std::int64_t ticks_ = 0;  // the part of a second not yet shown by now_, 0..kTicksPerSecond-1
 };

@@ -48,7 +48,8 @@ class TweenManager;
 
 /// How an Engine is made. Designated initializers read best: EngineConfig{.dataDir = dir}.
 struct EngineConfig {
-    std::string packagedAssets;  ///< the app's own assets; empty for AssetStore::defaultPackagedDir()
+    std::string
+        packagedAssets;  ///< the app's own assets; empty for AssetStore::defaultPackagedDir()
     std::string overrideAssets;  ///< --assets: files here replace packaged ones
     std::string dataDir;         ///< the stores' folder; empty keeps the stores in memory
     std::string serverUrl;       ///< --server: base URL of every server; empty for the built-in

@@ -13,7 +13,7 @@
 namespace lettrail {
 
 class Random {
-  public:
+public:
     explicit Random(std::uint32_t seed) : engine_(seed) {}
 
     /// A whole number with minInclusive <= n < maxExclusive, every value equally likely. When
@@ -23,7 +23,7 @@ class Random {
     /// A number in [0, 1) with 53 random bits; never 1.
     double unit();
 
-  private:
+private:
     std::mt19937 engine_;
 };
 

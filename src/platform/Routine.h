@@ -33,7 +33,7 @@ struct [[nodiscard]] WaitRequest {
 /// The return type of a routine. Move-only; owns the coroutine frame until the scheduler takes
 /// it, so destroying a Routine that was never started destroys the frame and its parameters.
 class [[nodiscard]] Routine {
-  public:
+public:
     class promise_type;
 
     /// Holds no frame (as does a moved-from Routine); the scheduler refuses it.
@@ -53,7 +53,7 @@ class [[nodiscard]] Routine {
     /// True when this Routine holds no frame.
     bool empty() const { return !frame_; }
 
-  private:
+private:
     friend class RoutineScheduler;
     using Frame = std::coroutine_handle<promise_type>;
     explicit Routine(Frame frame) : frame_(frame) {}
@@ -76,7 +76,7 @@ class [[nodiscard]] Routine {
 
 /// The coroutine machinery behind Routine; nothing here is for game code.
 class Routine::promise_type {
-  public:
+public:
     Routine get_return_object() noexcept { return Routine(Frame::from_promise(*this)); }
     // Lazy start, so that start() decides when the first line runs.
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -92,7 +92,7 @@ class Routine::promise_type {
         return {};
     }
 
-  private:
+private:
     friend class Routine;
     double requestedWait_ = 0.0;
     std::exception_ptr failure_;

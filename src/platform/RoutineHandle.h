@@ -10,7 +10,7 @@
 namespace lettrail {
 
 class RoutineHandle {
-  public:
+public:
     /// The empty handle: names no routine; stop() ignores it and isRunning() is false.
     RoutineHandle() = default;
 
@@ -21,7 +21,7 @@ class RoutineHandle {
         return a.index_ == b.index_ && a.generation_ == b.generation_;
     }
 
-  private:
+private:
     friend class RoutineScheduler;
     RoutineHandle(std::uint32_t index, std::uint32_t generation)
         : index_(index), generation_(generation) {}

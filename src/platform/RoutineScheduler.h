@@ -26,7 +26,7 @@ namespace lettrail {
 class Log;
 
 class RoutineScheduler {
-  public:
+public:
     /// How far before its due time a wait counts as over, in seconds: 1/60 s frames summed in a
     /// double fall short of the exact time, and wait(0.3) must end at frame 18, not 19.
     static constexpr double kTolerance = 1e-6;
@@ -78,7 +78,7 @@ class RoutineScheduler {
     /// The time of the last tick, 0 before the first; a wait begun between ticks counts from it.
     double now() const { return now_; }
 
-  private:
+private:
     struct Slot {
         Routine routine;  // empty while the slot is free
         const void* owner = nullptr;

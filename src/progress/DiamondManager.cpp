@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "game/GlobalManager.h"
-#include "progress/PermData.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
+#include "progress/PermData.h"
 
 namespace lettrail {
 

@@ -6,14 +6,14 @@
 
 #include "game/GlobalManager.h"
 #include "i18n/LanguageManager.h"
-#include "platform/GameObject.h"
-#include "platform/TextCase.h"
-#include "progress/PermData.h"
-#include "ui/GameButtonManager.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/TemplateLibrary.h"
+#include "platform/TextCase.h"
+#include "progress/PermData.h"
+#include "ui/GameButtonManager.h"
 
 namespace lettrail {
 

@@ -6,18 +6,18 @@
 
 #include "game/GlobalManager.h"
 #include "game/LevelBase.h"
+#include "i18n/LanguageManager.h"
 #include "levels/LevelFileCodec.h"
 #include "levels/LevelValidation.h"
-#include "i18n/LanguageManager.h"
-#include "progress/DiamondManager.h"
-#include "progress/IslandManager.h"
-#include "ui/GameButtonManager.h"
-#include "platform/Engine.h"
 #include "platform/AssetStore.h"
 #include "platform/CredentialStore.h"
 #include "platform/DeviceClock.h"
+#include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "progress/DiamondManager.h"
+#include "progress/IslandManager.h"
+#include "ui/GameButtonManager.h"
 
 namespace lettrail {
 

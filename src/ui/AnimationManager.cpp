@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <memory>
 
+#include <nlohmann/json.hpp>
 #include "game/GlobalManager.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Physics.h"
+#include "platform/TemplateLibrary.h"
 #include "progress/DiamondManager.h"
 #include "progress/PermData.h"
 #include "ui/GameButtonManager.h"
 #include "ui/SoundManager.h"
-#include <nlohmann/json.hpp>
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/TemplateLibrary.h"
 
 namespace lettrail {
 

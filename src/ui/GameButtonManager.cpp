@@ -4,11 +4,11 @@
 #include "board/MeasureManager.h"
 #include "game/GlobalManager.h"
 #include "game/LevelBase.h"
+#include "platform/Engine.h"
+#include "platform/Routine.h"
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
 #include "ui/SoundManager.h"
-#include "platform/Engine.h"
-#include "platform/Routine.h"
 
 namespace lettrail {
 

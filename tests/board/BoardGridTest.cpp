@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <random>
 
-#include "levels/LevelFileCodec.h"
 #include "game/LevelReplay.h"
+#include "levels/LevelFileCodec.h"
 
 namespace lettrail {
 namespace {

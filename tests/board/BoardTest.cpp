@@ -4,15 +4,15 @@
 #include <map>
 
 #include "board/LetterControl.h"
-#include "levels/BoardGeometry.h"
 #include "board/LevelManager.h"
 #include "board/MeasureManager.h"
-#include "platform/Physics.h"
-#include "support/GameFixture.h"
-#include "ui/GameButtonManager.h"
+#include "levels/BoardGeometry.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Physics.h"
 #include "platform/SceneManager.h"
+#include "support/GameFixture.h"
+#include "ui/GameButtonManager.h"
 
 namespace lettrail {
 namespace {

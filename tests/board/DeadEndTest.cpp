@@ -4,11 +4,11 @@
 
 #include "board/DeadEndWatch.h"
 #include "board/LetterControl.h"
-#include "support/GameFixture.h"
-#include "ui/GameButtonManager.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
+#include "support/GameFixture.h"
+#include "ui/GameButtonManager.h"
 
 namespace lettrail {
 namespace {

@@ -14,8 +14,8 @@
 #include "frontend/window/Screenshot.h"
 #include "frontend/window/SdlWindow.h"
 #include "frontend/window/TextCache.h"
-#include "support/GameFixture.h"
 #include "platform/SceneManager.h"
+#include "support/GameFixture.h"
 
 namespace lettrail {
 namespace {

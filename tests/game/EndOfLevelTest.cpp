@@ -1,11 +1,11 @@
 // What happens when the last word of a level is found: moving on, the step panels, collecting.
 
+#include "platform/GameObject.h"
+#include "platform/SceneManager.h"
 #include "progress/DiamondManager.h"
 #include "progress/IslandManager.h"
 #include "support/GameFixture.h"
 #include "ui/GameButtonManager.h"
-#include "platform/GameObject.h"
-#include "platform/SceneManager.h"
 
 namespace lettrail {
 namespace {

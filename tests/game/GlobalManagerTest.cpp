@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "support/GameFixture.h"
-#include "ui/GameButtonManager.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "support/GameFixture.h"
+#include "ui/GameButtonManager.h"
 
 namespace lettrail {
 namespace {

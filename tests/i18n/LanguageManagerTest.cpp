@@ -1,10 +1,10 @@
 #include "i18n/LanguageManager.h"
 
-#include "support/GameFixture.h"
 #include <nlohmann/json.hpp>
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "support/GameFixture.h"
 
 namespace lettrail {
 namespace {

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include "levels/LevelFileCodec.h"
 #include "levels/LevelValidation.h"
 #include "support/GameFixture.h"
-#include <nlohmann/json.hpp>
 
 namespace lettrail {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/ClipSynth.h"
 #include "platform/MixerAudioBackend.h"
+#include "ui/ClipSynth.h"
 
 namespace lettrail {
 namespace {

@@ -57,7 +57,7 @@ void expectNoValueIn(const Log& log, const std::vector<std::string>& values) {
 }
 
 class CredentialStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_FALSE(dir.path().empty()) << "mkdtemp failed"; }
 
     TempDir dir;

@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Routine.h"
-#include "support/TempDir.h"
 #include "platform/DeviceClock.h"
 #include "platform/FrameClock.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Routine.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/Tween.h"
 #include "platform/TweenManager.h"
+#include "support/TempDir.h"
 
 namespace lettrail {
 namespace {

@@ -71,7 +71,7 @@ void expectHolds(const PreferencesStore& store, const std::string& key, const Pr
 }
 
 class PreferencesStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_FALSE(dir.path().empty()) << "mkdtemp failed"; }
 
     TempDir dir;
@@ -178,7 +178,7 @@ TEST_F(PreferencesStoreTest, BatchAppliesInOrderAndPersists) {
 /// A forked child that reports through a pipe. It is killed and reaped when the test is done
 /// with it, even when an assertion returns early, so no child outlives the test.
 class ChildProcess {
-  public:
+public:
     /// Runs `body(writeFd)` in the child, which never returns into the test framework.
     template <class Body>
     explicit ChildProcess(Body body) {
@@ -224,7 +224,7 @@ class ChildProcess {
         return reaped && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
 
-  private:
+private:
     pid_t pid_ = -1;
     int fromChild_ = -1;
 };

@@ -44,7 +44,7 @@ struct HandClock {
 
 // Counts live copies, so a test sees whether a frame's locals and parameters were destroyed.
 class Tracked {
-  public:
+public:
     explicit Tracked(int& live, std::function<void()> onDestroy = {})
         : live_(&live), onDestroy_(std::move(onDestroy)) {
         ++*live_;
@@ -56,7 +56,7 @@ class Tracked {
         if (onDestroy_) onDestroy_();
     }
 
-  private:
+private:
     int* live_;
     std::function<void()> onDestroy_;
 };

@@ -17,11 +17,11 @@ constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
 // Text in a heap block of exactly its own size, with no terminator after it, so a read past the
 // end is caught by AddressSanitizer rather than landing on a harmless NUL.
 class ExactBytes {
-  public:
+public:
     explicit ExactBytes(std::string_view text) : bytes_(text.begin(), text.end()) {}
     std::string_view view() const { return {bytes_.data(), bytes_.size()}; }
 
-  private:
+private:
     std::vector<char> bytes_;
 };
 

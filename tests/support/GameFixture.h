@@ -11,13 +11,13 @@
 #include "game/GlobalManager.h"
 #include "game/LevelBase.h"
 #include "levels/LevelFileCodec.h"
-#include "platform/Engine.h"
-#include "progress/PermData.h"
-#include "support/TempDir.h"
 #include "platform/DeviceClock.h"
+#include "platform/Engine.h"
 #include "platform/FrameClock.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
+#include "progress/PermData.h"
+#include "support/TempDir.h"
 
 namespace lettrail::test {
 

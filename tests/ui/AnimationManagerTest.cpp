@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/AudioSystem.h"
 #include "progress/DiamondManager.h"
 #include "support/GameFixture.h"
 #include "ui/GameButtonManager.h"
-#include "platform/AudioSystem.h"
 
 namespace lettrail {
 namespace {

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "common/EngineCheck.h"
-#include "levels/LevelData.h"
 #include "game/LevelReplay.h"
+#include "levels/LevelData.h"
 
 namespace lettrail {
 

@@ -8,16 +8,16 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/DateTime.h"
-#include "platform/Utf8.h"
 #include <nlohmann/json.hpp>
+#include "platform/DateTime.h"
+#include "platform/DeviceClock.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PreferencesStore.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
-#include "platform/DeviceClock.h"
+#include "platform/Utf8.h"
 
 namespace lettrail {
 

@@ -6,14 +6,14 @@
 #include <istream>
 #include <ostream>
 
-#include "game/GameBootstrap.h"
 #include "frontend/sim/SimRunner.h"
 #include "frontend/window/Screenshot.h"
 #include "frontend/window/ScrollMotion.h"
+#include "game/GameBootstrap.h"
+#include "platform/AudioSystem.h"
 #include "platform/DataDirectory.h"
 #include "platform/DeviceClock.h"
 #include "platform/FrameClock.h"
-#include "platform/AudioSystem.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 
