@@ -106,8 +106,15 @@ bool DeadEndWatch::check() {
     for (std::size_t i = 0; i < board->childCount(); ++i) {
         if (board->child(i)->body() && !board->child(i)->isDestroyed()) ++boxes;
     }
-    // Only a board that changed since the last look (a word found, the drop done) is traced.
-    if (boxes == 0 || boxes == boxesSeen_ || !boardAtRest()) return false;
+    const double now = engine().time();
+    if (boxes != boxesNow_ || !boardAtRest()) {
+        boxesNow_ = boxes;
+        quietSince_ = now;
+        return false;
+    }
+    // Only a board that changed since it was last traced (a word found, the drop done) and has
+    // kept still since is traced.
+    if (boxes == 0 || boxes == boxesSeen_ || now - quietSince_ < kQuiet) return false;
     boxesSeen_ = boxes;
     for (const Lettrails& word : g->currentWords) {
         if (traceable(*board, word)) return false;
@@ -120,6 +127,7 @@ bool DeadEndWatch::check() {
 void DeadEndWatch::restartLevel() {
     setShown(deadEndPanel, false);
     boxesSeen_ = 0;
+    boxesNow_ = 0;
     GlobalManager* g = GlobalManager::instance();
     if (!g || !g->gameButtonManager) return;
     g->gameButtonManager->backFromGameArea();

@@ -22,6 +22,9 @@ public:
     static constexpr const char* kName = "DeadEndWatch";
     /// Seconds between two looks at the board.
     static constexpr double kInterval = 0.25;
+    /// Seconds the board must have kept its boxes and stood still before it is traced: in the
+    /// frame after a word bursts, the boxes above the gap have not begun to fall yet.
+    static constexpr double kQuiet = 0.3;
 
     explicit DeadEndWatch(Engine& engine) : Manager(engine, kName) {}
     void start() override;
@@ -33,7 +36,8 @@ public:
     /// True when `word` can be traced now: some orthogonal path over exactly its mapList boxes
     /// (each once), by the neighbour rule of the selection, spells its realWord letter by letter.
     static bool traceable(const GameObject& board, const Lettrails& word);
-    /// Looks at the board now; true (and the offer shown) when it is a dead end.
+    /// Looks at the board now; true (and the offer shown) when it is a dead end. A board that
+    /// changed is traced only once it has kept still for kQuiet seconds.
     bool check();
     /// The restart the offer's button makes: the level again from its first word.
     void restartLevel();
@@ -42,7 +46,9 @@ private:
     Routine watch();
     bool boardAtRest() const;
 
-    std::size_t boxesSeen_ = 0;
+    std::size_t boxesSeen_ = 0;  // boxes on the board when it was last traced
+    std::size_t boxesNow_ = 0;   // boxes at the last look
+    double quietSince_ = 0;      // game time since which nothing moved or went
 };
 
 }  // namespace lettrail

@@ -75,6 +75,36 @@ TEST_F(DeadEnd, AWordFoundInTheWrongOrderOffersARestartThatPlaysTheLevelAgain) {
     EXPECT_TRUE(g.currentWords.empty());
 }
 
+/// A B G / C D H / E F I with the words D (11) and CB (10 01): CB is diagonal until D bursts
+/// and B falls beside C.
+LevelCatalog fallMendsLevel() {
+    TheGrid grid;
+    grid.theGrid = {{"A", "B", "G"}, {"C", "D", "H"}, {"E", "F", "I"}};
+    grid.lettrails = {Lettrails{"D", "D", {"11"}, ""}, Lettrails{"CB", "CB", {"10", "01"}, ""}};
+    LevelCatalog catalog;
+    catalog[1].push_back(LevelData{1001, "Harfler", 3, 3, 2, LevelFileCodec::gridJson(grid), "TR"});
+    return catalog;
+}
+
+TEST_F(DeadEnd, ABoardIsJudgedOnlyAfterTheBoxesAboveAGapHaveFallen) {
+    assets.write("dataEN.json", test::levelFile(fallMendsLevel()));
+    GlobalManager& g = play("MainEN");
+    g.gameButtonManager->startGame();
+    seconds(3.5);
+    DeadEndWatch& watch = *g.object().behaviour<DeadEndWatch>();
+    EXPECT_FALSE(watch.check());
+    trace({"11"});
+    ASSERT_EQ(g.currentWords.size(), 1u);
+    // The frame after the burst B still hangs diagonal to C; judging now would be wrong.
+    EXPECT_FALSE(watch.check());
+    for (int i = 0; i < 90; ++i) {
+        frames(1);
+        ASSERT_FALSE(offered()) << "frame " << i << " after the burst";
+    }
+    trace({"10", "01"});
+    EXPECT_TRUE(g.currentWords.empty());
+}
+
 TEST_F(DeadEnd, TheRestartTextsExistInEveryLanguage) {
     for (const char* scene : {"Main", "MainEN", "MainES", "MainDE"}) {
         play(scene);
