@@ -22,8 +22,15 @@
 //   11 column 0. A mapList entry is accepted when any reading of it names a box of the grid.
 // - Errors name a JSON path, "$.3[2].kategori: expected a string"; paths inside a levelarea
 //   start with "levelarea: ". No exception leaves this class.
+//
+// Two readers share the work: CatalogFastReader reads the texts it is sure of in one pass, and
+// CatalogDomReader (nlohmann) every other, so the records and every message are the DOM
+// reader's. Both, and the writer, reach a record's fields through its member table
+// (LevelData.h).
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +84,10 @@ public:
 
     /// The name of the box at `row`, `column` (0-based): "02", "110".
     static std::string boxName(std::size_t row, std::size_t column);
+
+    /// The island a catalog member `name` stands for: a decimal from 1 without sign or leading
+    /// zero that fits int32 ("7", "2147483647"); nullopt for any other name ("0", "07", "+7").
+    static std::optional<std::int32_t> islandNumber(std::string_view name);
 
     // --- writing (tools and tests) ---------------------------------------------------------------
 
