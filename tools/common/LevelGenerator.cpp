@@ -16,7 +16,7 @@ namespace lettrail {
 namespace {
 
 constexpr int kPlanBudget = 4000;     // paths tried per layout before other words are taken
-constexpr int kTrailTries = 3;        // gravity-led layouts tried before stacked ones
+constexpr int kTrailTries = 200;      // gravity-led layouts tried before stacked ones
 constexpr int kStackTries = 3;        // stacked layouts tried for one word choice
 constexpr int kStackBudget = 3000;    // shapes tried per stacked layout
 constexpr int kTriesPerCategory = 3;  // word choices tried in one category
