@@ -4,11 +4,14 @@
 
 #include "board/LetterControl.h"
 #include "board/DeadEndWatch.h"
+#include "board/IpucuManager.h"
+#include "board/TutorialManager.h"
 #include "board/LevelManager.h"
 #include "board/MeasureManager.h"
 #include "core/GlobalManager.h"
 #include "progress/DiamondManager.h"
 #include "progress/IslandManager.h"
+#include "progress/ThemeManager.h"
 #include "ui/AnimationManager.h"
 #include "core/LevelBase.h"
 #include "i18n/LanguageManager.h"
@@ -42,8 +45,11 @@ void startGameScene(Engine& engine, Scene& scene) {
     add(holder->addBehaviour<LevelManager>(engine));
     add(holder->addBehaviour<MeasureManager>(engine));
     add(holder->addBehaviour<LetterControl>(engine));
+    add(holder->addBehaviour<IpucuManager>(engine));
+    add(holder->addBehaviour<TutorialManager>(engine));
     add(holder->addBehaviour<IslandManager>(engine));
     add(holder->addBehaviour<DiamondManager>(engine));
+    add(holder->addBehaviour<ThemeManager>(engine));
     add(holder->addBehaviour<GameButtonManager>(engine));
     add(holder->addBehaviour<AnimationManager>(engine));
     add(holder->addBehaviour<SoundManager>(engine, engine.audio()));

@@ -24,6 +24,7 @@ namespace lettrail {
 class AnimationManager;
 class DiamondManager;
 class GameButtonManager;
+class IpucuManager;
 class IslandManager;
 class LanguageManager;
 class LetterControl;
@@ -31,6 +32,8 @@ class LevelBase;
 class LevelManager;
 class MeasureManager;
 class SoundManager;
+class ThemeManager;
+class TutorialManager;
 
 class GlobalManager : public Manager {
 public:
@@ -79,6 +82,9 @@ public:
     IslandManager* islandManager = nullptr;
     SoundManager* soundManager = nullptr;
     LanguageManager* languageManager = nullptr;
+    IpucuManager* ipucuManager = nullptr;
+    TutorialManager* tutorialManager = nullptr;
+    ThemeManager* themeManager = nullptr;
     ObjectHandle chest, chestPos, diamondBarPos, diamondBarText, adButton, ipucuButton, fireworks;
     ObjectHandle endLevelPanel, endSetPanel, chestArea, islandArea, endGameArea;
     ObjectHandle toplaPanel, toplaAdsPanel, toplaHazinePanel;
