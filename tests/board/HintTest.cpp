@@ -220,6 +220,30 @@ TEST_F(Hints, NothingHappensWhileTheBoardTakesNoTouchesOrAWordIsBeingTraced) {
     EXPECT_EQ(box("10")->image()->color, LetterControl::kRest);
 }
 
+TEST_F(Hints, OnALargeBoardAHintWaitsForTheWordsLastBoxes) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < 8; ++r) {
+        std::string row;
+        for (int c = 0; c < 8; ++c)
+            row += static_cast<char>('A' + (r * 8 + c) % 26);
+        rows.push_back(row);
+    }
+    assets.write("dataTR.json", test::levelFile(rowWords(rows)));
+    GlobalManager& g = play();
+    g.diamondManager->increaseDiamond(1000 - perm().diamonds);
+    g.gameButtonManager->startGame();
+    seconds(2.6);  // the board takes touches, but the top row, the first word, still drops in
+    ASSERT_TRUE(g.actionAllowed);
+    ASSERT_EQ(box("07"), nullptr);
+    hint();
+    EXPECT_EQ(balance(), 1000);
+    EXPECT_EQ(hints().ipucuIndex, 0);
+    seconds(1);
+    hint();
+    EXPECT_EQ(balance(), 950);
+    EXPECT_TRUE(revealed("00"));
+}
+
 TEST_F(Hints, AHintWhoseBoxesBurstInThisFrameCostsNothing) {
     GlobalManager& g = startLevel({"KEDİ", "MASA", "SOBA"});
     // A restart of the level destroys the board at the end of the frame; the boxes can still

@@ -90,6 +90,8 @@ protected:
 TEST_F(Tutorial, OnASmallBoardTheHandGlidesFromTwoSecondsAtAThirdOfASecondABox) {
     startLevel(3, 3);
     EXPECT_FALSE(hand().activeSelf());
+    EXPECT_FALSE(hand().find("handImage")->image()->raycastTarget)
+        << "the hand must never keep a touch from the box under it";
     Glide glide = watch({"00", "01", "02"}, 3);
     EXPECT_NEAR(glide.shown, 2.0, 2 * kFrame);
     ASSERT_EQ(glide.reached.size(), 3u);
