@@ -12,6 +12,7 @@ namespace {
 
 using paint::faded;
 using paint::hex;
+using paint::mix;
 
 constexpr int kW = 540;
 constexpr int kH = 960;
@@ -192,14 +193,15 @@ void aurora(PixelCanvas& c) {
         const float x = frand(r, 0, kW), y = frand(r, 0, 700), s = frand(r, 0.7f, 2.2f);
         c.fill(shape::circle(x, y, s), Color{1, 1, 1, frand(r, 0.35f, 0.9f)}, 1.2f);
     }
-    // Curtains of light: soft bands that wave across the sky.
+    // Curtains of light: soft bands that wave across the sky. The wave is wider than the
+    // picture, so the outline's own sides stay outside it.
     const Color bands[] = {Color{0.35f, 1.0f, 0.65f, 0.22f}, Color{0.45f, 0.85f, 1.0f, 0.16f},
                            Color{0.75f, 0.45f, 1.0f, 0.14f}};
     for (int b = 0; b < 3; ++b) {
         const float base = 180 + static_cast<float>(b) * 110;
-        c.fill(
-            shape::outline(wave(kW, base, 40, 300, static_cast<float>(b) * 1.9f, base + 4000), 26),
-            bands[b], 26, 0, base - 120, kW, base + 120);
+        const auto band = wave(kW + 200, base, 40, 300, static_cast<float>(b) * 1.9f, base + 4000);
+        c.fill(moved(shape::outline(band, 26), -100, 0), bands[b], 26, 0, base - 120, kW,
+               base + 120);
     }
     // Snowy peaks.
     c.fill(shape::Polygon{{-20, 860, 120, 640, 230, 790, 330, 610, 470, 800, 560, 700, 560, 980,
@@ -215,14 +217,13 @@ void lavender(PixelCanvas& c) {
     c.fill(shape::circle(400, 420, 110), Color{1, 0.92f, 0.85f, 0.35f}, 110);
     c.fill(shape::circle(400, 420, 48), hex("#FFF1E0"), 4);
     hills(c, 640, 20, 480, 0.9f, Color{0.55f, 0.42f, 0.70f, 0.6f});
-    // Rows of lavender running into the distance.
+    // Rows of lavender running into the distance, on dark ground.
+    hills(c, 684, 8, 480, 0.3f, hex("#4A3A63"));
     for (int row = 0; row < 7; ++row) {
         const float y = 690 + static_cast<float>(row * row) * 6 + static_cast<float>(row) * 18;
-        const float thick = 6 + static_cast<float>(row) * 3;
-        c.fill(wave(kW, y, 6, 220, static_cast<float>(row), y + thick),
-               Color{0.46f, 0.30f, 0.68f, 0.75f});
-        c.fill(wave(kW, y + thick, 4, 220, static_cast<float>(row), y + thick * 1.6f),
-               Color{0.36f, 0.52f, 0.36f, 0.55f});
+        const float thick = 8 + static_cast<float>(row) * 4;
+        const Color bloom = mix(hex("#B48AE0"), hex("#7D52B8"), static_cast<float>(row) / 6);
+        c.fill(wave(kW, y, 5, 220, static_cast<float>(row), y + thick), bloom, 1.5f);
     }
     Random r(71);
     for (int i = 0; i < 6; ++i) {
