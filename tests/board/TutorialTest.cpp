@@ -139,6 +139,14 @@ TEST_F(Tutorial, KillingStopsTheHandWhereItIsAndHidesBoth) {
     EXPECT_EQ(hand().worldPosition().x, at.x) << "the glide's tween was stopped too";
     EXPECT_EQ(hand().worldPosition().y, at.y);
     EXPECT_FALSE(hand().activeSelf());
+
+    // Leaving the board ends it too: no demonstration waits behind the menu for boxes.
+    GlobalManager::instance()->gameButtonManager->startGame();
+    seconds(2.5);
+    ASSERT_TRUE(tutorial().running());
+    GlobalManager::instance()->gameButtonManager->backFromGameArea();
+    EXPECT_FALSE(tutorial().running());
+    EXPECT_FALSE(hand().activeSelf());
 }
 
 TEST_F(Tutorial, TwoQuickStartsLeaveOneDemonstration) {
