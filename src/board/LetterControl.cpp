@@ -4,6 +4,7 @@
 #include <exception>
 
 #include <nlohmann/json.hpp>
+#include "board/IpucuManager.h"
 #include "board/LevelManager.h"
 #include "game/GlobalManager.h"
 #include "i18n/LanguageManager.h"
@@ -56,7 +57,7 @@ void LetterControl::releaseCheck() {
         resetAll();
         selectedLetters.clear();
         paintedLetters.clear();
-        // Hint-revealed boxes get their colour back here once the scene has a hint manager.
+        if (g->ipucuManager) g->ipucuManager->reloadIpucus();
     } catch (const std::exception& e) {
         log(std::string("LetterControl Update: ") + e.what());
         g->touchedLetter = {};
@@ -186,7 +187,7 @@ void LetterControl::checkCorrectness() {
         g->currentWords.erase(g->currentWords.begin() + static_cast<std::ptrdiff_t>(i));
         g->checkNextLevel();
         if (g->levelManager) g->levelManager->applyProgress();
-        // The next word's hints are prepared here once the scene has a hint manager.
+        if (g->ipucuManager) g->ipucuManager->initNextWordIpucu();
         g->tutorialChecker(1);
         g->checkSoruText();
         setKelimeCount();
@@ -239,6 +240,7 @@ void LetterControl::correct(const Lettrails& answerMap,
     if (it != g->currentWords.end()) g->currentWords.erase(it);
     g->checkNextLevel();
     if (g->levelManager) g->levelManager->applyProgress();
+    if (g->ipucuManager) g->ipucuManager->initNextWordIpucu();
 }
 
 void LetterControl::clearDrag() {

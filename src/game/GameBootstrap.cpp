@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "board/DeadEndWatch.h"
+#include "board/IpucuManager.h"
 #include "board/LetterControl.h"
 #include "board/LevelManager.h"
 #include "board/MeasureManager.h"
+#include "board/TutorialManager.h"
 #include "game/GlobalManager.h"
 #include "game/LevelBase.h"
 #include "i18n/LanguageManager.h"
@@ -15,6 +17,7 @@
 #include "progress/DiamondManager.h"
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
+#include "progress/ThemeManager.h"
 #include "ui/AnimationManager.h"
 #include "ui/GameButtonManager.h"
 #include "ui/SoundManager.h"
@@ -44,8 +47,11 @@ void startGameScene(Engine& engine, Scene& scene) {
     add(holder->addBehaviour<LevelManager>(engine));
     add(holder->addBehaviour<MeasureManager>(engine));
     add(holder->addBehaviour<LetterControl>(engine));
+    add(holder->addBehaviour<IpucuManager>(engine));
+    add(holder->addBehaviour<TutorialManager>(engine));
     add(holder->addBehaviour<IslandManager>(engine));
     add(holder->addBehaviour<DiamondManager>(engine));
+    add(holder->addBehaviour<ThemeManager>(engine));
     add(holder->addBehaviour<GameButtonManager>(engine));
     add(holder->addBehaviour<AnimationManager>(engine));
     add(holder->addBehaviour<SoundManager>(engine, engine.audio()));

@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
+#include "board/IpucuManager.h"
 #include "board/LetterControl.h"
 #include "board/LevelManager.h"
 #include "board/MeasureManager.h"
+#include "board/TutorialManager.h"
 #include "game/GameReport.h"
 #include "game/LevelBase.h"
 #include "i18n/LanguageManager.h"
+#include "levels/LevelFileCodec.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -18,6 +21,7 @@
 #include "progress/DiamondManager.h"
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
+#include "progress/ThemeManager.h"
 #include "ui/AnimationManager.h"
 #include "ui/GameButtonManager.h"
 #include "ui/SoundManager.h"
@@ -97,6 +101,9 @@ void GlobalManager::resolveReferences() {
     diamondManager = self.behaviour<DiamondManager>();
     islandManager = self.behaviour<IslandManager>();
     languageManager = self.behaviour<LanguageManager>();
+    ipucuManager = self.behaviour<IpucuManager>();
+    tutorialManager = self.behaviour<TutorialManager>();
+    themeManager = self.behaviour<ThemeManager>();
     effectsArea = refOf("AnimationManager", "spawnArea");
 
     soundStateText = ref("soundStateText");
@@ -160,10 +167,9 @@ void GlobalManager::startUp() {
         if (!loaded) log("Level catalog not loaded: " + loaded.error().message);
     }
     if (diamondManager) diamondManager->initDiamonds();
-    if (islandManager) {
-        islandManager->generateLevels();
-        islandManager->setMainTexts();
-    }
+    if (islandManager) islandManager->generateLevels();
+    if (themeManager) themeManager->initList();
+    if (islandManager) islandManager->setMainTexts();
     if (permData) permData->rateUsClicked = permData->rateus == 1;
     rateUsPopup();
 }
@@ -206,6 +212,15 @@ void GlobalManager::initLevel() {
     allowAction();
     if (levelManager) levelManager->applyProgress();
     if (gameButtonManager) gameButtonManager->toplaActionAllowed = true;
+    if (ipucuManager) ipucuManager->initNextWordIpucu();
+    if (themeManager) {
+        GameObject* from = themeManager->bg.get();
+        GameObject* to = background.get();
+        if (from && to && from->image() && to->image())
+            to->image()->picture = from->image()->picture;
+        if (GameObject* label = wordCount.get(); label && label->text())
+            label->text()->color = themeManager->getWordCountColor();
+    }
     // startTimer() would reset a second time and say "Timer is Off" twice at the first level.
     resetTimer();
     gameTimer = startRoutine(timer());
@@ -236,14 +251,17 @@ void GlobalManager::checkSoruText() {
     if (!utf8::trim(soru).empty()) setLabel(catText, soru);
 }
 
-void GlobalManager::tutorialChecker(double /*waitTime*/) {
+void GlobalManager::tutorialChecker(double waitTime) {
     if (!permData || permData->currentIslandNo != 1) return;
     if (permData->currentLevelNo != tutorialLevelUntil) return;
-    killTutorial();
-    // The tutorial manager starts the hand here once the scene has one.
+    if (!tutorialManager) return;
+    tutorialManager->killTutorialRoutine();
+    tutorialManager->startTutorial(currentWords, waitTime);
 }
 
-void GlobalManager::killTutorial() {}
+void GlobalManager::killTutorial() {
+    if (tutorialManager) tutorialManager->killTutorialRoutine();
+}
 
 void GlobalManager::stopPiriltis() {
     if (!animationManager) return;
@@ -341,6 +359,7 @@ void GlobalManager::leaveBoard() {
     stopRoutine(waiterRoutine_);
     ++levelGeneration_;
     if (letterControl) letterControl->clearDrag();
+    killTutorial();
     for (ObjectHandle* panel : {&endLevelPanel, &endSetPanel, &chestArea, &islandArea, &fireworks,
                                 &toplaPanel, &toplaAdsPanel, &toplaHazinePanel}) {
         setShown(*panel, false);

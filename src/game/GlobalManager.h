@@ -26,6 +26,7 @@ class AnimationManager;
 class DiamondManager;
 class GameReport;
 class GameButtonManager;
+class IpucuManager;
 class IslandManager;
 class LanguageManager;
 class LetterControl;
@@ -33,6 +34,8 @@ class LevelBase;
 class LevelManager;
 class MeasureManager;
 class SoundManager;
+class ThemeManager;
+class TutorialManager;
 
 class GlobalManager : public Manager {
 public:
@@ -81,6 +84,9 @@ public:
     IslandManager* islandManager = nullptr;
     SoundManager* soundManager = nullptr;
     LanguageManager* languageManager = nullptr;
+    IpucuManager* ipucuManager = nullptr;
+    TutorialManager* tutorialManager = nullptr;
+    ThemeManager* themeManager = nullptr;
     ObjectHandle chest, chestPos, diamondBarPos, diamondBarText, adButton, ipucuButton, fireworks;
     ObjectHandle endLevelPanel, endSetPanel, chestArea, islandArea, endGameArea;
     ObjectHandle toplaPanel, toplaAdsPanel, toplaHazinePanel;

@@ -45,6 +45,9 @@ struct ImagePart {
     Color color;
     std::string picture;
     std::optional<Gradient> gradient;  ///< when set, drawn instead of the flat colour
+    /// False for a picture drawn over what the player touches (the tutorial hand): touches go
+    /// through it to whatever lies below.
+    bool raycastTarget = true;
 };
 
 /// A horizontal slider (the progress bar). value stays within [minValue, maxValue].

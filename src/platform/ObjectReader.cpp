@@ -134,7 +134,7 @@ TextPart readText(const json& j, const std::string& path) {
 
 ImagePart readImage(const json& j, const std::string& path) {
     requireObject(j, path);
-    allowOnly(j, path, {"color", "picture", "gradient"});
+    allowOnly(j, path, {"color", "picture", "gradient", "raycastTarget"});
     ImagePart im;
     member(j, "color", path, [&](const json& v, const std::string& p) { im.color = color(v, p); });
     member(j, "picture", path,
@@ -143,6 +143,8 @@ ImagePart readImage(const json& j, const std::string& path) {
         if (!v.is_array() || v.size() != 2) fail(p, "expected [top colour, bottom colour]");
         im.gradient = Gradient{color(v[0], p + "[0]"), color(v[1], p + "[1]")};
     });
+    member(j, "raycastTarget", path,
+           [&](const json& v, const std::string& p) { im.raycastTarget = boolean(v, p); });
     return im;
 }
 

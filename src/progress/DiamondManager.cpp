@@ -55,11 +55,20 @@ void DiamondManager::decreaseDiamond(int val) {
     changeBalance(-static_cast<std::int64_t>(val));
 }
 
-void DiamondManager::changeBalance(std::int64_t delta) {
+void DiamondManager::decreaseDiamond(int val, PreferencesStore::Batch alsoWrite) {
+    changeBalance(-static_cast<std::int64_t>(val), std::move(alsoWrite));
+}
+
+void DiamondManager::changeBalance(std::int64_t delta, PreferencesStore::Batch alsoWrite) {
     PermData* p = permData();
     if (!p) return;
     p->diamonds = addSaturated(p->diamonds, delta);
-    p->savePermData();
+    // The same three keys as PermData::savePermData, with whatever the change paid for.
+    PreferencesStore::Batch batch = std::move(alsoWrite);
+    batch.setInt("adFreqInSec", p->adFreqInSec)
+        .setInt("startAdLevel", p->startAdLevel)
+        .setInt("diamonds", p->diamonds);
+    engine().prefs().write(batch);
     showBalance(p->diamonds);
 }
 

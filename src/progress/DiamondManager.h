@@ -56,6 +56,10 @@ public:
     /// Takes `val` off, with no lower bound but the smallest int32; stores the balance and
     /// refreshes the labels.
     void decreaseDiamond(int val);
+    /// decreaseDiamond, with `alsoWrite` (what the diamonds bought) stored in the same
+    /// transaction as the balance, so a game killed at any moment has paid for all of it or
+    /// for none.
+    void decreaseDiamond(int val, PreferencesStore::Batch alsoWrite);
     /// `balance` + `delta`, held to the int32 range.
     static int addSaturated(int balance, std::int64_t delta);
 
@@ -85,7 +89,7 @@ public:
     static std::string recordKey(std::string_view lang);
 
 private:
-    void changeBalance(std::int64_t delta);
+    void changeBalance(std::int64_t delta, PreferencesStore::Batch alsoWrite = {});
     Result<std::string*> recordOf(std::string_view lang);
     /// Stores `record` under `key`; an error when the store did not take it.
     Status storeRecord(std::string_view key, const std::string& record);

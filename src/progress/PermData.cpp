@@ -17,6 +17,7 @@
 #include "platform/SceneManager.h"
 #include "progress/DiamondManager.h"
 #include "progress/IslandManager.h"
+#include "progress/ThemeManager.h"
 #include "ui/GameButtonManager.h"
 
 namespace lettrail {
@@ -160,7 +161,7 @@ void PermData::islandUp(std::string_view language) {
     saveData(language);
     GlobalManager* g = GlobalManager::instance();
     if (g && g->islandManager) g->islandManager->setMainTexts();
-    // The theme check follows here (unless in test mode) once the scene has a theme manager.
+    if (g && g->themeManager && !g->isTest) g->themeManager->checkForThemeActivation();
 }
 
 void PermData::islandDown(std::string_view language) {

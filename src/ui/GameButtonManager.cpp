@@ -1,5 +1,6 @@
 #include "ui/GameButtonManager.h"
 
+#include "board/IpucuManager.h"
 #include "board/LevelManager.h"
 #include "board/MeasureManager.h"
 #include "game/GlobalManager.h"
@@ -8,6 +9,7 @@
 #include "platform/Routine.h"
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
+#include "progress/ThemeManager.h"
 #include "ui/SoundManager.h"
 
 namespace lettrail {
@@ -60,7 +62,9 @@ void GameButtonManager::start() {
              {"islandInfoArea", &GameButtonManager::islandInfoArea},
              {"islandInfoAreaFromGame", &GameButtonManager::islandInfoAreaFromGame},
              {"showIslandArea", &GameButtonManager::showIslandArea},
-             {"backFromIslandInfoArea", &GameButtonManager::backFromIslandInfoArea}}) {
+             {"backFromIslandInfoArea", &GameButtonManager::backFromIslandInfoArea},
+             {"themeArea", &GameButtonManager::themeArea},
+             {"applyIpucu", &GameButtonManager::applyIpucu}}) {
         engine().registerOperation(std::string(kName) + "." + name, this,
                                    [this, op] { (this->*op)(); });
     }
@@ -84,10 +88,21 @@ void GameButtonManager::startGame() {
 
 void GameButtonManager::mainMenu() {
     fromGame = false;
-    // The theme list is cleared here once the scene has a theme manager.
-    showScreens(true, false, false, false);
     GlobalManager* g = GlobalManager::instance();
+    if (g && g->themeManager) g->themeManager->clearList();
+    showScreens(true, false, false, false);
     if (g && g->islandManager) g->islandManager->setMainTexts();
+}
+
+void GameButtonManager::themeArea() {
+    GlobalManager* g = GlobalManager::instance();
+    if (g && g->themeManager) g->themeManager->initList();
+    showScreens(false, false, true, false);
+}
+
+void GameButtonManager::applyIpucu() {
+    GlobalManager* g = GlobalManager::instance();
+    if (g && g->ipucuManager) g->ipucuManager->applyIpucu();
 }
 
 void GameButtonManager::islandInfoArea() {

@@ -36,6 +36,10 @@ public:
     /// The game board, then the current level starts.
     void startGame();
     void mainMenu();
+    /// The themes screen, with its list rebuilt.
+    void themeArea();
+    /// The hint button: one hint (IpucuManager::applyIpucu).
+    void applyIpucu();
     // --- the island map ------------------------------------------------------------------------
     void islandInfoArea();
     /// Only while the board accepts touches.

@@ -36,7 +36,7 @@ TEST(WindowArt, EveryNamedPicturePaintsAndUnknownNamesDoNot) {
             EXPECT_GT(p->slicePx, 0) << name;
         }
     }
-    for (const char* unknown : {"", "island0", "island26", "island07", "theme7", "Box", "logo2"}) {
+    for (const char* unknown : {"", "island0", "island26", "island07", "theme13", "Box", "logo2"}) {
         EXPECT_FALSE(painter.paint(unknown)) << '"' << unknown << '"';
     }
     // Islands are told apart by their number.

@@ -112,6 +112,18 @@ TEST_F(WindowHit, FindsTheTopmostActiveObjectUnderThePoint) {
         << "an inactive box hides its letter too";
 }
 
+TEST_F(WindowHit, APictureThatIsNoRaycastTargetLetsTouchesThrough) {
+    // The tutorial hand glides over the boxes the player is meant to touch.
+    auto hand = std::make_unique<GameObject>("hand");
+    hand->setLocalPosition({-40, 0});
+    hand->addRect(RectPart{200, 200});
+    hand->addImage().raycastTarget = false;
+    GameObject& h = root.addChild(std::move(hand));
+    EXPECT_EQ(hit::pointerTarget(root, {-80, 0}), a);
+    h.image()->raycastTarget = true;
+    EXPECT_EQ(hit::pointerTarget(root, {-80, 0}), nullptr) << "an ordinary picture catches it";
+}
+
 // What the engine would receive, in order, as names: "pressed:a", "entered:b", "released",
 // "click:button".
 std::vector<std::string> drain(Input& input) {

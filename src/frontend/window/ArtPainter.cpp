@@ -28,7 +28,7 @@ constexpr Named kIcons[] = {
     {"ui.round", art::round}, {"ui.field", art::field},
     {"fx.glow", art::glow},   {"fx.puff", art::puff},
     {"fx.shard", art::shard}, {"fx.sparkle", art::sparkle},
-    {"fx.paper", art::paper},
+    {"fx.paper", art::paper}, {"lock", art::lock},
 };
 
 // The number after `prefix` in `name` ("island12" -> 12), within 1..count; 0 otherwise.

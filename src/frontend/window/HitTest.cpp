@@ -48,7 +48,8 @@ GameObject* topmost(GameObject& root, Vec2 point,
 }
 
 bool catchesPointer(const GameObject& object) {
-    return object.image() || object.text() || object.button() || object.pointerReceiver();
+    return (object.image() && object.image()->raycastTarget) || object.text() || object.button() ||
+           object.pointerReceiver();
 }
 
 GameObject* pointerTarget(GameObject& root, Vec2 point) {

@@ -33,9 +33,9 @@ UiRect worldRect(const GameObject& object);
 GameObject* topmost(GameObject& root, Vec2 point,
                     const std::function<bool(const GameObject&)>& accepts);
 
-/// True for the objects that catch the pointer, as a touch screen's UI does: anything drawn
-/// (an image or a text) and anything that listens (a button or a pointer receiver). A panel's
-/// image therefore keeps a touch from reaching the boxes behind it.
+/// True for the objects that catch the pointer, as a touch screen's UI does: anything drawn (an
+/// image, unless it is no raycast target, or a text) and anything that listens (a button or a
+/// pointer receiver). A panel's image therefore keeps a touch from reaching the boxes behind it.
 bool catchesPointer(const GameObject& object);
 
 /// What a touch at `point` reaches: the topmost object that catches the pointer, or the nearest

@@ -320,6 +320,21 @@ PaintedPicture hand() {
     return picture(std::move(c), PictureFit::Contain);
 }
 
+PaintedPicture lock() {
+    PixelCanvas c(256, 256);
+    const Color rim = hex("#33415C");
+    const auto shackle = shape::outline(shape::capsule(128, 70, 128, 150, 50), 15);
+    const auto body = shape::roundedRect(60, 116, 136, 112, 24);
+    dropShadow(c, shape::unite(shackle, body), 4, 8, 12, 0.35f);
+    c.fill(grown(shackle, 6), rim);
+    c.fill(shackle, linear(0, 20, hex("#E9EDF3"), 0, 150, hex("#AEB8C6")));
+    c.fill(grown(body, 7), rim);
+    c.fill(body, linear(0, 116, hex("#FFD66B"), 0, 228, hex("#F2A93B")));
+    c.fill(shape::roundedRect(72, 126, 112, 26, 13), Color{1, 1, 1, 0.35f});
+    c.fill(shape::unite(shape::circle(128, 166, 15), shape::capsule(128, 170, 128, 200, 7)), rim);
+    return picture(std::move(c), PictureFit::Contain);
+}
+
 PaintedPicture dot() {
     PixelCanvas c(64, 64);
     const auto disc = shape::circle(32, 31, 26);

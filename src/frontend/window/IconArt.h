@@ -27,6 +27,7 @@ PaintedPicture check();
 PaintedPicture alert();
 PaintedPicture pin();
 PaintedPicture hand();
+PaintedPicture lock();
 PaintedPicture dot();
 PaintedPicture step();
 /// Banks of cloud over the map (variant 1 or 2).
