@@ -189,6 +189,9 @@ void SceneRenderer::drawPicture(const ArtLibrary::Picture& p, const PixelRect& r
         if (!t) continue;
         if (t == p.base.get()) {
             tint(t, color, alpha);
+            // Blending an opaque pixel at full alpha gives the pixel itself: the same picture.
+            const bool solid = p.opaqueBase && byte(color.a * alpha) == 255;
+            SDL_SetTextureBlendMode(t, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         } else {
             tint(t, overlayColor, color.a * alpha);
         }
@@ -365,13 +368,59 @@ void SceneRenderer::forgetGone() {
 
 void SceneRenderer::drawGradient(const PixelRect& r, const Color& top, const Color& bottom,
                                  float alpha) {
-    auto vertex = [&](float x, float y, const Color& c) {
-        return SDL_Vertex{{x, y}, {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)}, {0, 0}};
+    // A vertical gradient has one colour per pixel row, so it is drawn as filled rows: SDL's
+    // software triangle filler, which drew it before, interpolates and divides for every pixel
+    // and made the map take two frames at a phone's resolution. A pixel is covered when its
+    // centre lies inside `r`, as it was by the triangles, and only the rows inside the clip are
+    // drawn (a map part far off screen costs nothing).
+    // The triangles' corners were held to half pixels (cut towards zero) before the fill rule
+    // was applied; the same corners give the same edges and the same colours.
+    auto half = [](float v) { return static_cast<float>(static_cast<int>(v * 2)) / 2; };
+    const float left = half(r.x), right = half(r.x + r.w);
+    const float upper = half(r.y), lower = half(r.y + r.h);
+    const int x0 = static_cast<int>(std::ceil(left - 0.5f));
+    const int x1 = static_cast<int>(std::ceil(right - 0.5f));
+    int y0 = static_cast<int>(std::ceil(upper - 0.5f));
+    int y1 = static_cast<int>(std::ceil(lower - 0.5f));
+    if (!clips_.empty()) {
+        y0 = std::max(y0, clips_.back().top);
+        y1 = std::min(y1, clips_.back().bottom);
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    const float from[4] = {static_cast<float>(byte(top.r)), static_cast<float>(byte(top.g)),
+                           static_cast<float>(byte(top.b)),
+                           static_cast<float>(byte(top.a * alpha))};
+    const float to[4] = {static_cast<float>(byte(bottom.r)), static_cast<float>(byte(bottom.g)),
+                         static_cast<float>(byte(bottom.b)),
+                         static_cast<float>(byte(bottom.a * alpha))};
+    auto rowColour = [&](int y) {
+        const float t =
+            lower > upper
+                ? std::clamp((static_cast<float>(y) + 0.5f - upper) / (lower - upper), 0.0f, 1.0f)
+                : 0.0f;
+        SDL_Color c;
+        Uint8* out[4] = {&c.r, &c.g, &c.b, &c.a};
+        for (int i = 0; i < 4; ++i)
+            *out[i] = static_cast<Uint8>(std::floor(from[i] + (to[i] - from[i]) * t));
+        return c;
     };
-    const SDL_Vertex v[4] = {vertex(r.x, r.y, top), vertex(r.x + r.w, r.y, top),
-                             vertex(r.x + r.w, r.y + r.h, bottom), vertex(r.x, r.y + r.h, bottom)};
-    const int order[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(&renderer_, nullptr, v, 4, order, 6);
+    auto same = [](const SDL_Color& a, const SDL_Color& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    // Rows of the same colour go as one rectangle: a band of one colour is a single fill.
+    int runStart = y0;
+    SDL_Color run = rowColour(y0);
+    for (int y = y0 + 1; y <= y1; ++y) {
+        const SDL_Color c = y < y1 ? rowColour(y) : SDL_Color{};
+        if (y < y1 && same(c, run)) continue;
+        if (run.a > 0) {
+            SDL_SetRenderDrawColor(&renderer_, run.r, run.g, run.b, run.a);
+            const SDL_Rect rows{x0, runStart, x1 - x0, y - runStart};
+            SDL_RenderFillRect(&renderer_, &rows);
+        }
+        runStart = y;
+        run = c;
+    }
 }
 
 bool SceneRenderer::pushClip(const PixelRect& r) {
