@@ -2,18 +2,10 @@
 
 #include <optional>
 
-#include "platform/MixerAudioBackend.h"
-
 namespace lettrail {
 
 // Out of line so that the device backend is destroyed where its type is complete.
 AudioSystem::~AudioSystem() = default;
-
-Result<std::unique_ptr<AudioSystem>> AudioSystem::openDevice() {
-    Result<std::unique_ptr<MixerAudioBackend>> device = MixerAudioBackend::open();
-    if (!device) return device.error();
-    return std::make_unique<AudioSystem>(std::move(device).value());
-}
 
 AudioPlayer& AudioSystem::player(std::string_view name) {
     auto it = players_.find(name);
@@ -27,8 +19,9 @@ AudioPlayer& AudioSystem::player(std::string_view name) {
 const AudioClip* AudioSystem::clip(std::string_view name) {
     auto it = clips_.find(name);
     if (it == clips_.end()) {
-        if (!clipSource_) return nullptr;
-        std::optional<AudioClip> made = clipSource_(name);
+        const ClipSource& source = !device_ && clipOutlines_ ? clipOutlines_ : clipSource_;
+        if (!source) return nullptr;
+        std::optional<AudioClip> made = source(name);
         if (!made) return nullptr;
         it = clips_.emplace(std::string(name), std::move(*made)).first;
     }

@@ -6,14 +6,15 @@
 #include <istream>
 #include <ostream>
 
-#include "game/GameBootstrap.h"
 #include "frontend/sim/SimRunner.h"
+#include "frontend/window/MixerAudioBackend.h"
 #include "frontend/window/Screenshot.h"
 #include "frontend/window/ScrollMotion.h"
+#include "game/GameBootstrap.h"
+#include "platform/AudioSystem.h"
 #include "platform/DataDirectory.h"
 #include "platform/DeviceClock.h"
 #include "platform/FrameClock.h"
-#include "platform/AudioSystem.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 
@@ -66,12 +67,12 @@ Result<std::unique_ptr<WindowApp>> WindowApp::open(const WindowOptions& options)
                                      std::make_unique<RealDeviceClock>());
         if (!dir)
             app->engine_->log().write("lettrail: " + dir.error().message + "; stores in memory");
-        auto audio = AudioSystem::openDevice();
-        if (audio) {
-            app->engine_->setAudio(std::move(audio.value()));
+        auto device = MixerAudioBackend::open();
+        if (device) {
+            app->engine_->setAudio(std::make_unique<AudioSystem>(std::move(device.value())));
         } else {
             // The game goes on silent; a player who started it from a terminal learns why.
-            const std::string line = "lettrail: no sound: " + audio.error().message;
+            const std::string line = "lettrail: no sound: " + device.error().message;
             app->engine_->log().write(line);
             std::cerr << line << "\n";
         }
