@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "platform/Utf8.h"
 
@@ -352,6 +358,104 @@ void SceneRenderer::noticeTree(const GameObject& o) {
     }
     for (std::size_t i = 0; i < o.childCount(); ++i)
         noticeTree(*o.child(i));
+}
+
+namespace {
+
+// Each value is mixed in as one or more 64-bit words (FNV-1a's step on words, not bytes): the
+// signature runs every frame of a still screen, so it has to cost next to nothing.
+void mixWord(std::uint64_t& hash, std::uint64_t word) {
+    hash = (hash ^ word) * 1099511628211ull;
+    hash ^= hash >> 29;
+}
+template <class T>
+void sign(std::uint64_t& hash, const T& value) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= 8);
+    std::uint64_t word = 0;
+    std::memcpy(&word, &value, sizeof value);
+    mixWord(hash, word);
+}
+void sign(std::uint64_t& hash, const std::string& text) {
+    mixWord(hash, text.size());
+    mixWord(hash, std::hash<std::string_view>{}(text));
+}
+void sign(std::uint64_t& hash, const Color& c) {
+    sign(hash, Vec2{c.r, c.g});
+    sign(hash, Vec2{c.b, c.a});
+}
+
+}  // namespace
+
+std::uint64_t SceneRenderer::signature(const GameObject& root, double now) {
+    now_ = now;
+    forgetGone();
+    std::uint64_t hash = 14695981039346656037ull;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(&renderer_, &w, &h);
+    sign(hash, w);
+    sign(hash, h);
+    const GameObject* parent = root.parent();
+    signTree(root, parent ? parent->worldPosition() : Vec2{0, 0},
+             parent ? parent->worldScale() : Vec2{1, 1}, hash);
+    return hash;
+}
+
+void SceneRenderer::signTree(const GameObject& o, Vec2 parentPosition, Vec2 parentScale,
+                             std::uint64_t& hash) {
+    // The same objects drawObject() visits, and every field it reads of them. The world
+    // placement is carried down the walk instead of asked of each object (which would climb to
+    // the root every time).
+    if (!o.activeSelf() || o.isDestroyed()) return;
+    const Vec2 at = parentPosition + scaled(o.localPosition(), parentScale);
+    const Vec2 scale = scaled(o.localScale(), parentScale);
+    sign(hash, at);
+    sign(hash, scale);
+    if (const RectPart* rect = o.rect()) sign(hash, Vec2{rect->width, rect->height});
+    const std::uint8_t parts = static_cast<std::uint8_t>(
+        (o.group() ? 1 : 0) | (o.image() ? 2 : 0) | (o.slider() ? 4 : 0) |
+        (o.inputField() ? 8 : 0) | (o.text() ? 16 : 0) | (o.particles() ? 32 : 0) |
+        (o.button() ? 64 : 0) | (o.scrollView() ? 128 : 0));
+    sign(hash, parts);
+    if (const GroupPart* g = o.group()) sign(hash, g->alpha);
+    if (const ImagePart* image = o.image()) {
+        sign(hash, image->color);
+        sign(hash, image->picture);
+        sign(hash, image->gradient.has_value());
+        if (image->gradient) {
+            sign(hash, image->gradient->top);
+            sign(hash, image->gradient->bottom);
+        }
+    }
+    if (const SliderPart* s = o.slider()) {
+        sign(hash, Vec2{s->value, s->minValue});
+        sign(hash, s->maxValue);
+    }
+    if (const InputFieldPart* in = o.inputField()) {
+        sign(hash, in->text);
+        sign(hash, in->placeholder);
+        sign(hash, in->password);
+    }
+    if (const TextPart* t = o.text()) {
+        sign(hash, t->text);
+        sign(hash, t->fontSize);
+        sign(hash, t->color);
+        sign(hash, t->align);
+        sign(hash, t->bold);
+    }
+    if (const ParticlePart* p = o.particles();
+        p && p->playing && ParticleEffects::knows(p->effect)) {
+        const ParticleTrack& track = trackOf(o);
+        sign(hash, track.seed);
+        const double elapsed = now_ - track.start;
+        // A moving effect changes the picture every frame; a finished one draws nothing.
+        const bool moving =
+            ParticleEffects::repeats(p->effect) || elapsed <= ParticleEffects::duration(p->effect);
+        sign(hash, moving);
+        if (moving) sign(hash, now_);
+    }
+    sign(hash, o.childCount());
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        signTree(*o.child(i), at, scale, hash);
 }
 
 void SceneRenderer::notice(const GameObject& root, double now) {
