@@ -6,16 +6,21 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
+
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "BenchGame.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
+#include "platform/RoutineScheduler.h"
 #include "platform/Scene.h"
+#include "platform/TweenManager.h"
 
 namespace lettrail {
 namespace {
@@ -290,6 +295,65 @@ BENCHMARK(BM_Box2DStepFalling)
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The process's resident set, in bytes (Linux's /proc/self/statm).
+double residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+std::size_t objectsBelow(const GameObject& o) {
+    std::size_t n = 1;
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        n += objectsBelow(*o.child(i));
+    return n;
+}
+
+// What a long session keeps: the 8x8 level played for 5 s, then left with the back button and
+// started again 100 times. Reports how far the resident set and the counts of scene objects,
+// bodies, routines and tweens moved from what they were after the first play (goal: within
+// 1 MB, and the same counts).
+void BM_RestartGrowth(benchmark::State& state) {
+    auto opened = bench::BenchGame::open(8, 8);
+    if (!opened) {
+        state.SkipWithError(opened.error().message.c_str());
+        return;
+    }
+    bench::BenchGame& game = *opened.value();
+    Engine& engine = game.engine();
+    struct Counts {
+        double objects, bodies, routines, tweens;
+    };
+    auto counts = [&] {
+        return Counts{static_cast<double>(objectsBelow(engine.scenes().activeScene()->root())),
+                      static_cast<double>(engine.physics().bodyCount()),
+                      static_cast<double>(engine.routines().runningCount()),
+                      static_cast<double>(engine.tweens().playingCount())};
+    };
+    constexpr int kRestarts = 100;
+    for (auto _ : state) {
+        game.startLevel();
+        game.frames(kSettleFrames);
+        const double rss = residentBytes();
+        const Counts first = counts();
+        for (int i = 0; i < kRestarts; ++i) {
+            game.leaveBoard();
+            game.startLevel();
+            game.frames(kSettleFrames);
+        }
+        const Counts last = counts();
+        state.counters["rss_growth_mb"] = (residentBytes() - rss) / 1e6;
+        state.counters["objects_change"] = last.objects - first.objects;
+        state.counters["bodies_change"] = last.bodies - first.bodies;
+        state.counters["routines_change"] = last.routines - first.routines;
+        state.counters["tweens_change"] = last.tweens - first.tweens;
+        state.counters["restarts"] = kRestarts;
+        game.leaveBoard();
+    }
+}
+BENCHMARK(BM_RestartGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace lettrail
