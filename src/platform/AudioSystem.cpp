@@ -19,7 +19,7 @@ AudioPlayer& AudioSystem::player(std::string_view name) {
 const AudioClip* AudioSystem::clip(std::string_view name) {
     auto it = clips_.find(name);
     if (it == clips_.end()) {
-        const ClipSource& source = !device_ && clipOutlines_ ? clipOutlines_ : clipSource_;
+        const ClipSource& source = clipOutlines_ ? clipOutlines_ : clipSource_;
         if (!source) return nullptr;
         std::optional<AudioClip> made = source(name);
         if (!made) return nullptr;
@@ -35,7 +35,19 @@ void AudioSystem::update(double seconds) {
 
 void AudioSystem::play(const AudioPlayer& player, const AudioClip& clip) {
     recorder_.play(player.name(), clip, player.pitch(), player.volume());
-    if (device_) device_->play(player.name(), clip, player.pitch(), player.volume());
+    if (device_) device_->play(player.name(), withSamples(clip), player.pitch(), player.volume());
+}
+
+const AudioClip& AudioSystem::withSamples(const AudioClip& clip) {
+    if (!clip.samples().empty() || clip.frameCount() == 0 || !clipSource_) return clip;
+    // Only an outline this system handed out is replaced, in its own place: every pointer the
+    // game keeps to it stays good and now sounds.
+    auto it = clips_.find(clip.name());
+    if (it == clips_.end() || &it->second != &clip) return clip;
+    std::optional<AudioClip> made = clipSource_(clip.name());
+    if (!made) return clip;
+    it->second = std::move(*made);
+    return it->second;
 }
 
 void AudioSystem::stop(const AudioPlayer& player) {

@@ -48,8 +48,10 @@ public:
     /// Makes the clip called `name`, or nullopt for a name it does not know. The game installs
     /// its own (its clips are synthesized, not read from files); the platform knows no clips.
     using ClipSource = std::function<std::optional<AudioClip>(std::string_view name)>;
-    /// `outlines` gives the same clips without their samples (AudioClip::outline): what a
-    /// system without a device uses, when installed, since nothing hears its sounds.
+    /// `outlines` gives the same clips without their samples (AudioClip::outline), when
+    /// installed: a system without a device never needs more, since nothing hears its sounds,
+    /// and one with a device makes a clip's samples only when it is first played, so the
+    /// game's start does not wait for sounds it may never play.
     void setClipSource(ClipSource source, ClipSource outlines = {}) {
         clipSource_ = std::move(source);
         clipOutlines_ = std::move(outlines);
@@ -57,9 +59,10 @@ public:
     const ClipSource& clipSource() const { return clipSource_; }
     const ClipSource& clipOutlines() const { return clipOutlines_; }
 
-    /// The clip called `name`, from the clip source (from the outline source when there is no
-    /// device and it has one), or nullptr when it has none of that name. Each clip is made on
-    /// its first call and kept; the pointer stays valid as long as the system.
+    /// The clip called `name`, from the outline source if there is one (else the clip source),
+    /// or nullptr when it has none of that name. Each clip is made on its first call and kept;
+    /// the pointer stays valid as long as the system (its samples filled in on the first play
+    /// on a device).
     const AudioClip* clip(std::string_view name);
 
     /// Moves the audio clock on by `seconds` (the frame's delta); negative steps are ignored.
@@ -76,6 +79,8 @@ private:
     void play(const AudioPlayer& player, const AudioClip& clip);
     void stop(const AudioPlayer& player);
     bool isPlaying(const AudioPlayer& player) const;
+    /// `clip` with its samples: an outline of this system's own is made whole, in place.
+    const AudioClip& withSamples(const AudioClip& clip);
 
     RecordingAudioBackend recorder_;
     std::unique_ptr<AudioBackend> device_;

@@ -213,11 +213,19 @@ TEST_F(DummyAudioDriver, PlaysAtAnyPitchAndStopsByPlayer) {
         if (!device)
             GTEST_SKIP() << "no SDL audio even with the dummy driver: " << device.error().message;
         AudioSystem audio(std::move(device.value()));
-        // The outlines are for a system without a device; this one must make real clips.
+        // A device's clips start as outlines and get their samples at their first play.
         audio.setClipSource(&ClipSynth::make, &ClipSynth::outline);
         EXPECT_TRUE(audio.hasDevice());
         EXPECT_FALSE(MixerAudioBackend::open()) << "SDL_mixer has one mixer per process";
-        EXPECT_FALSE(audio.clip("select")->samples().empty());
+        const AudioClip* select = audio.clip("select");
+        ASSERT_NE(select, nullptr);
+        EXPECT_TRUE(select->samples().empty()) << "nothing synthesized before it is played";
+        const std::size_t frames = select->frameCount();
+        audio.player("first").playOneShot(*select);
+        EXPECT_EQ(audio.clip("select"), select) << "made whole in its own place";
+        EXPECT_FALSE(select->samples().empty());
+        EXPECT_EQ(select->frameCount(), frames);
+        audio.clearEvents();
 
         AudioPlayer& p = audio.player("player");
         AudioPlayer& other = audio.player("clapPlayer");
