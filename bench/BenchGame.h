@@ -16,7 +16,9 @@
 #include "platform/DeviceClock.h"
 #include "platform/Engine.h"
 #include "platform/FrameClock.h"
+#include "platform/PreferencesStore.h"
 #include "platform/Result.h"
+#include "platform/SceneManager.h"
 #include "ui/GameButtonManager.h"
 
 namespace lettrail::bench {

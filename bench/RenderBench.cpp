@@ -37,13 +37,14 @@ struct RenderRig {
     }
 };
 
-// The rig on a game at its menu, the player on the first 8x8 level; an error names the part.
-Result<std::unique_ptr<RenderRig>> openRig() {
+// The rig on a game at its menu, the player on the first 8x8 level, drawing `width` x `height`
+// output pixels (the window's default 540 x 960, or a phone's 1080 x 1920); an error names the
+// part.
+Result<std::unique_ptr<RenderRig>> openRig(int width, int height) {
     using R = Result<std::unique_ptr<RenderRig>>;
     auto rig = std::make_unique<RenderRig>();
-    // The window's default size: 540 x 960 output pixels.
-    auto window =
-        SdlWindow::open(WindowConfig{.offscreen = true, .software = true, .vsync = false});
+    auto window = SdlWindow::open(WindowConfig{
+        .width = width, .height = height, .offscreen = true, .software = true, .vsync = false});
     if (!window) return R::failure("no SDL video, even offscreen: " + window.error().message);
     rig->window = std::move(window.value());
     auto text = TextCache::open(rig->window->renderer());
@@ -95,45 +96,69 @@ void measure(benchmark::State& state, RenderRig& rig) {
         benchmark::Counter(parts.present * 1e3, benchmark::Counter::kAvgIterations);
 }
 
-// The busiest board: all 64 boxes of an 8x8 level on the board, settled, labels and panels shown.
-void BM_RenderBoard8x8(benchmark::State& state) {
-    auto rig = openRig();
+// Every screen is drawn at the window's default size and at a phone's full resolution.
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Args({540, 960})->Args({1080, 1920});
+    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+}
+
+// The rig for the benchmark's size, or nullptr after reporting why there is none.
+std::unique_ptr<RenderRig> rigFor(benchmark::State& state) {
+    auto rig = openRig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!rig) {
         state.SkipWithError(rig.error().message.c_str());
-        return;
+        return nullptr;
     }
-    bench::BenchGame& game = *rig.value()->game;
+    return std::move(rig.value());
+}
+
+// The yardstick: a frame that only clears the output and presents it.
+void BM_RenderClear(benchmark::State& state) {
+    auto rig = rigFor(state);
+    if (!rig) return;
+    SDL_Renderer& r = rig->window->renderer();
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(&r, 14, 27, 42, 255);
+        SDL_RenderClear(&r);
+        SDL_RenderPresent(&r);
+    }
+}
+BENCHMARK(BM_RenderClear)->Apply(sizes);
+
+// The main menu, as the game starts.
+void BM_RenderMenu(benchmark::State& state) {
+    auto rig = rigFor(state);
+    if (!rig) return;
+    rig->game->frames(SimulatedFrameClock::kFramesPerSecond);
+    measure(state, *rig);
+}
+BENCHMARK(BM_RenderMenu)->Apply(sizes);
+
+// The busiest board: all 64 boxes of an 8x8 level on the board, settled, labels and panels shown.
+void BM_RenderBoard8x8(benchmark::State& state) {
+    auto rig = rigFor(state);
+    if (!rig) return;
+    bench::BenchGame& game = *rig->game;
     game.startLevel();
     game.frames(5 * SimulatedFrameClock::kFramesPerSecond);
     if (game.boxesCreated() != 64) {
         state.SkipWithError("the board did not make its 64 boxes");
         return;
     }
-    measure(state, *rig.value());
+    measure(state, *rig);
 }
-BENCHMARK(BM_RenderBoard8x8)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
+BENCHMARK(BM_RenderBoard8x8)->Apply(sizes);
 
 // The island map, opened from the menu and scrolled to the player's island.
 void BM_RenderMap(benchmark::State& state) {
-    auto rig = openRig();
-    if (!rig) {
-        state.SkipWithError(rig.error().message.c_str());
-        return;
-    }
-    bench::BenchGame& game = *rig.value()->game;
+    auto rig = rigFor(state);
+    if (!rig) return;
+    bench::BenchGame& game = *rig->game;
     game.game().gameButtonManager->islandInfoArea();
     game.frames(SimulatedFrameClock::kFramesPerSecond);
-    measure(state, *rig.value());
+    measure(state, *rig);
 }
-BENCHMARK(BM_RenderMap)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
+BENCHMARK(BM_RenderMap)->Apply(sizes);
 
 }  // namespace
 }  // namespace lettrail

@@ -37,10 +37,21 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> sample
     : name_(std::move(name)),
       sampleRate_(sampleRate < 1 ? 1 : sampleRate),
       samples_(std::move(samples)),
+      frames_(samples_.size()),
       fingerprint_(fingerprintOf(sampleRate_, samples_)) {}
 
+AudioClip AudioClip::outline(std::string name, int sampleRate, std::size_t frames) {
+    AudioClip clip(std::move(name), sampleRate, {});
+    clip.frames_ = frames;
+    // Not the fingerprint of any made clip of that length: a cache keyed on it never mixes the
+    // two up.
+    mix(clip.fingerprint_, static_cast<std::uint32_t>(frames));
+    mix(clip.fingerprint_, 0xFFFFFFFFu);
+    return clip;
+}
+
 double AudioClip::duration() const {
-    return static_cast<double>(samples_.size()) / sampleRate_;
+    return static_cast<double>(frames_) / sampleRate_;
 }
 
 AudioClip AudioClip::resampled(double pitch, int outputRate) const {

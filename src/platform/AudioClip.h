@@ -17,12 +17,17 @@ public:
     AudioClip() = default;
     /// A clip of `samples` at `sampleRate` frames per second (a rate below 1 counts as 1).
     AudioClip(std::string name, int sampleRate, std::vector<float> samples);
+    /// A clip of `frames` frames whose samples were never made: it has a name and a length and
+    /// sounds like nothing (samples() is empty). What a run without a device plays, where only
+    /// how long a sound lasts matters.
+    static AudioClip outline(std::string name, int sampleRate, std::size_t frames);
 
     const std::string& name() const { return name_; }
     /// Frames per second.
     int sampleRate() const { return sampleRate_; }
     const std::vector<float>& samples() const { return samples_; }
-    std::size_t frameCount() const { return samples_.size(); }
+    /// Frames the clip lasts (an outline's too).
+    std::size_t frameCount() const { return frames_; }
     /// Seconds the clip lasts at pitch 1.
     double duration() const;
     /// A hash of the rate and every sample, made once: two clips with the same fingerprint
@@ -40,6 +45,7 @@ private:
     std::string name_;
     int sampleRate_ = 44100;
     std::vector<float> samples_;
+    std::size_t frames_ = 0;
     std::uint64_t fingerprint_ = 0;
 };
 

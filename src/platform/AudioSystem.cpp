@@ -2,18 +2,10 @@
 
 #include <optional>
 
-#include "platform/MixerAudioBackend.h"
-
 namespace lettrail {
 
 // Out of line so that the device backend is destroyed where its type is complete.
 AudioSystem::~AudioSystem() = default;
-
-Result<std::unique_ptr<AudioSystem>> AudioSystem::openDevice() {
-    Result<std::unique_ptr<MixerAudioBackend>> device = MixerAudioBackend::open();
-    if (!device) return device.error();
-    return std::make_unique<AudioSystem>(std::move(device).value());
-}
 
 AudioPlayer& AudioSystem::player(std::string_view name) {
     auto it = players_.find(name);
@@ -27,8 +19,9 @@ AudioPlayer& AudioSystem::player(std::string_view name) {
 const AudioClip* AudioSystem::clip(std::string_view name) {
     auto it = clips_.find(name);
     if (it == clips_.end()) {
-        if (!clipSource_) return nullptr;
-        std::optional<AudioClip> made = clipSource_(name);
+        const ClipSource& source = clipOutlines_ ? clipOutlines_ : clipSource_;
+        if (!source) return nullptr;
+        std::optional<AudioClip> made = source(name);
         if (!made) return nullptr;
         it = clips_.emplace(std::string(name), std::move(*made)).first;
     }
@@ -42,7 +35,19 @@ void AudioSystem::update(double seconds) {
 
 void AudioSystem::play(const AudioPlayer& player, const AudioClip& clip) {
     recorder_.play(player.name(), clip, player.pitch(), player.volume());
-    if (device_) device_->play(player.name(), clip, player.pitch(), player.volume());
+    if (device_) device_->play(player.name(), withSamples(clip), player.pitch(), player.volume());
+}
+
+const AudioClip& AudioSystem::withSamples(const AudioClip& clip) {
+    if (!clip.samples().empty() || clip.frameCount() == 0 || !clipSource_) return clip;
+    // Only an outline this system handed out is replaced, in its own place: every pointer the
+    // game keeps to it stays good and now sounds.
+    auto it = clips_.find(clip.name());
+    if (it == clips_.end() || &it->second != &clip) return clip;
+    std::optional<AudioClip> made = clipSource_(clip.name());
+    if (!made) return clip;
+    it->second = std::move(*made);
+    return it->second;
 }
 
 void AudioSystem::stop(const AudioPlayer& player) {

@@ -4,9 +4,10 @@
 //
 //  - A default-made system has no device: nothing is heard, and a sound counts as sounding for
 //    its clip's duration / pitch on the audio clock that update() advances (tests, the
-//    simulator, a headless game).
-//  - openDevice() adds the SDL2_mixer device: sounds are heard, and a player's isPlaying()
-//    follows the device's own clock instead.
+//    simulator, a headless game). Its clips need only their names and lengths: with an outline
+//    source installed, no samples are made at all.
+//  - A system made with a device (the window's SDL2_mixer backend) is heard, and a player's
+//    isPlaying() follows the device's own clock instead.
 //  - Either way every play and stop is recorded (events()), stamped with the audio clock.
 //
 // update(seconds) belongs in the frame loop, once a frame with the frame's delta time; without
@@ -25,7 +26,6 @@
 #include "platform/AudioEvent.h"
 #include "platform/AudioPlayer.h"
 #include "platform/RecordingAudioBackend.h"
-#include "platform/Result.h"
 
 namespace lettrail {
 
@@ -40,11 +40,6 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    /// A system that plays on the default sound device through SDL2_mixer. An error (one line's
-    /// worth) when SDL audio cannot start or a device is already open; the caller then goes on
-    /// with a default-made system. SDL_AUDIODRIVER picks the driver ("dummy" needs no device).
-    static Result<std::unique_ptr<AudioSystem>> openDevice();
-
     /// True when the sounds reach a device.
     bool hasDevice() const { return device_ != nullptr; }
 
@@ -53,12 +48,21 @@ public:
     /// Makes the clip called `name`, or nullopt for a name it does not know. The game installs
     /// its own (its clips are synthesized, not read from files); the platform knows no clips.
     using ClipSource = std::function<std::optional<AudioClip>(std::string_view name)>;
-    void setClipSource(ClipSource source) { clipSource_ = std::move(source); }
+    /// `outlines` gives the same clips without their samples (AudioClip::outline), when
+    /// installed: a system without a device never needs more, since nothing hears its sounds,
+    /// and one with a device makes a clip's samples only when it is first played, so the
+    /// game's start does not wait for sounds it may never play.
+    void setClipSource(ClipSource source, ClipSource outlines = {}) {
+        clipSource_ = std::move(source);
+        clipOutlines_ = std::move(outlines);
+    }
     const ClipSource& clipSource() const { return clipSource_; }
+    const ClipSource& clipOutlines() const { return clipOutlines_; }
 
-    /// The clip called `name`, from the clip source, or nullptr when it has none of that name.
-    /// Each clip is made on its first call and kept; the pointer stays valid as long as the
-    /// system.
+    /// The clip called `name`, from the outline source if there is one (else the clip source),
+    /// or nullptr when it has none of that name. Each clip is made on its first call and kept;
+    /// the pointer stays valid as long as the system (its samples filled in on the first play
+    /// on a device).
     const AudioClip* clip(std::string_view name);
 
     /// Moves the audio clock on by `seconds` (the frame's delta); negative steps are ignored.
@@ -75,12 +79,15 @@ private:
     void play(const AudioPlayer& player, const AudioClip& clip);
     void stop(const AudioPlayer& player);
     bool isPlaying(const AudioPlayer& player) const;
+    /// `clip` with its samples: an outline of this system's own is made whole, in place.
+    const AudioClip& withSamples(const AudioClip& clip);
 
     RecordingAudioBackend recorder_;
     std::unique_ptr<AudioBackend> device_;
     std::map<std::string, std::unique_ptr<AudioPlayer>, std::less<>> players_;
     std::map<std::string, AudioClip, std::less<>> clips_;
     ClipSource clipSource_;
+    ClipSource clipOutlines_;
 };
 
 }  // namespace lettrail

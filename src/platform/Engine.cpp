@@ -73,6 +73,8 @@ Engine::Engine(EngineConfig config, std::unique_ptr<FrameClock> clock,
         .unloading = [this](Scene& scene) { sceneEnding(scene); },
         .started =
             [this](Scene& scene) {
+                // A first start writes every default the managers lack: one commit, not one each.
+                PreferencesStore::Transaction writes(*prefs_);
                 if (startup_) startup_(scene);
             },
     });
@@ -89,7 +91,8 @@ std::uint64_t Engine::frameCount() const {
 }
 void Engine::setAudio(std::unique_ptr<AudioSystem> audio) {
     // The clips the game installed go with the sound to its new device.
-    if (audio && !audio->clipSource()) audio->setClipSource(audio_->clipSource());
+    if (audio && !audio->clipSource())
+        audio->setClipSource(audio_->clipSource(), audio_->clipOutlines());
     audio_ = std::move(audio);
 }
 
@@ -140,6 +143,9 @@ void deliver(Engine& engine, const Input::Event& event) {
 }  // namespace
 
 void Engine::frame() {
+    // A game event (a found word, a collect, a purchase) happens within one frame and may set
+    // several preferences: they reach the file in one commit at the frame's end.
+    PreferencesStore::Transaction writes(*prefs_);
     clock_->advance();
     const double dt = clock_->delta();
     if (auto* simulated = dynamic_cast<SimulatedDeviceClock*>(deviceClock_.get())) {

@@ -11,6 +11,7 @@
 //   5. tweens
 //   6. deferred destruction, then a pending scene switch
 //   7. draw (the frontend's drawer, if any)
+//   8. the frame's preference changes, written in one transaction
 // frame() is one call per frame with no waiting inside, so a browser's animation callback can
 // drive it as well as the window's loop or the simulator.
 

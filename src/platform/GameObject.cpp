@@ -77,6 +77,15 @@ GameObject& GameObject::insertChild(std::size_t index, std::unique_ptr<GameObjec
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
     if (destroyed_ && !ref.destroyed_) ref.markDestroyed();
+    // A branch brought in with work pending brings its marks along, up to the root.
+    if (ref.destroyed_ || ref.destroyedBelow_) {
+        destroyedBelow_ = true;
+        markAncestors(&GameObject::destroyedBelow_);
+    }
+    if (ref.bodiesPendingBelow_) {
+        bodiesPendingBelow_ = true;
+        markAncestors(&GameObject::bodiesPendingBelow_);
+    }
     rebuildLayout();
     return ref;
 }
@@ -141,6 +150,25 @@ Vec2 GameObject::worldSize() const {
 void GameObject::destroy() {
     if (destroyed_) return;
     markDestroyed();
+    markAncestors(&GameObject::destroyedBelow_);
+}
+
+void GameObject::markAncestors(bool GameObject::*mark) {
+    for (GameObject* o = parent_; o && !(o->*mark); o = o->parent_)
+        o->*mark = true;
+}
+
+BodyPart& GameObject::addBody(BodyPart part) {
+    body_.emplace(std::move(part));
+    setBodyPending(true);
+    return *body_;
+}
+
+void GameObject::setBodyPending(bool pending) {
+    bodyPending_ = pending;
+    if (!pending) return;
+    bodiesPendingBelow_ = true;
+    markAncestors(&GameObject::bodiesPendingBelow_);
 }
 
 void GameObject::markDestroyed() {
@@ -150,6 +178,10 @@ void GameObject::markDestroyed() {
 }
 
 void GameObject::collectDestroyed() {
+    if (!destroyedBelow_) return;
+    // Cleared first: an object destroyed while this runs (by a destructor) marks it again and
+    // is removed at the next end of frame.
+    destroyedBelow_ = false;
     std::size_t before = children_.size();
     // Move the doomed children out first: their destructors may run game code that looks at
     // this object's children, which must not be half-erased at that moment.
@@ -229,11 +261,14 @@ std::unique_ptr<GameObject> GameObject::clone() const {
     if (body_) {
         copy->body_ = *body_;
         copy->body_->onCollisionBegin = nullptr;
+        copy->bodyPending_ = true;
+        copy->bodiesPendingBelow_ = true;
     }
     copy->group_ = group_;
     for (const auto& c : children_) {
         auto childCopy = c->clone();
         childCopy->parent_ = copy.get();
+        if (childCopy->bodiesPendingBelow_) copy->bodiesPendingBelow_ = true;
         copy->children_.push_back(std::move(childCopy));
     }
     return copy;

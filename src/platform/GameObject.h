@@ -89,8 +89,19 @@ public:
     /// True from destroy() until the object is removed.
     bool isDestroyed() const { return destroyed_; }
     /// Removes every child marked destroyed, at any depth, and redoes the layouts that lost a
-    /// child. The scene calls this at the end of each frame.
+    /// child. The scene calls this at the end of each frame; it looks only into the branches
+    /// where something was destroyed, so a frame that destroyed nothing costs nothing.
     void collectDestroyed();
+
+    // --- physics registration -----------------------------------------------------------------
+    /// True from addBody() (or a clone that carries a body) until the physics makes the body,
+    /// and again when the physics forgets a body it made (Physics::clear).
+    bool bodyPending() const { return bodyPending_; }
+    void setBodyPending(bool pending);
+    /// True while this object or one below it has a pending body. A physics step looks only
+    /// into such branches for new bodies, and clears the mark of each branch it searched.
+    bool bodiesPendingBelow() const { return bodiesPendingBelow_; }
+    void clearBodiesPendingBelow() { bodiesPendingBelow_ = false; }
 
     // --- parts --------------------------------------------------------------------------------
     RectPart* rect() { return get(rect_); }
@@ -137,7 +148,8 @@ public:
     PointerReceiverPart& addPointerReceiver(PointerReceiverPart part = {}) {
         return pointer_.emplace(std::move(part));
     }
-    BodyPart& addBody(BodyPart part = {}) { return body_.emplace(std::move(part)); }
+    /// The body is made at the next physics step (bodyPending()).
+    BodyPart& addBody(BodyPart part = {});
     GroupPart& addGroup(GroupPart part = {}) { return group_.emplace(std::move(part)); }
 
     /// Lays the active children out again (a layout's forced rebuild); nothing without a layout.
@@ -178,11 +190,17 @@ private:
     void attach(std::unique_ptr<Behaviour> behaviour);
     std::unique_ptr<GameObject> detachChild(GameObject& child);
     void markDestroyed();
+    /// Sets `mark` on every ancestor, stopping at one that has it already (an ancestor of a
+    /// marked object is always marked, so the rest of the way up is too).
+    void markAncestors(bool GameObject::*mark);
 
     std::string name_;
     bool active_ = true;
     bool destroyed_ = false;
     bool physicsSpace_ = false;
+    bool destroyedBelow_ = false;  // a descendant is marked destroyed and not yet removed
+    bool bodyPending_ = false;
+    bool bodiesPendingBelow_ = false;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     Vec2 localPosition_{0, 0};

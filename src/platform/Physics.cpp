@@ -3,7 +3,6 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
-#include <unordered_map>
 
 #include "platform/GameObject.h"
 
@@ -91,8 +90,11 @@ Physics::~Physics() {
 }
 
 void Physics::clear() {
-    for (auto& b : bodies_)
+    for (auto& b : bodies_) {
         world_->DestroyBody(b->body);
+        // An object that outlives its body gets a new one if a step meets it again.
+        if (GameObject* o = b->object.get()) o->setBodyPending(true);
+    }
     bodies_.clear();
     contacts_.clear();
 }
@@ -103,18 +105,21 @@ void Physics::dropBody(std::size_t index) {
 }
 
 void Physics::discover(GameObject& root) {
-    std::unordered_map<const GameObject*, bool> known;
-    known.reserve(bodies_.size());
-    for (const auto& b : bodies_)
-        known[b->object.get()] = true;
+    // Only the branches marked as holding a new body are searched (GameObject::bodyPending): a
+    // step on a board whose bodies are all known walks nothing.
+    if (!root.bodiesPendingBelow()) return;
     std::vector<GameObject*> stack{&root};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
-        for (std::size_t i = 0; i < o->childCount(); ++i)
-            stack.push_back(o->child(i));
+        o->clearBodiesPendingBelow();
+        for (std::size_t i = 0; i < o->childCount(); ++i) {
+            if (o->child(i)->bodiesPendingBelow()) stack.push_back(o->child(i));
+        }
         const BodyPart* part = o->body();
-        if (!part || known.count(o)) continue;
+        if (!o->bodyPending()) continue;
+        o->setBodyPending(false);
+        if (!part) continue;
 
         auto body = std::make_unique<Body>();
         body->object = o->handle();

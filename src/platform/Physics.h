@@ -11,6 +11,8 @@
 //    converted at the edge, so the objects keep canvas coordinates for drawing and input.
 //  - Bodies are made for objects with a BodyPart when a step first meets them (scene objects and
 //    boxes made at run time alike) and go with their objects. An inactive object's body sleeps.
+//    A step finds new bodies by the marks addBody leaves up the tree (GameObject::bodyPending),
+//    never by walking the whole tree.
 //  - A collider is the BodyPart's colliderSize times the object's world scale, remade whenever
 //    either changes (a box that grows from scale 0 grows its collider with it). Its corners are
 //    pulled in by Box2D's contact skin, so stacked boxes rest flush, edge on edge.

@@ -370,7 +370,24 @@ std::map<std::string, PrefValue> PreferencesStore::all() const {
 }
 
 bool PreferencesStore::persistent() const {
-    return db_ != nullptr && pending_.empty() && !pendingWipe_;
+    if (!db_) return false;
+    // Inside a transaction the keys not yet written are waiting for its end, not failing.
+    if (transactions_ > 0) return !writeFailing_;
+    return pending_.empty() && !pendingWipe_;
+}
+
+PreferencesStore::Transaction::Transaction(PreferencesStore& store) : store_(store) {
+    ++store_.transactions_;
+}
+
+PreferencesStore::Transaction::~Transaction() {
+    if (--store_.transactions_ > 0) return;
+    if (store_.pending_.empty() && !store_.pendingWipe_) return;
+    try {
+        store_.flush();
+    } catch (const std::exception& e) {
+        store_.log_.write(std::string("PreferencesStore: cannot store values (") + e.what() + ")");
+    }
 }
 
 // --- Writing -------------------------------------------------------------------------------------
@@ -469,6 +486,7 @@ void PreferencesStore::apply(std::string_view key, const std::optional<PrefValue
 }
 
 void PreferencesStore::flush() {
+    if (transactions_ > 0) return;  // the transaction's end writes everything at once
     if (!db_) {
         pending_.clear();
         pendingWipe_ = false;

@@ -27,6 +27,11 @@
 // The keys of the credential store ("password", "accessToken", "refreshToken") are refused, so
 // a secret can never land in this file, which is neither private nor scrubbed.
 //
+// A Transaction groups the changes of one game event (a found word, a collect, a purchase, a
+// first start): while one lives, changes go to memory and are written together, in one commit
+// and one sync, when the outermost one ends. The engine holds one around each frame and each
+// scene's start-up, so a frame's changes reach the file by the end of that frame.
+//
 // One process at a time owns the file; changes by another process are seen only at the next open.
 // Not thread-safe.
 
@@ -74,6 +79,19 @@ public:
         std::vector<Change> changes_;
     };
 
+    /// While one lives, changes stay in memory (reads see them) and the outermost one's end
+    /// writes them all in one transaction. Transactions nest; each must end before its store.
+    class Transaction {
+    public:
+        explicit Transaction(PreferencesStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        PreferencesStore& store_;
+    };
+
     /// Opens or creates the SQLite file at `path` (e.g. <data dir>/prefs.db) and loads it. Never
     /// fails: when it cannot open the file for writing it logs one line and keeps values in
     /// memory only, starting from those it could read.
@@ -105,8 +123,9 @@ public:
     /// Every key and value, sorted by key (for the debugging command that prints the store).
     std::map<std::string, PrefValue> all() const;
 
-    /// True when the values live in the file and the file holds every one of them; false while
-    /// running on memory or while writes are failing.
+    /// True when the values live in the file and the file holds every one of them (or will,
+    /// when the open Transaction ends); false while running on memory or while writes are
+    /// failing.
     bool persistent() const;
     /// The file given at construction; empty for inMemory().
     const std::string& path() const { return path_; }
@@ -142,6 +161,7 @@ private:
     std::set<std::string, std::less<>> pending_;  // keys whose value the file lacks
     bool pendingWipe_ = false;                    // a deleteAll() the file lacks
     bool writeFailing_ = false;                   // the last write failed and was logged
+    int transactions_ = 0;                        // open Transactions: writing waits for them
 };
 
 }  // namespace lettrail

@@ -21,8 +21,9 @@ namespace lettrail {
 class RecordingAudioBackend final : public AudioBackend {
 public:
     /// How many events stay; when the record reaches this, the older half is dropped (a long
-    /// session must not grow).
-    static constexpr std::size_t kMaxKeptEvents = 20000;
+    /// session must not grow). Far more than a test or a script looks back on: at 20000 the
+    /// record alone was most of what a hundred level restarts added to the process (~5 MB).
+    static constexpr std::size_t kMaxKeptEvents = 2048;
 
     void play(const std::string& player, const AudioClip& clip, float pitch, float volume) override;
     /// A stop recorded with pitch 1 and volume 1.

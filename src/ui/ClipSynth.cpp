@@ -497,6 +497,23 @@ std::optional<AudioClip> ClipSynth::make(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<AudioClip> ClipSynth::outline(std::string_view name) {
+    // The lengths the clips above are made with; a test holds each outline to its clip.
+    struct Length {
+        std::string_view name;
+        double seconds;
+    };
+    static constexpr Length kLengths[] = {
+        {"select", 0.08}, {"ground", 0.12},      {"broke", 0.25},
+        {"victory", 0.9}, {"diamond", 0.6},      {"stepSound", 0.4},
+        {"ipucu", 0.4},   {"treasureArea", 1.0}, {"clap", 1.5}};
+    for (const Length& l : kLengths) {
+        if (l.name == name)
+            return AudioClip::outline(std::string(name), kSampleRate, frames(l.seconds));
+    }
+    return std::nullopt;
+}
+
 std::vector<AudioClip> ClipSynth::makeAll() {
     std::vector<AudioClip> clips;
     clips.reserve(kClipNames.size());

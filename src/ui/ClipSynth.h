@@ -30,6 +30,9 @@ public:
 
     /// The clip called `name` (a name of kClipNames); nullopt for any other name.
     static std::optional<AudioClip> make(std::string_view name);
+    /// The same clip's outline (AudioClip::outline): its name, rate and exact length, no
+    /// samples; nullopt for any other name. Nothing is synthesized.
+    static std::optional<AudioClip> outline(std::string_view name);
     /// Every clip of kClipNames, in that order.
     static std::vector<AudioClip> makeAll();
 };

@@ -10,9 +10,10 @@
 namespace lettrail {
 
 namespace {
-// The game's clips are its own, synthesized: a sound system that knows none gets them here.
+// The game's clips are its own, synthesized: a sound system that knows none gets them here. A
+// system without a device takes their outlines: synthesizing them was half of a headless start.
 AudioSystem& withGameClips(AudioSystem& audio) {
-    if (!audio.clipSource()) audio.setClipSource(&ClipSynth::make);
+    if (!audio.clipSource()) audio.setClipSource(&ClipSynth::make, &ClipSynth::outline);
     return audio;
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "board/LetterControl.h"
@@ -88,6 +89,71 @@ protected:
 
 bool whitish(const std::uint8_t* px) {
     return px[0] > 225 && px[1] > 225 && px[2] > 225;
+}
+
+// A window whose scene's signature has not changed presents nothing new, so every change that
+// shows must change the signature, and one that cannot show (below an inactive object) not.
+TEST_F(WindowRender, TheSignatureChangesWithEverythingThatShows) {
+    auto tree = [] {
+        auto root = std::make_unique<GameObject>("root");
+        GameObject& panel = root->addChild(std::make_unique<GameObject>("panel"));
+        panel.addRect({400, 200});
+        panel.addImage({.color = {0.2f, 0.4f, 0.6f, 1}});
+        panel.addGroup({.alpha = 1});
+        GameObject& label = panel.addChild(std::make_unique<GameObject>("label"));
+        label.addRect({300, 80});
+        label.addText({.text = "Oyna", .fontSize = 40});
+        GameObject& bar = panel.addChild(std::make_unique<GameObject>("bar"));
+        bar.addRect({300, 20});
+        bar.addSlider({.value = 0.5f});
+        GameObject& hidden = root->addChild(std::make_unique<GameObject>("hidden"));
+        hidden.setActive(false);
+        hidden.addChild(std::make_unique<GameObject>("inside")).addText({.text = "x"});
+        return root;
+    };
+    const struct {
+        const char* change;
+        bool shows;
+        std::function<void(GameObject&)> apply;
+    } cases[] = {
+        {"nothing", false, [](GameObject&) {}},
+        {"a move", true,
+         [](GameObject& r) {
+             r.find("panel/label")->setLocalPosition({0, 1});
+         }},
+        {"a parent's move", true,
+         [](GameObject& r) {
+             r.find("panel")->setLocalPosition({3, 0});
+         }},
+        {"a scale", true,
+         [](GameObject& r) {
+             r.find("panel")->setLocalScale({0.9f, 0.9f});
+         }},
+        {"a colour", true, [](GameObject& r) { r.find("panel")->image()->color.a = 0.5f; }},
+        {"a picture", true, [](GameObject& r) { r.find("panel")->image()->picture = "button"; }},
+        {"a text", true, [](GameObject& r) { r.find("panel/label")->text()->text = "Oyna!"; }},
+        {"a text colour", true,
+         [](GameObject& r) {
+             r.find("panel/label")->text()->color = {1, 0, 0, 1};
+         }},
+        {"a slider", true, [](GameObject& r) { r.find("panel/bar")->slider()->value = 0.6f; }},
+        {"a group alpha", true, [](GameObject& r) { r.find("panel")->group()->alpha = 0.3f; }},
+        {"a size", true, [](GameObject& r) { r.find("panel/bar")->rect()->width = 310; }},
+        {"hiding", true, [](GameObject& r) { r.find("panel/bar")->setActive(false); }},
+        {"a destroy", true, [](GameObject& r) { r.find("panel/bar")->destroy(); }},
+        {"a new object", true,
+         [](GameObject& r) { r.addChild(std::make_unique<GameObject>("new")); }},
+        {"below an inactive object", false,
+         [](GameObject& r) { r.find("hidden/inside")->text()->text = "y"; }},
+    };
+    const auto still = tree();
+    const std::uint64_t before = renderer->signature(*still, 1.0);
+    EXPECT_EQ(renderer->signature(*still, 2.0), before) << "time alone changes nothing";
+    for (const auto& c : cases) {
+        auto changed = tree();
+        c.apply(*changed);
+        EXPECT_EQ(renderer->signature(*changed, 1.0) != before, c.shows) << c.change;
+    }
 }
 
 TEST_F(WindowRender, DraggingAcrossTwoBoxesPaintsExactlyThoseInTheSelectionColour) {

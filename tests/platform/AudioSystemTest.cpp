@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/MixerAudioBackend.h"
+#include "frontend/window/MixerAudioBackend.h"
 #include "ui/ClipSynth.h"
 
 namespace lettrail {
@@ -135,6 +135,31 @@ TEST(AudioSystemClips, ComeFromTheInstalledSourceAndAreMadeOnce) {
     EXPECT_EQ(audio.clip("boop"), nullptr);
 }
 
+// Without a device nothing is heard: the outline source (names and lengths) is asked instead of
+// the one that makes samples, and a sound of it lasts its outline's length.
+TEST(AudioSystemClips, WithoutADeviceComeFromTheOutlines) {
+    AudioSystem audio;
+    int made = 0;
+    audio.setClipSource(
+        [&made](std::string_view) -> std::optional<AudioClip> {
+            ++made;
+            return AudioClip("beep", 1000, std::vector<float>(1000, 0.5f));
+        },
+        [](std::string_view name) -> std::optional<AudioClip> {
+            if (name != "beep") return std::nullopt;
+            return AudioClip::outline("beep", 1000, 500);
+        });
+    const AudioClip* beep = audio.clip("beep");
+    ASSERT_NE(beep, nullptr);
+    EXPECT_EQ(made, 0) << "no samples made for a run that cannot hear them";
+    EXPECT_TRUE(beep->samples().empty());
+    EXPECT_DOUBLE_EQ(beep->duration(), 0.5);
+    EXPECT_EQ(audio.clip("boop"), nullptr);
+    AudioPlayer& p = audio.player("player");
+    p.playOneShot(*beep);
+    EXPECT_EQ(framesUntilSilent(audio, p), 30);
+}
+
 TEST(AudioClipResampled, KeepsTheLastFrameAndTheLength) {
     std::vector<float> ramp;
     for (int i = 0; i <= 100; ++i)
@@ -184,13 +209,23 @@ private:
 
 TEST_F(DummyAudioDriver, PlaysAtAnyPitchAndStopsByPlayer) {
     {
-        Result<std::unique_ptr<AudioSystem>> opened = AudioSystem::openDevice();
-        if (!opened)
-            GTEST_SKIP() << "no SDL audio even with the dummy driver: " << opened.error().message;
-        AudioSystem& audio = *opened.value();
-        audio.setClipSource(&ClipSynth::make);
+        Result<std::unique_ptr<MixerAudioBackend>> device = MixerAudioBackend::open();
+        if (!device)
+            GTEST_SKIP() << "no SDL audio even with the dummy driver: " << device.error().message;
+        AudioSystem audio(std::move(device.value()));
+        // A device's clips start as outlines and get their samples at their first play.
+        audio.setClipSource(&ClipSynth::make, &ClipSynth::outline);
         EXPECT_TRUE(audio.hasDevice());
-        EXPECT_FALSE(AudioSystem::openDevice()) << "SDL_mixer has one mixer per process";
+        EXPECT_FALSE(MixerAudioBackend::open()) << "SDL_mixer has one mixer per process";
+        const AudioClip* select = audio.clip("select");
+        ASSERT_NE(select, nullptr);
+        EXPECT_TRUE(select->samples().empty()) << "nothing synthesized before it is played";
+        const std::size_t frames = select->frameCount();
+        audio.player("first").playOneShot(*select);
+        EXPECT_EQ(audio.clip("select"), select) << "made whole in its own place";
+        EXPECT_FALSE(select->samples().empty());
+        EXPECT_EQ(select->frameCount(), frames);
+        audio.clearEvents();
 
         AudioPlayer& p = audio.player("player");
         AudioPlayer& other = audio.player("clapPlayer");

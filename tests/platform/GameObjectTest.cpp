@@ -82,6 +82,38 @@ TEST(GameObjectDestruction, DestroyedObjectStaysReadableUntilCollected) {
     EXPECT_EQ(root.childCount(), 0u);
 }
 
+// The end of a frame looks only where something was destroyed: an object destroyed deep in a
+// branch, in a branch moved elsewhere before the frame ended, or while detached, must still go.
+TEST(GameObjectDestruction, IsCollectedWhereverTheObjectIs) {
+    GameObject root("root");
+    GameObject& a = root.addChild(std::make_unique<GameObject>("a"));
+    GameObject& b = a.addChild(std::make_unique<GameObject>("b"));
+    GameObject& deep = b.addChild(std::make_unique<GameObject>("deep"));
+    GameObject& other = root.addChild(std::make_unique<GameObject>("other"));
+    root.collectDestroyed();
+    ObjectHandle deepHandle = deep.handle();
+    deep.destroy();
+    root.collectDestroyed();
+    EXPECT_FALSE(deepHandle.get()) << "destroyed deep in a branch";
+    EXPECT_EQ(b.childCount(), 0u);
+
+    GameObject& moved = b.addChild(std::make_unique<GameObject>("moved"));
+    GameObject& doomed = moved.addChild(std::make_unique<GameObject>("doomed"));
+    ObjectHandle doomedHandle = doomed.handle();
+    doomed.destroy();
+    moved.setParent(other);
+    root.collectDestroyed();
+    EXPECT_FALSE(doomedHandle.get()) << "destroyed in a branch that moved";
+
+    auto loose = std::make_unique<GameObject>("loose");
+    ObjectHandle looseHandle = loose->handle();
+    loose->destroy();
+    other.addChild(std::move(loose));
+    root.collectDestroyed();
+    EXPECT_FALSE(looseHandle.get()) << "destroyed before it joined the tree";
+    EXPECT_EQ(other.childCount(), 1u);
+}
+
 TEST(GameObjectDestruction, HandleOfAClonedObjectIsItsOwn) {
     GameObject root("root");
     GameObject& a = root.addChild(boxed("a", 5, 5));

@@ -98,6 +98,48 @@ TEST(Physics, InactiveAndDestroyedObjects) {
     EXPECT_NEAR(sleeping.worldPosition().y, -380 + kBox / 2, 0.6f);
 }
 
+// A step finds new bodies by marks left up the tree, not by a search of it: a body added deep in
+// a branch that was searched already, one brought in with a cloned branch, and one of a branch
+// moved elsewhere before any step must all be found, and a cleared world finds them again.
+TEST(Physics, FindsEveryBodyHoweverItComesIntoTheTree) {
+    Board board;
+    Physics physics;
+    GameObject& box = board.box("first", {0, 0});
+    board.run(physics, 0.1);
+    ASSERT_EQ(physics.bodyCount(), 2u);
+
+    GameObject& group = board.root.addChild(std::make_unique<GameObject>("group"));
+    GameObject& inner = group.addChild(std::make_unique<GameObject>("inner"));
+    board.run(physics, 0.1);
+    inner.addRect({kBox, kBox});
+    inner.addBody({.type = BodyType::Dynamic, .colliderSize = {kBox, kBox}});
+    board.run(physics, 0.1);
+    EXPECT_EQ(physics.bodyCount(), 3u) << "a body added below a searched branch";
+
+    auto copy = group.clone();
+    copy->setName("copy");
+    copy->setLocalPosition({200, 0});
+    board.root.addChild(std::move(copy));
+    board.run(physics, 0.1);
+    EXPECT_EQ(physics.bodyCount(), 4u) << "a cloned branch carries its body";
+
+    auto loose = std::make_unique<GameObject>("loose");
+    GameObject& looseRef = *loose;
+    auto holder = std::make_unique<GameObject>("holder");
+    GameObject& holderRef = board.root.addChild(std::move(holder));
+    box.addChild(std::move(loose));
+    looseRef.addRect({kBox, kBox});
+    looseRef.addBody({.type = BodyType::Static, .colliderSize = {kBox, kBox}});
+    looseRef.setParent(holderRef);
+    board.run(physics, 0.1);
+    EXPECT_EQ(physics.bodyCount(), 5u) << "a branch moved before the step keeps its mark";
+
+    physics.clear();
+    EXPECT_EQ(physics.bodyCount(), 0u);
+    board.run(physics, 0.1);
+    EXPECT_EQ(physics.bodyCount(), 5u) << "a cleared world makes the bodies again";
+}
+
 TEST(Physics, SameInputsGiveTheSameRun) {
     auto replay = [] {
         Board board;

@@ -173,6 +173,35 @@ TEST_F(PreferencesStoreTest, BatchAppliesInOrderAndPersists) {
     EXPECT_EQ(store.all(), (std::map<std::string, PrefValue>{{"a", 2}, {"b", "x"}}));
 }
 
+// A transaction (one game event) keeps its changes in memory and writes them at its end, all at
+// once: another reader of the file sees none of them before, every one after.
+TEST_F(PreferencesStoreTest, TransactionWritesItsChangesTogetherAtItsEnd) {
+    PreferencesStore store(path, log);
+    store.setInt("stale", 1);
+    {
+        PreferencesStore::Transaction outer(store);
+        store.setInt("a", 1);
+        {
+            PreferencesStore::Transaction inner(store);
+            store.setString("b", "x");
+            store.deleteKey("stale");
+        }
+        PreferencesStore::Batch batch;
+        store.write(batch.setInt("a", 2).setInt("c", 3));
+        EXPECT_EQ(store.getInt("a"), 2) << "reads see the changes at once";
+        EXPECT_TRUE(store.persistent()) << "waiting for the end is not failing";
+        PreferencesStore meanwhile(path, log);
+        EXPECT_EQ(meanwhile.all(), (std::map<std::string, PrefValue>{{"stale", 1}}))
+            << "nothing reaches the file before the outermost end";
+    }
+    const std::map<std::string, PrefValue> all{{"a", 2}, {"b", "x"}, {"c", 3}};
+    EXPECT_EQ(store.all(), all);
+    EXPECT_TRUE(store.persistent());
+    PreferencesStore reopened(path, log);
+    EXPECT_EQ(reopened.all(), all);
+    EXPECT_TRUE(log.lines().empty());
+}
+
 // --- Killed processes ----------------------------------------------------------------------------
 
 /// A forked child that reports through a pipe. It is killed and reaped when the test is done

@@ -39,6 +39,15 @@ TEST(ClipSynth, TheGameClipsAreMadeWellAndTheSameEveryTime) {
         EXPECT_EQ(again->samples(), clip->samples());
         fingerprints.insert(clip->fingerprint());
 
+        // A run without a device times its sounds by the outline: it must last exactly as long.
+        std::optional<AudioClip> outline = ClipSynth::outline(c.name);
+        ASSERT_TRUE(outline);
+        EXPECT_EQ(outline->name(), clip->name());
+        EXPECT_EQ(outline->sampleRate(), clip->sampleRate());
+        EXPECT_EQ(outline->frameCount(), clip->frameCount());
+        EXPECT_TRUE(outline->samples().empty());
+        EXPECT_NE(outline->fingerprint(), clip->fingerprint());
+
         const std::vector<float>& s = clip->samples();
         float peak = 0;
         double energy = 0;
@@ -58,6 +67,7 @@ TEST(ClipSynth, TheGameClipsAreMadeWellAndTheSameEveryTime) {
     EXPECT_EQ(fingerprints.size(), std::size(cases)) << "every clip is its own sound";
     EXPECT_EQ(audio.clip("applause"), nullptr);
     EXPECT_FALSE(ClipSynth::make(""));
+    EXPECT_FALSE(ClipSynth::outline("applause"));
 }
 
 }  // namespace

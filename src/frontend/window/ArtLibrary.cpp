@@ -32,6 +32,10 @@ std::optional<ArtLibrary::Picture> ArtLibrary::upload(SDL_Renderer& renderer,
     p.fit = painted.fit;
     p.slicePx = painted.slicePx;
     p.sliceUi = painted.sliceUi;
+    const std::vector<std::uint8_t> bytes = painted.base.rgba();
+    p.opaqueBase = !bytes.empty();
+    for (std::size_t i = 3; i < bytes.size() && p.opaqueBase; i += 4)
+        p.opaqueBase = bytes[i] == 255;
     return p;
 }
 

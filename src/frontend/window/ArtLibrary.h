@@ -25,6 +25,9 @@ public:
         PictureFit fit = PictureFit::Contain;
         int slicePx = 0;
         float sliceUi = 0;
+        /// Every pixel of the base is fully opaque: drawn at full alpha it needs no blending,
+        /// which the software renderer does per pixel (a screen's backdrop is most of a frame).
+        bool opaqueBase = false;
     };
 
     ArtLibrary(SDL_Renderer& renderer, ArtPainter painter)

@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "platform/Utf8.h"
 
@@ -189,6 +195,9 @@ void SceneRenderer::drawPicture(const ArtLibrary::Picture& p, const PixelRect& r
         if (!t) continue;
         if (t == p.base.get()) {
             tint(t, color, alpha);
+            // Blending an opaque pixel at full alpha gives the pixel itself: the same picture.
+            const bool solid = p.opaqueBase && byte(color.a * alpha) == 255;
+            SDL_SetTextureBlendMode(t, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         } else {
             tint(t, overlayColor, color.a * alpha);
         }
@@ -351,6 +360,104 @@ void SceneRenderer::noticeTree(const GameObject& o) {
         noticeTree(*o.child(i));
 }
 
+namespace {
+
+// Each value is mixed in as one or more 64-bit words (FNV-1a's step on words, not bytes): the
+// signature runs every frame of a still screen, so it has to cost next to nothing.
+void mixWord(std::uint64_t& hash, std::uint64_t word) {
+    hash = (hash ^ word) * 1099511628211ull;
+    hash ^= hash >> 29;
+}
+template <class T>
+void sign(std::uint64_t& hash, const T& value) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= 8);
+    std::uint64_t word = 0;
+    std::memcpy(&word, &value, sizeof value);
+    mixWord(hash, word);
+}
+void sign(std::uint64_t& hash, const std::string& text) {
+    mixWord(hash, text.size());
+    mixWord(hash, std::hash<std::string_view>{}(text));
+}
+void sign(std::uint64_t& hash, const Color& c) {
+    sign(hash, Vec2{c.r, c.g});
+    sign(hash, Vec2{c.b, c.a});
+}
+
+}  // namespace
+
+std::uint64_t SceneRenderer::signature(const GameObject& root, double now) {
+    now_ = now;
+    forgetGone();
+    std::uint64_t hash = 14695981039346656037ull;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(&renderer_, &w, &h);
+    sign(hash, w);
+    sign(hash, h);
+    const GameObject* parent = root.parent();
+    signTree(root, parent ? parent->worldPosition() : Vec2{0, 0},
+             parent ? parent->worldScale() : Vec2{1, 1}, hash);
+    return hash;
+}
+
+void SceneRenderer::signTree(const GameObject& o, Vec2 parentPosition, Vec2 parentScale,
+                             std::uint64_t& hash) {
+    // The same objects drawObject() visits, and every field it reads of them. The world
+    // placement is carried down the walk instead of asked of each object (which would climb to
+    // the root every time).
+    if (!o.activeSelf() || o.isDestroyed()) return;
+    const Vec2 at = parentPosition + scaled(o.localPosition(), parentScale);
+    const Vec2 scale = scaled(o.localScale(), parentScale);
+    sign(hash, at);
+    sign(hash, scale);
+    if (const RectPart* rect = o.rect()) sign(hash, Vec2{rect->width, rect->height});
+    const std::uint8_t parts = static_cast<std::uint8_t>(
+        (o.group() ? 1 : 0) | (o.image() ? 2 : 0) | (o.slider() ? 4 : 0) |
+        (o.inputField() ? 8 : 0) | (o.text() ? 16 : 0) | (o.particles() ? 32 : 0) |
+        (o.button() ? 64 : 0) | (o.scrollView() ? 128 : 0));
+    sign(hash, parts);
+    if (const GroupPart* g = o.group()) sign(hash, g->alpha);
+    if (const ImagePart* image = o.image()) {
+        sign(hash, image->color);
+        sign(hash, image->picture);
+        sign(hash, image->gradient.has_value());
+        if (image->gradient) {
+            sign(hash, image->gradient->top);
+            sign(hash, image->gradient->bottom);
+        }
+    }
+    if (const SliderPart* s = o.slider()) {
+        sign(hash, Vec2{s->value, s->minValue});
+        sign(hash, s->maxValue);
+    }
+    if (const InputFieldPart* in = o.inputField()) {
+        sign(hash, in->text);
+        sign(hash, in->placeholder);
+        sign(hash, in->password);
+    }
+    if (const TextPart* t = o.text()) {
+        sign(hash, t->text);
+        sign(hash, t->fontSize);
+        sign(hash, t->color);
+        sign(hash, t->align);
+        sign(hash, t->bold);
+    }
+    if (const ParticlePart* p = o.particles();
+        p && p->playing && ParticleEffects::knows(p->effect)) {
+        const ParticleTrack& track = trackOf(o);
+        sign(hash, track.seed);
+        const double elapsed = now_ - track.start;
+        // A moving effect changes the picture every frame; a finished one draws nothing.
+        const bool moving =
+            ParticleEffects::repeats(p->effect) || elapsed <= ParticleEffects::duration(p->effect);
+        sign(hash, moving);
+        if (moving) sign(hash, now_);
+    }
+    sign(hash, o.childCount());
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        signTree(*o.child(i), at, scale, hash);
+}
+
 void SceneRenderer::notice(const GameObject& root, double now) {
     now_ = now;
     forgetGone();
@@ -365,13 +472,59 @@ void SceneRenderer::forgetGone() {
 
 void SceneRenderer::drawGradient(const PixelRect& r, const Color& top, const Color& bottom,
                                  float alpha) {
-    auto vertex = [&](float x, float y, const Color& c) {
-        return SDL_Vertex{{x, y}, {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)}, {0, 0}};
+    // A vertical gradient has one colour per pixel row, so it is drawn as filled rows: SDL's
+    // software triangle filler, which drew it before, interpolates and divides for every pixel
+    // and made the map take two frames at a phone's resolution. A pixel is covered when its
+    // centre lies inside `r`, as it was by the triangles, and only the rows inside the clip are
+    // drawn (a map part far off screen costs nothing).
+    // The triangles' corners were held to half pixels (cut towards zero) before the fill rule
+    // was applied; the same corners give the same edges and the same colours.
+    auto half = [](float v) { return static_cast<float>(static_cast<int>(v * 2)) / 2; };
+    const float left = half(r.x), right = half(r.x + r.w);
+    const float upper = half(r.y), lower = half(r.y + r.h);
+    const int x0 = static_cast<int>(std::ceil(left - 0.5f));
+    const int x1 = static_cast<int>(std::ceil(right - 0.5f));
+    int y0 = static_cast<int>(std::ceil(upper - 0.5f));
+    int y1 = static_cast<int>(std::ceil(lower - 0.5f));
+    if (!clips_.empty()) {
+        y0 = std::max(y0, clips_.back().top);
+        y1 = std::min(y1, clips_.back().bottom);
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    const float from[4] = {static_cast<float>(byte(top.r)), static_cast<float>(byte(top.g)),
+                           static_cast<float>(byte(top.b)),
+                           static_cast<float>(byte(top.a * alpha))};
+    const float to[4] = {static_cast<float>(byte(bottom.r)), static_cast<float>(byte(bottom.g)),
+                         static_cast<float>(byte(bottom.b)),
+                         static_cast<float>(byte(bottom.a * alpha))};
+    auto rowColour = [&](int y) {
+        const float t =
+            lower > upper
+                ? std::clamp((static_cast<float>(y) + 0.5f - upper) / (lower - upper), 0.0f, 1.0f)
+                : 0.0f;
+        SDL_Color c;
+        Uint8* out[4] = {&c.r, &c.g, &c.b, &c.a};
+        for (int i = 0; i < 4; ++i)
+            *out[i] = static_cast<Uint8>(std::floor(from[i] + (to[i] - from[i]) * t));
+        return c;
     };
-    const SDL_Vertex v[4] = {vertex(r.x, r.y, top), vertex(r.x + r.w, r.y, top),
-                             vertex(r.x + r.w, r.y + r.h, bottom), vertex(r.x, r.y + r.h, bottom)};
-    const int order[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(&renderer_, nullptr, v, 4, order, 6);
+    auto same = [](const SDL_Color& a, const SDL_Color& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    // Rows of the same colour go as one rectangle: a band of one colour is a single fill.
+    int runStart = y0;
+    SDL_Color run = rowColour(y0);
+    for (int y = y0 + 1; y <= y1; ++y) {
+        const SDL_Color c = y < y1 ? rowColour(y) : SDL_Color{};
+        if (y < y1 && same(c, run)) continue;
+        if (run.a > 0) {
+            SDL_SetRenderDrawColor(&renderer_, run.r, run.g, run.b, run.a);
+            const SDL_Rect rows{x0, runStart, x1 - x0, y - runStart};
+            SDL_RenderFillRect(&renderer_, &rows);
+        }
+        runStart = y;
+        run = c;
+    }
 }
 
 bool SceneRenderer::pushClip(const PixelRect& r) {

@@ -52,6 +52,12 @@ public:
     /// The canvas placement for the output's current size.
     CanvasView view() const;
 
+    /// A hash of everything draw() would read of the tree below `root` at `now` (what is
+    /// shown, where, in which colours and words, the output's size, and `now` itself while a
+    /// particle effect moves). Two equal signatures draw the same picture, so a window whose
+    /// scene stands still presents nothing new. Starts the particle clocks as draw() would.
+    std::uint64_t signature(const GameObject& root, double now);
+
 private:
     struct Clip {  // output pixels
         int left, top, right, bottom;
@@ -72,6 +78,7 @@ private:
     /// The effect's start time and seed; a new play() (or a new object) starts it now.
     ParticleTrack& trackOf(const GameObject& o);
     void noticeTree(const GameObject& o);
+    void signTree(const GameObject& o, Vec2 parentPosition, Vec2 parentScale, std::uint64_t& hash);
     void forgetGone();
 
     /// Draws a picture's layers into `r` as its fit says, tinted by `tint` at `alpha`.

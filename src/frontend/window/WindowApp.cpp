@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "frontend/sim/SimRunner.h"
+#include "frontend/window/MixerAudioBackend.h"
 #include "frontend/window/Screenshot.h"
 #include "frontend/window/ScrollMotion.h"
 #include "game/GameBootstrap.h"
@@ -66,12 +67,12 @@ Result<std::unique_ptr<WindowApp>> WindowApp::open(const WindowOptions& options)
                                      std::make_unique<RealDeviceClock>());
         if (!dir)
             app->engine_->log().write("lettrail: " + dir.error().message + "; stores in memory");
-        auto audio = AudioSystem::openDevice();
-        if (audio) {
-            app->engine_->setAudio(std::move(audio.value()));
+        auto device = MixerAudioBackend::open();
+        if (device) {
+            app->engine_->setAudio(std::make_unique<AudioSystem>(std::move(device.value())));
         } else {
             // The game goes on silent; a player who started it from a terminal learns why.
-            const std::string line = "lettrail: no sound: " + audio.error().message;
+            const std::string line = "lettrail: no sound: " + device.error().message;
             app->engine_->log().write(line);
             std::cerr << line << "\n";
         }
@@ -88,8 +89,16 @@ Result<std::unique_ptr<WindowApp>> WindowApp::open(const WindowOptions& options)
         });
     } else {
         engine.setDrawer([self](const Scene& scene) {
+            const std::uint64_t signature =
+                self->renderer_->signature(scene.root(), self->engine_->time());
+            if (self->shown_ && signature == self->shownSignature_) {
+                self->unchanged_ = true;
+                return;
+            }
             self->renderer_->draw(scene, self->engine_->time());
             self->drew_ = true;
+            self->shown_ = true;
+            self->shownSignature_ = signature;
         });
     }
     return app;
@@ -139,6 +148,12 @@ void WindowApp::handle(const SDL_Event& e) {
             return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_->cancel();
+            // What the screen shows may be gone (uncovered, resized, restored): draw again.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                shown_ = false;
+            }
             return;
         default:
             break;
@@ -204,39 +219,51 @@ bool WindowApp::step() {
     if (quit_) return false;
     if (GameObject* root = sceneRoot()) scroll::applyAll(*root);
     drew_ = false;
+    unchanged_ = false;
+    presented_ = false;
     engine_->frame();
+    if (unchanged_) return true;
     if (!drew_) {
+        shown_ = false;
         // No scene (yet): the window still shows something calm rather than garbage.
         SDL_Renderer& r = window_->renderer();
         SDL_SetRenderDrawColor(&r, 14, 27, 42, 255);
         SDL_RenderClear(&r);
     }
     SDL_RenderPresent(&window_->renderer());
+    presented_ = true;
     return true;
 }
 
 void WindowApp::play() {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 frameTicks = frequency / kFramesPerSecond;
-    // How long a step takes on its own, presenting included, averaged over recent frames. When
-    // that is already a 60th of a second, the display's vsync (or the work itself) paces the
-    // loop; when it is shorter (a 144 Hz display, no vsync, a minimised window) the loop waits
-    // for the next tick of a 60 Hz clock.
+    // How long a presenting step takes on its own, averaged over recent frames. When that is
+    // already a 60th of a second, the display's vsync (or the work itself) paces the loop; when
+    // it is shorter (a 144 Hz display, no vsync, a minimised window), or the step presented
+    // nothing (a still screen), the loop waits for the next event or the next tick of a 60 Hz
+    // clock, whichever comes first: a still screen sleeps, and a touch is answered at once.
     double stepSeconds = 1.0 / kFramesPerSecond;
     Uint64 next = SDL_GetPerformanceCounter() + frameTicks;
     for (;;) {
         const Uint64 began = SDL_GetPerformanceCounter();
         if (!step()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
-        stepSeconds = stepSeconds * 0.9 +
-                      static_cast<double>(now - began) / static_cast<double>(frequency) * 0.1;
-        if (stepSeconds > 0.87 / kFramesPerSecond) {
-            next = now + frameTicks;
-            continue;
+        if (presented_) {
+            stepSeconds = stepSeconds * 0.9 +
+                          static_cast<double>(now - began) / static_cast<double>(frequency) * 0.1;
+            if (stepSeconds > 0.87 / kFramesPerSecond) {
+                next = now + frameTicks;
+                continue;
+            }
         }
         if (now < next) {
-            SDL_Delay(static_cast<Uint32>((next - now) * 1000 / frequency));
-            next += frameTicks;
+            // Rounded up: a wait cut short of the tick would run the next step early, and a
+            // still screen would spin through the rest of the tick.
+            const auto ms = static_cast<int>(((next - now) * 1000 + frequency - 1) / frequency);
+            const bool woken = SDL_WaitEventTimeout(nullptr, ms) == 1;
+            // An event that woke the loop early is answered now, and the tick stays where it was.
+            if (!woken || SDL_GetPerformanceCounter() >= next) next += frameTicks;
         } else {
             // Behind (a stall): start counting again rather than racing to catch up.
             next = now + frameTicks;

@@ -5,14 +5,18 @@
 //  - play(): the window's loop. Each turn of it is step(): SDL's events become the platform's
 //    input (PointerRouter, the back key), the scroll views are placed, Engine::frame() runs and
 //    draws, and the picture is presented. The loop paces itself to 60 frames a second outside
-//    step() (vsync when the display runs at 60 Hz, a short SDL_Delay otherwise), so a browser
-//    build can call step() from its animation callback instead.
+//    step() (vsync when the display runs at 60 Hz, otherwise a wait for the next event or the
+//    next tick, SDL_WaitEventTimeout), so a browser build can call step() from its animation
+//    callback instead; step() itself never waits.
+//  - A frame whose picture would be the one on screen (SceneRenderer::signature) is neither
+//    drawn nor presented: a screen where nothing moves costs the engine's frame and no more.
 //  - runScript(): lettrail-sim commands on the simulated clock, offscreen, then the final frame
 //    drawn (and written as a PNG with saveScreenshot()).
 //
 // Member order is destruction order in reverse: the engine (and its sound device) goes first,
 // then the renderer's helpers and their textures, and SDL itself last.
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -44,9 +48,11 @@ public:
     Status loadFirstScene();
     /// The window's loop until the player closes the window.
     void play();
-    /// One frame of the window: events, the engine's frame, present. False once the player
-    /// has asked to quit.
+    /// One frame of the window: events, the engine's frame, present (unless the picture has
+    /// not changed). False once the player has asked to quit.
     bool step();
+    /// True when the last step() presented a new picture.
+    bool presented() const { return presented_; }
 
     /// Runs `script` line by line (JSON lines to `out`), then draws the final frame.
     /// `name` is the script's name in errors ("FILE: line 3: ...").
@@ -75,6 +81,10 @@ private:
     std::unique_ptr<PointerRouter> pointer_;
     bool quit_ = false;
     bool drew_ = false;
+    bool unchanged_ = false;  // the frame's picture is the one on screen
+    bool presented_ = false;
+    bool shown_ = false;  // shownSignature_ is what the screen shows
+    std::uint64_t shownSignature_ = 0;
     bool fingerDown_ = false;
     long long finger_ = 0;  // the SDL_FingerID of the finger that drives the pointer
 };

@@ -1,4 +1,4 @@
-#include "platform/MixerAudioBackend.h"
+#include "frontend/window/MixerAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -93,7 +93,7 @@ bool MixerAudioBackend::isPlaying(const std::string& player) const {
 }
 
 Mix_Chunk* MixerAudioBackend::chunkFor(const AudioClip& clip, float pitch) {
-    if (clip.frameCount() == 0) return nullptr;
+    if (clip.samples().empty()) return nullptr;
     const long pitchKey = std::lround(pitch * kPitchSteps);
     ++uses_;
     for (auto& cached : cache_) {
