@@ -1,0 +1,87 @@
+#pragma once
+// ServerProcess: a real lettrail-server started by the test on 127.0.0.1 and a free port, with its
+// level files, store and config in a fresh folder; stopped (SIGTERM, then waited for) when the
+// test ends. CI has no services: every test that needs a server starts its own.
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace lettrail::test {
+
+class ServerProcess {
+public:
+    /// Starts the server on `config` (written to its config file first). Check port() > 0.
+    explicit ServerProcess(const nlohmann::json& config = nlohmann::json::object()) {
+        setConfig(config);
+        dir_.write("files/.keep", "");
+        const std::string exe = LETTRAIL_SERVER_EXE;
+        const std::string files = dir_.file("files"), store = dir_.file("store.db"),
+                          conf = dir_.file("config.json"), portFile = dir_.file("port"),
+                          log = dir_.file("server.log");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const char* argv[] = {exe.c_str(),      "--files",  files.c_str(), "--store",
+                              store.c_str(),    "--config", conf.c_str(),  "--port-file",
+                              portFile.c_str(), nullptr};
+        if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, const_cast<char**>(argv), environ) !=
+            0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        for (int i = 0; i < 1000 && pid_ > 0 && port_ <= 0; ++i) {
+            std::ifstream in(portFile);
+            if (!(in >> port_)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~ServerProcess() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    int port() const { return port_; }
+    std::string url(const std::string& path = "") const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    /// Rewrites the config; the server reads it on its next request.
+    void setConfig(const nlohmann::json& config) { dir_.write("config.json", config.dump()); }
+    /// Publishes (or replaces) a served file, "dataTRNEW.json" for example.
+    void publish(const std::string& name, const std::string& bytes) {
+        dir_.write("files/" + name, bytes);
+    }
+    std::string storePath() const { return dir_.file("store.db"); }
+    /// What the server has written to its standard output and error so far.
+    std::string log() const {
+        std::ifstream in(dir_.file("server.log"));
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+private:
+    TempDir dir_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+}  // namespace lettrail::test
