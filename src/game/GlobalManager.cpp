@@ -9,6 +9,7 @@
 #include "game/GameReport.h"
 #include "game/LevelBase.h"
 #include "i18n/LanguageManager.h"
+#include "net/NetworkManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -16,6 +17,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Utf8.h"
 #include "progress/DiamondManager.h"
+#include "progress/GiftManager.h"
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
 #include "ui/AnimationManager.h"
@@ -91,10 +93,12 @@ void GlobalManager::resolveReferences() {
     levelBase = self.behaviour<LevelBase>();
     permData = self.behaviour<PermData>();
     measureManager = self.behaviour<MeasureManager>();
+    networkManager = self.behaviour<NetworkManager>();
     gameButtonManager = self.behaviour<GameButtonManager>();
     soundManager = self.behaviour<SoundManager>();
     animationManager = self.behaviour<AnimationManager>();
     diamondManager = self.behaviour<DiamondManager>();
+    giftManager = self.behaviour<GiftManager>();
     islandManager = self.behaviour<IslandManager>();
     languageManager = self.behaviour<LanguageManager>();
     effectsArea = refOf("AnimationManager", "spawnArea");
@@ -154,10 +158,10 @@ void GlobalManager::startUp() {
     if (permData) {
         permData->initPermData(lang);
         permData->increaseAndSaveSessionStarted(1);
-        // The test download of the level file arrives with the network manager; until a scene
-        // has one, test mode plays the packaged file like any other start.
+        // Test mode plays the stored or packaged file too until its test download has arrived.
         Status loaded = permData->loadIslands(lang);
         if (!loaded) log("Level catalog not loaded: " + loaded.error().message);
+        if (isTest && networkManager) networkManager->downloadData(lang);
     }
     if (diamondManager) diamondManager->initDiamonds();
     if (islandManager) {
@@ -166,6 +170,7 @@ void GlobalManager::startUp() {
     }
     if (permData) permData->rateUsClicked = permData->rateus == 1;
     rateUsPopup();
+    if (networkManager) networkManager->startUp();
 }
 
 void GlobalManager::setLogo() {
@@ -175,7 +180,7 @@ void GlobalManager::setLogo() {
 }
 
 void GlobalManager::mainMenu() {
-    // Asks the network manager for the remote basics once the scene has one.
+    if (networkManager) networkManager->startUp();
 }
 
 void GlobalManager::initLevel() {

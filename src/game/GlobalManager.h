@@ -24,6 +24,7 @@ namespace lettrail {
 
 class AnimationManager;
 class DiamondManager;
+class GiftManager;
 class GameReport;
 class GameButtonManager;
 class IslandManager;
@@ -32,6 +33,7 @@ class LetterControl;
 class LevelBase;
 class LevelManager;
 class MeasureManager;
+class NetworkManager;
 class SoundManager;
 
 class GlobalManager : public Manager {
@@ -75,9 +77,11 @@ public:
     ObjectHandle rateUsTitle, rateUsText, sureText, laterText;
     ObjectHandle logo, logoEn;
     MeasureManager* measureManager = nullptr;
+    NetworkManager* networkManager = nullptr;
     GameButtonManager* gameButtonManager = nullptr;
     AnimationManager* animationManager = nullptr;
     DiamondManager* diamondManager = nullptr;
+    GiftManager* giftManager = nullptr;
     IslandManager* islandManager = nullptr;
     SoundManager* soundManager = nullptr;
     LanguageManager* languageManager = nullptr;

@@ -20,6 +20,9 @@ public:
     explicit FaultServer(Handler handler) {
         server_.Get(".*", handler);
         server_.Post(".*", handler);
+        // One request a connection: a client that keeps its connection would otherwise hold
+        // stop() for the whole keep-alive time.
+        server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         // The socket already listens: a request made before the thread runs waits in its queue.
         thread_ = std::thread([this] { server_.listen_after_bind(); });

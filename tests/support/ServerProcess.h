@@ -52,11 +52,16 @@ public:
         }
     }
     ~ServerProcess() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        // The server waits for connections a client keeps alive; a test need not.
+        int status = 0;
+        for (int i = 0; i < 50; ++i) {
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
     }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
