@@ -152,6 +152,24 @@ TEST(HttpClient, LockstepAnswersInThePollAfterTheSendWhateverTheDelay) {
     EXPECT_EQ(http.pending(), 0u);
 }
 
+TEST(HttpClient, LockstepWaitsNoLongerThanItsCapAndCallsThatATimeOut) {
+    FaultServer server([](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10800));
+        res.set_content("too late", "text/plain");
+    });
+    HttpClient http(true);
+    std::optional<HttpResult> got;
+    // The request itself would wait 30 s; the frame must not.
+    http.send(nullptr, {.url = server.url("/stall"), .timeoutSeconds = 30},
+              [&](HttpResult r) { got = std::move(r); });
+    // The answer comes after the cap: a poll that waited for it would deliver it as a success.
+    http.poll();
+    ASSERT_TRUE(got);
+    ASSERT_FALSE(*got);
+    EXPECT_NE(got->error().message.find("timed out"), std::string::npos);
+    EXPECT_EQ(http.pending(), 0u);
+}
+
 TEST(HttpClient, AbandonedRequestsNeverCallBack) {
     FaultServer server([](const httplib::Request&, httplib::Response& res) {
         res.set_content("x", "text/plain");

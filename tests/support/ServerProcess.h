@@ -4,7 +4,7 @@
 // test ends. CI has no services: every test that needs a server starts its own.
 
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,8 +19,6 @@
 
 #include "support/TempDir.h"
 
-extern char** environ;
-
 namespace lettrail::test {
 
 class ServerProcess {
@@ -33,19 +31,23 @@ public:
         const std::string files = dir_.file("files"), store = dir_.file("store.db"),
                           conf = dir_.file("config.json"), portFile = dir_.file("port"),
                           log = dir_.file("server.log");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
         const char* argv[] = {exe.c_str(),      "--files",  files.c_str(), "--store",
                               store.c_str(),    "--config", conf.c_str(),  "--port-file",
                               portFile.c_str(), nullptr};
-        if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, const_cast<char**>(argv), environ) !=
-            0) {
-            pid_ = -1;
+        const pid_t parent = ::getpid();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // A test that crashes (a sanitizer's abort runs no destructor) takes its server along.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) ::_exit(1);
+            const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out >= 0) {
+                ::dup2(out, 1);
+                ::dup2(out, 2);
+            }
+            ::execv(exe.c_str(), const_cast<char**>(argv));
+            ::_exit(127);
         }
-        posix_spawn_file_actions_destroy(&actions);
         for (int i = 0; i < 1000 && pid_ > 0 && port_ <= 0; ++i) {
             std::ifstream in(portFile);
             if (!(in >> port_)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
