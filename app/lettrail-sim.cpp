@@ -37,8 +37,9 @@ int main(int argc, char** argv) {
 
     Engine engine(EngineConfig{.overrideAssets = o.assets,
                                .dataDir = o.dataDir,
-                               .serverUrl = o.serverUrl,
-                               .seed = o.seed},
+                               .servers = o.servers,
+                               .seed = o.seed,
+                               .lockstepNetwork = true},
                   std::make_unique<SimulatedFrameClock>(),
                   std::make_unique<SimulatedDeviceClock>());
     GameBootstrap::install(engine);

@@ -11,10 +11,12 @@
 #include "game/GlobalManager.h"
 #include "game/LevelBase.h"
 #include "i18n/LanguageManager.h"
+#include "net/NetworkManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "progress/DiamondManager.h"
+#include "progress/GiftManager.h"
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
 #include "progress/ThemeManager.h"
@@ -51,7 +53,9 @@ void startGameScene(Engine& engine, Scene& scene) {
     add(holder->addBehaviour<TutorialManager>(engine));
     add(holder->addBehaviour<IslandManager>(engine));
     add(holder->addBehaviour<DiamondManager>(engine));
+    add(holder->addBehaviour<GiftManager>(engine));
     add(holder->addBehaviour<ThemeManager>(engine));
+    add(holder->addBehaviour<NetworkManager>(engine));
     add(holder->addBehaviour<GameButtonManager>(engine));
     add(holder->addBehaviour<AnimationManager>(engine));
     add(holder->addBehaviour<SoundManager>(engine, engine.audio()));

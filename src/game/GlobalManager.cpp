@@ -12,6 +12,7 @@
 #include "game/LevelBase.h"
 #include "i18n/LanguageManager.h"
 #include "levels/LevelFileCodec.h"
+#include "net/NetworkManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -19,6 +20,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Utf8.h"
 #include "progress/DiamondManager.h"
+#include "progress/GiftManager.h"
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
 #include "progress/ThemeManager.h"
@@ -95,10 +97,12 @@ void GlobalManager::resolveReferences() {
     levelBase = self.behaviour<LevelBase>();
     permData = self.behaviour<PermData>();
     measureManager = self.behaviour<MeasureManager>();
+    networkManager = self.behaviour<NetworkManager>();
     gameButtonManager = self.behaviour<GameButtonManager>();
     soundManager = self.behaviour<SoundManager>();
     animationManager = self.behaviour<AnimationManager>();
     diamondManager = self.behaviour<DiamondManager>();
+    giftManager = self.behaviour<GiftManager>();
     islandManager = self.behaviour<IslandManager>();
     languageManager = self.behaviour<LanguageManager>();
     ipucuManager = self.behaviour<IpucuManager>();
@@ -161,10 +165,10 @@ void GlobalManager::startUp() {
     if (permData) {
         permData->initPermData(lang);
         permData->increaseAndSaveSessionStarted(1);
-        // The test download of the level file arrives with the network manager; until a scene
-        // has one, test mode plays the packaged file like any other start.
+        // Test mode plays the stored or packaged file too until its test download has arrived.
         Status loaded = permData->loadIslands(lang);
         if (!loaded) log("Level catalog not loaded: " + loaded.error().message);
+        if (isTest && networkManager) networkManager->downloadData(lang);
     }
     if (diamondManager) diamondManager->initDiamonds();
     if (islandManager) islandManager->generateLevels();
@@ -172,6 +176,7 @@ void GlobalManager::startUp() {
     if (islandManager) islandManager->setMainTexts();
     if (permData) permData->rateUsClicked = permData->rateus == 1;
     rateUsPopup();
+    if (networkManager) networkManager->startUp();
 }
 
 void GlobalManager::setLogo() {
@@ -181,7 +186,7 @@ void GlobalManager::setLogo() {
 }
 
 void GlobalManager::mainMenu() {
-    // Asks the network manager for the remote basics once the scene has one.
+    if (networkManager) networkManager->startUp();
 }
 
 void GlobalManager::initLevel() {

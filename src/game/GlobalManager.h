@@ -24,6 +24,7 @@ namespace lettrail {
 
 class AnimationManager;
 class DiamondManager;
+class GiftManager;
 class GameReport;
 class GameButtonManager;
 class IpucuManager;
@@ -33,6 +34,7 @@ class LetterControl;
 class LevelBase;
 class LevelManager;
 class MeasureManager;
+class NetworkManager;
 class SoundManager;
 class ThemeManager;
 class TutorialManager;
@@ -78,9 +80,11 @@ public:
     ObjectHandle rateUsTitle, rateUsText, sureText, laterText;
     ObjectHandle logo, logoEn;
     MeasureManager* measureManager = nullptr;
+    NetworkManager* networkManager = nullptr;
     GameButtonManager* gameButtonManager = nullptr;
     AnimationManager* animationManager = nullptr;
     DiamondManager* diamondManager = nullptr;
+    GiftManager* giftManager = nullptr;
     IslandManager* islandManager = nullptr;
     SoundManager* soundManager = nullptr;
     LanguageManager* languageManager = nullptr;

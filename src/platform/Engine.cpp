@@ -11,6 +11,7 @@
 #include "platform/DeviceClock.h"
 #include "platform/FrameClock.h"
 #include "platform/GameObject.h"
+#include "platform/HttpClient.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -67,6 +68,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<FrameClock> clock,
       tweens_(std::make_unique<TweenManager>()),
       physics_(std::make_unique<Physics>()),
       audio_(std::make_unique<AudioSystem>()),
+      http_(std::make_unique<HttpClient>(config_.lockstepNetwork)),
       scenes_(std::make_unique<SceneManager>(*assets_, *templates_, *log_)) {
     if (config_.packagedAssets.empty()) config_.packagedAssets = assets_->packagedDir();
     scenes_->setHooks({
@@ -107,6 +109,7 @@ void Engine::sceneEnding(Scene&) {
     // Everything the old scene's managers started ends with them; only the stores survive.
     routines_->stopEverything();
     tweens_->killAll();
+    http_->abandonAll();
     handlers_.clear();
     operations_.clear();
     stateProviders_.clear();
@@ -155,6 +158,7 @@ void Engine::frame() {
 
     for (const Input::Event& event : input_->beginFrame())
         deliver(*this, event);
+    http_->poll();
 
     // Handlers added during this loop run from the next frame; removed ones stop at once.
     const std::size_t handlerCount = handlers_.size();

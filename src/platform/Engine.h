@@ -4,7 +4,7 @@
 // game, which keeps no other global state.
 //
 // One frame, in this order (frame()):
-//   1. input events (clicks, pointer events, back key flag)
+//   1. input events (clicks, pointer events, back key flag), then the HTTP answers that arrived
 //   2. per-frame handlers, in the order registered
 //   3. timed routines that are due
 //   4. fixed physics steps (1/60 s each) for the time that has passed
@@ -26,6 +26,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/ServerSettings.h"
+
 namespace lettrail {
 
 // The services are declared here and defined in their own headers: a file includes the ones it
@@ -36,6 +38,7 @@ class CredentialStore;
 class DeviceClock;
 class FrameClock;
 class GameObject;
+class HttpClient;
 class Input;
 class Log;
 class Physics;
@@ -53,8 +56,11 @@ struct EngineConfig {
         packagedAssets;  ///< the app's own assets; empty for AssetStore::defaultPackagedDir()
     std::string overrideAssets;  ///< --assets: files here replace packaged ones
     std::string dataDir;         ///< the stores' folder; empty keeps the stores in memory
-    std::string serverUrl;       ///< --server: base URL of every server; empty for the built-in
+    ServerSettings servers;      ///< where the servers are; none set: nothing is sent
     std::uint32_t seed = 1;      ///< random integers
+    /// The simulator's network: a request started in one frame is answered in the next, waited
+    /// for in real time (HttpClient's lockstep), so a script never depends on the network's speed.
+    bool lockstepNetwork = false;
 };
 
 class Engine {
@@ -81,6 +87,8 @@ public:
     Random& random() { return *random_; }
     Input& input() { return *input_; }
     Physics& physics() { return *physics_; }
+    /// The game's HTTP requests; every one is abandoned when its scene unloads.
+    HttpClient& http() { return *http_; }
     /// The sound players; a recording one (no device) until the window hands over a real one.
     AudioSystem& audio() { return *audio_; }
     void setAudio(std::unique_ptr<AudioSystem> audio);
@@ -164,6 +172,7 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<HttpClient> http_;
     // Declared after everything the scene's behaviours may use, so the scene dies first.
     std::unique_ptr<SceneManager> scenes_;
 

@@ -50,6 +50,15 @@ void DiamondManager::increaseDiamond(int val) {
     changeBalance(val);
 }
 
+void DiamondManager::increaseDiamond(int val, PreferencesStore::Batch alsoWrite) {
+    PermData* p = permData();
+    if (!p) return;
+    p->diamonds = addSaturated(p->diamonds, val);
+    p->addPermData(alsoWrite);
+    engine().prefs().write(alsoWrite);
+    showBalance(p->diamonds);
+}
+
 void DiamondManager::decreaseDiamond(int val) {
     // Widened first: -val of the lowest int does not fit an int.
     changeBalance(-static_cast<std::int64_t>(val));

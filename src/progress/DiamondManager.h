@@ -53,6 +53,9 @@ public:
     /// Adds `val` (may be 0), stores the balance and refreshes the labels. The balance stops at
     /// the largest int32.
     void increaseDiamond(int val);
+    /// The same, with `alsoWrite` (what the payment records, such as a claimed gift) landing in
+    /// the balance's store transaction: a game killed at any moment has both or neither.
+    void increaseDiamond(int val, PreferencesStore::Batch alsoWrite);
     /// Takes `val` off, with no lower bound but the smallest int32; stores the balance and
     /// refreshes the labels.
     void decreaseDiamond(int val);

@@ -5,6 +5,7 @@
 #include "board/MeasureManager.h"
 #include "game/GlobalManager.h"
 #include "game/LevelBase.h"
+#include "net/NetworkManager.h"
 #include "platform/Engine.h"
 #include "platform/Routine.h"
 #include "progress/IslandManager.h"
@@ -69,6 +70,10 @@ void GameButtonManager::start() {
                                    [this, op] { (this->*op)(); });
     }
     engine().registerOperation("GameButtonManager.startGame", this, [this] { startGame(); });
+    engine().registerOperation("GameButtonManager.informCorrupt", this,
+                               [this] { informCorrupt(); });
+    engine().registerOperation("GameButtonManager.informCorruptApp", this,
+                               [this] { informCorruptApp(); });
     engine().registerOperation("GameButtonManager.mainMenu", this, [this] { mainMenu(); });
     engine().registerOperation("GameButtonManager.backFromGameArea", this,
                                [this] { backFromGameArea(); });
@@ -92,6 +97,8 @@ void GameButtonManager::mainMenu() {
     if (g && g->themeManager) g->themeManager->clearList();
     showScreens(true, false, false, false);
     if (g && g->islandManager) g->islandManager->setMainTexts();
+    // Back on the menu: the server's time, gift and versions are asked for again.
+    if (g) g->mainMenu();
 }
 
 void GameButtonManager::themeArea() {
@@ -160,6 +167,24 @@ void GameButtonManager::backFromGameArea() {
     if (g) g->actionAllowed = false;
     fromGame = false;
     if (g && g->islandManager) g->islandManager->setMainTexts();
+    if (g) g->mainMenu();
+}
+
+void GameButtonManager::informCorrupt() {
+    setShown(corruptButton, false);
+    reportCurrentLevel();
+}
+
+void GameButtonManager::informCorruptApp() {
+    setShown(corruptButtonApp, false);
+    reportCurrentLevel();
+}
+
+void GameButtonManager::reportCurrentLevel() {
+    GlobalManager* g = GlobalManager::instance();
+    if (!g || !g->networkManager || !g->levelBase) return;
+    if (auto level = g->levelBase->getCurrentLevelData())
+        g->networkManager->informCorrupt(level->id);
 }
 
 }  // namespace lettrail

@@ -67,9 +67,14 @@ public:
     void prevIsland();
     /// The test panel's counters; both report buttons shown again.
     void refreshLevelIslandTexts();
+    /// The board's report button off, then the current level reported as faulty.
+    void informCorrupt();
+    /// The same for the second report button.
+    void informCorruptApp();
     void closeDiamondPopup();
 
 private:
+    void reportCurrentLevel();
     Routine snapLater();
     /// A rewarded video of `rewardType`; until the scene has an ad manager none is available.
     void showRewarded(int rewardType);

@@ -52,3 +52,37 @@ TEST(WindowOptions, FaultsNameTheirArgument) {
 
 }  // namespace
 }  // namespace lettrail
+
+namespace lettrail {
+namespace {
+
+TEST(WindowOptions, ServersFromFileAndCommandLine) {
+    // "server" sets every URL; a single one named beside it wins whatever the key order.
+    auto file = WindowOptions::fromSettings(
+        R"({"server": "https://play.example.org/", "basics-url": "https://time.example.org",
+            "report-code": "AB12CD"})",
+        "settings.json");
+    ASSERT_TRUE(file) << file.error().message;
+    const ServerSettings& s = file.value().servers;
+    EXPECT_EQ(s.basicsUrl, "https://time.example.org");
+    EXPECT_EQ(s.levelFileUrl, "https://play.example.org");
+    EXPECT_EQ(s.accountUrl, "https://play.example.org");
+    EXPECT_EQ(s.reportCode, "AB12CD");
+
+    auto local = WindowOptions::parse({"--server", "http://127.0.0.1:4100"}, file.value());
+    ASSERT_TRUE(local) << local.error().message;
+    EXPECT_EQ(local.value().servers.basicsUrl, "http://127.0.0.1:4100");
+
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"--server", "http://play.example.org"},
+                                               {"--report-url", "http://10.0.0.2/reports"},
+                                               {"--report-code", "short"}}) {
+        auto refused = WindowOptions::parse(args);
+        ASSERT_FALSE(refused) << args[1];
+        EXPECT_NE(refused.error().message.find("server setting"), std::string::npos);
+    }
+    EXPECT_FALSE(WindowOptions::fromSettings(R"({"account-url": "http://example.org"})", "f"));
+}
+
+}  // namespace
+}  // namespace lettrail

@@ -24,15 +24,16 @@ Result<SimOptions> SimOptions::parse(const std::vector<std::string>& args) {
             target = &o.dataDir;
         else if (a == "--assets")
             target = &o.assets;
-        else if (a == "--server")
-            target = &o.serverUrl;
-        std::string seedText;
+        std::string seedText, serverText;
+        if (a == "--server") target = &serverText;
+        if (a == "--report-code") target = &o.servers.reportCode;
         if (a == "--seed") target = &seedText;
         if (!target) return R::failure("unknown option \"" + a + "\" (see --help)");
         if (i + 1 >= args.size() || args[i + 1].empty()) {
             return R::failure("option " + a + " needs a value");
         }
         *target = args[++i];
+        if (target == &serverText) o.servers.setAll(serverText);
         if (target == &seedText) {
             char* end = nullptr;
             errno = 0;
@@ -45,6 +46,8 @@ Result<SimOptions> SimOptions::parse(const std::vector<std::string>& args) {
             o.seed = static_cast<std::uint32_t>(seed);
         }
     }
+    if (Status ok = o.servers.check(); !ok)
+        return R::failure("server setting: " + ok.error().message);
     return o;
 }
 
@@ -62,7 +65,12 @@ std::string SimOptions::usage() {
            "                  in memory for this run only, so scripts never touch a player's "
            "game)\n"
            "  --assets DIR    files in DIR override the packaged assets (scenes, level files)\n"
-           "  --server URL    base URL of every server the game talks to\n"
+           "  --server URL    base URL of every server the game talks to (https, or\n"
+           "                  http://127.0.0.1:PORT for one on this machine); without one the\n"
+           "                  game sends nothing. A request is answered in the frame after\n"
+           "                  the one that sent it (waited for, up to 10 s), so a script\n"
+           "                  runs the same on a fast or a slow network\n"
+           "  --report-code CODE  the six-character code of the faulty-level reports\n"
            "  --seed N        seed of the random integers (default 1)\n"
            "\n"
            "Commands:\n" +

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Result.h"
+#include "platform/ServerSettings.h"
 
 namespace lettrail {
 
@@ -13,7 +14,7 @@ struct SimOptions {
     std::string script;      ///< --script FILE; empty reads standard input
     std::string dataDir;     ///< --data-dir DIR; empty keeps the stores in memory for this run
     std::string assets;      ///< --assets DIR; files there override the packaged assets
-    std::string serverUrl;   ///< --server URL
+    ServerSettings servers;  ///< --server URL (every server), --report-code CODE
     std::uint32_t seed = 1;  ///< --seed N
     bool help = false;
 

@@ -432,7 +432,10 @@ constexpr Command kCommands[] = {
      prefCommand},
     {"log", "log", "print the debug log lines written since the last log", logCommand},
     {"now", "now YYYY-MM-DDTHH:MM[:SS]", "set the device's local clock", nowCommand},
-    {"state", "state", "print the game state", stateCommand},
+    {"state", "state",
+     "print the game state (with the server's: dateOk, the four stored level-file versions, "
+     "giftPanel, mainGiftDay, nextMainGiftTime, claimedGiftKey)",
+     stateCommand},
     {"level", "level", "print the current level's record with its grid and words, or null",
      levelCommand},
     {"map", "map", "print the map's parts with their step points and markers", mapCommand},

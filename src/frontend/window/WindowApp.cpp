@@ -53,8 +53,9 @@ Result<std::unique_ptr<WindowApp>> WindowApp::open(const WindowOptions& options)
 
     EngineConfig config{.overrideAssets = options.assets,
                         .dataDir = options.dataDir,
-                        .serverUrl = options.serverUrl,
-                        .seed = options.seed};
+                        .servers = options.servers,
+                        .seed = options.seed,
+                        .lockstepNetwork = scripted};
     if (scripted) {
         app->engine_ =
             std::make_unique<Engine>(std::move(config), std::make_unique<SimulatedFrameClock>(),

@@ -43,7 +43,19 @@ std::string apply(WindowOptions& o, const std::string& name, const std::string& 
     else if (name == "assets")
         o.assets = value;
     else if (name == "server")
-        o.serverUrl = value;
+        o.servers.setAll(value);
+    else if (name == "basics-url")
+        o.servers.basicsUrl = ServerSettings::trimBase(value);
+    else if (name == "level-file-url")
+        o.servers.levelFileUrl = ServerSettings::trimBase(value);
+    else if (name == "test-level-file-url")
+        o.servers.testLevelFileUrl = ServerSettings::trimBase(value);
+    else if (name == "report-url")
+        o.servers.reportUrl = ServerSettings::trimBase(value);
+    else if (name == "report-code")
+        o.servers.reportCode = value;
+    else if (name == "account-url")
+        o.servers.accountUrl = ServerSettings::trimBase(value);
     else if (name == "script")
         o.script = value;
     else if (name == "screenshot")
@@ -65,9 +77,24 @@ std::string apply(WindowOptions& o, const std::string& name, const std::string& 
     return "";
 }
 
-constexpr const char* kWithValue[] = {"data-dir", "assets", "server", "scene",
-                                      "window",   "seed",   "script", "screenshot"};
-constexpr const char* kSettingsKeys[] = {"data-dir", "assets", "server", "scene", "window", "seed"};
+constexpr const char* kWithValue[] = {"data-dir",    "assets",
+                                      "server",      "scene",
+                                      "window",      "seed",
+                                      "script",      "screenshot",
+                                      "basics-url",  "level-file-url",
+                                      "report-url",  "report-code",
+                                      "account-url", "test-level-file-url"};
+constexpr const char* kSettingsKeys[] = {"data-dir",    "assets",         "server",
+                                         "scene",       "window",         "seed",
+                                         "basics-url",  "level-file-url", "report-url",
+                                         "report-code", "account-url",    "test-level-file-url"};
+
+// The servers are checked once every option is in: a URL named alone may replace a faulty one.
+Status checkServers(const ServerSettings& servers) {
+    Status ok = servers.check();
+    if (!ok) return Status::failure("server setting: " + ok.error().message);
+    return success();
+}
 
 }  // namespace
 
@@ -102,6 +129,7 @@ Result<WindowOptions> WindowOptions::parse(const std::vector<std::string>& args,
         if (value.empty()) return R::failure("option --" + name + " needs a value");
         if (std::string error = apply(o, name, value); !error.empty()) return R::failure(error);
     }
+    if (Status ok = checkServers(o.servers); !ok) return R::failure(ok.error().message);
     return o;
 }
 
@@ -115,7 +143,17 @@ Result<WindowOptions> WindowOptions::fromSettings(const std::string& text,
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return R::failure(file + ": not a JSON object");
     WindowOptions o;
+    // "server" first: it sets every URL, and one named on its own must win over it.
+    std::vector<std::pair<std::string, const nlohmann::json*>> entries;
     for (const auto& [key, value] : j.items()) {
+        if (key == "server") {
+            entries.insert(entries.begin(), {key, &value});
+        } else {
+            entries.emplace_back(key, &value);
+        }
+    }
+    for (const auto& [key, valuePtr] : entries) {
+        const nlohmann::json& value = *valuePtr;
         bool known = false;
         for (const char* k : kSettingsKeys)
             known = known || key == k;
@@ -133,6 +171,8 @@ Result<WindowOptions> WindowOptions::fromSettings(const std::string& text,
             return R::failure(file + ": " + error);
         }
     }
+    if (Status ok = checkServers(o.servers); !ok)
+        return R::failure(file + ": " + ok.error().message);
     return o;
 }
 
@@ -165,7 +205,12 @@ std::string WindowOptions::usage() {
            "  --data-dir DIR       keep the player's preferences and progress in DIR (default\n"
            "                       $XDG_DATA_HOME/lettrail, else ~/.local/share/lettrail)\n"
            "  --assets DIR         files in DIR override the packaged assets (scenes, levels)\n"
-           "  --server URL         base URL of every server the game talks to\n"
+           "  --server URL         base URL of every server the game talks to (https, or\n"
+           "                       http://127.0.0.1:PORT for one on this machine); without\n"
+           "                       one the game sends nothing and plays its stored levels\n"
+           "  --basics-url URL, --level-file-url URL, --test-level-file-url URL,\n"
+           "  --report-url URL, --account-url URL, --report-code CODE\n"
+           "                       one server at a time, and the faulty-level report's code\n"
            "  --scene NAME         the scene to start with (default Main)\n"
            "  --window WxH         window size in points (default 540x960); the 1080x1920\n"
            "                       canvas is scaled to fit and letterboxed\n"
@@ -179,7 +224,9 @@ std::string WindowOptions::usage() {
            "\n"
            "Settings: $XDG_CONFIG_HOME/lettrail/settings.json (else\n"
            "~/.config/lettrail/settings.json) may hold a JSON object with the keys data-dir,\n"
-           "assets, server, scene, window and seed; the command line wins. Script runs ignore it.\n"
+           "assets, server, scene, window, seed, basics-url, level-file-url,\n"
+           "test-level-file-url, report-url, report-code and account-url; the command line\n"
+           "wins. Script runs ignore it.\n"
            "\n"
            "Exit status: 0 when done, 2 for a faulty option, settings file or script line, or\n"
            "when no window can be opened.\n";

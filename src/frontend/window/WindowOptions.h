@@ -3,9 +3,13 @@
 //
 // The settings file ($XDG_CONFIG_HOME/lettrail/settings.json, else
 // ~/.config/lettrail/settings.json) is optional: a JSON object whose keys are the long options
-// without their dashes: "data-dir", "assets", "server", "scene", "window", "seed". The command
-// line wins over it. A script run (--script or --screenshot) ignores the file, so a script
-// gives the same picture on every machine and never touches a player's game.
+// without their dashes: "data-dir", "assets", "server", "scene", "window", "seed", and the
+// servers one by one: "basics-url", "level-file-url", "test-level-file-url", "report-url",
+// "report-code", "account-url" ("server" sets every URL and goes first, so a single one named
+// beside it wins). The command line wins over the file. Every URL must pass
+// ServerSettings::checkBaseUrl: https, or http to this machine only. A script run (--script or
+// --screenshot) ignores the file, so a script gives the same picture on every machine and never
+// touches a player's game.
 
 #include <cstdint>
 #include <optional>
@@ -13,13 +17,14 @@
 #include <vector>
 
 #include "platform/Result.h"
+#include "platform/ServerSettings.h"
 
 namespace lettrail {
 
 struct WindowOptions {
     std::string dataDir;         ///< --data-dir DIR; empty: the player's folder (DataDirectory)
     std::string assets;          ///< --assets DIR: files there override the packaged assets
-    std::string serverUrl;       ///< --server URL
+    ServerSettings servers;      ///< --server URL and the single server options
     std::string scene = "Main";  ///< --scene NAME: the scene to start with
     bool sceneGiven = false;     ///< --scene was given (a script run then loads it first)
     int width = 540;             ///< --window WxH, window points

@@ -1,0 +1,127 @@
+#include "ServerApp.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <memory>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "LevelFiles.h"
+#include "ReportStore.h"
+#include "ServerConfig.h"
+
+namespace lettrail::server {
+
+namespace {
+
+const char* const kTuning[] = {"adFreqInSec", "startAdLevel", "diamondAdAmount", "diamondIpucuCost",
+                               "diamondGameGiftVal"};
+
+void text(httplib::Response& res, int status, const std::string& body) {
+    res.status = status;
+    res.set_content(body, "text/plain; charset=utf-8");
+}
+
+bool parseId(const std::string& s, long long& id) {
+    if (s.empty() || s.size() > 18) return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (!(s[i] >= '0' && s[i] <= '9') && !(i == 0 && s[i] == '-' && s.size() > 1)) {
+            return false;
+        }
+    }
+    errno = 0;
+    id = std::strtoll(s.c_str(), nullptr, 10);
+    return errno == 0;
+}
+
+// Compared in full whatever the first difference, so the answer's timing does not reveal how
+// much of a guessed code was right.
+bool sameCode(const std::string& a, const std::string& b) {
+    unsigned diff = a.size() == b.size() ? 0u : 1u;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned>(a[i] ^ (i < b.size() ? b[i] : 0));
+    return diff == 0;
+}
+
+}  // namespace
+
+void ServerApp::install(httplib::Server& server, ServerPaths paths,
+                        std::function<void(const std::string&)> log) {
+    auto p = std::make_shared<ServerPaths>(std::move(paths));
+    server.set_payload_max_length(64 * 1024);
+    server.set_logger([log](const httplib::Request& req, const httplib::Response& res) {
+        // req.path never holds the query string.
+        log(req.method + " " + req.path + " " + std::to_string(res.status) + " " + req.remote_addr);
+    });
+
+    server.Get("/basic/orv/start/get", [p, log](const httplib::Request&, httplib::Response& res) {
+        std::string error;
+        auto config = ServerConfig::load(p->config, error);
+        std::optional<std::string> now = config ? config->systemTime(error) : std::nullopt;
+        if (!now) {
+            log("config: " + error);
+            return text(res, 500, "server misconfigured");
+        }
+        nlohmann::ordered_json a;
+        a["systemTime"] = *now;
+        a["version"] = 0;
+        a["version2"] = 0;
+        a["versionEn"] = LevelFiles::version(p->files, "dataENNEW.json");
+        a["version2En"] = 0;
+        a["versionEs"] = LevelFiles::version(p->files, "dataESNEW.json");
+        a["version2Es"] = 0;
+        a["versionDe"] = LevelFiles::version(p->files, "dataDENEW.json");
+        a["version2De"] = 0;
+        a["versionDu"] = 0;
+        a["version2Du"] = 0;
+        a["versionRu"] = 0;
+        a["version2Ru"] = 0;
+        a["versionTrNew"] = LevelFiles::version(p->files, "dataTRNEW.json");
+        for (const char* key : kTuning) {
+            auto it = config->tuning.find(key);
+            a[key] = it == config->tuning.end() ? 0 : it->second;
+        }
+        res.set_content(a.dump(), "application/json; charset=utf-8");
+    });
+
+    server.Get(R"(/lttr/([A-Za-z0-9]+\.json))", [p](const httplib::Request& req,
+                                                    httplib::Response& res) {
+        const std::string name = req.matches[1];
+        if (!LevelFiles::served(name)) return text(res, 404, "not found");
+        std::ifstream in(p->files + "/" + name, std::ios::binary);
+        if (!in) return text(res, 404, "not found");
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        res.set_content(std::move(bytes), "application/json; charset=utf-8");
+    });
+
+    server.Get("/corrupted.jsp", [p, log](const httplib::Request& req, httplib::Response& res) {
+        std::string error;
+        auto config = ServerConfig::load(p->config, error);
+        std::optional<std::string> now = config ? config->systemTime(error) : std::nullopt;
+        if (!now) {
+            log("config: " + error);
+            return text(res, 500, "server misconfigured");
+        }
+        if (!sameCode(req.get_param_value("sec"), config->reportCode)) {
+            return text(res, 403, "denied");
+        }
+        long long id = 0;
+        if (!parseId(req.get_param_value("id"), id)) return text(res, 400, "bad level id");
+        switch (ReportStore::add(p->store, id, *now, req.remote_addr,
+                                 static_cast<std::int64_t>(std::time(nullptr)),
+                                 config->reportsPerHour, error)) {
+            case ReportStore::Outcome::Stored:
+                return text(res, 200, "OK");
+            case ReportStore::Outcome::Limited:
+                return text(res, 429, "too many reports");
+            case ReportStore::Outcome::Failed:
+                log("store: " + error);
+                return text(res, 500, "not stored");
+        }
+    });
+}
+
+}  // namespace lettrail::server

@@ -1,0 +1,127 @@
+// lettrail-server: the reference server of the basics, the level files and the faulty-level
+// reports. See `lettrail-server --help` and the README.
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+
+#include "ServerApp.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: lettrail-server --files DIR --store FILE [--config FILE] [--host ADDR] [--port N]\n"
+    "                       [--port-file FILE]\n"
+    "\n"
+    "Serves the Lettrail basics (GET /basic/orv/start/get), the level files in DIR under\n"
+    "/lttr/ (dataTRNEW.json, dataENNEW.json, dataESNEW.json, dataDENEW.json and the test\n"
+    "files dataTR2.json ...; a file's version is derived from its bytes, so replacing a file\n"
+    "publishes it) and the faulty-level reports (GET /corrupted.jsp?sec=CODE&id=LEVEL), which\n"
+    "go into the SQLite FILE of --store.\n"
+    "\n"
+    "  --files DIR       the level files to serve\n"
+    "  --store FILE      the reports database (created when missing)\n"
+    "  --config FILE     report code, rate limit, clock and tuning values (JSON; read again\n"
+    "                    on every request; see server/ServerConfig.h)\n"
+    "  --host ADDR       address to listen on (default 127.0.0.1)\n"
+    "  --port N          port to listen on; 0 (the default) takes a free one\n"
+    "  --port-file FILE  write the port there once listening\n"
+    "\n"
+    "One line per request goes to standard output. SIGINT or SIGTERM stops it.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace lettrail::server;
+    ServerPaths paths;
+    std::string host = "127.0.0.1", portFile;
+    int port = 0;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (i + 1 >= args.size()) {
+            std::cerr << "lettrail-server: unknown option or missing value: " << a << "\n";
+            return 2;
+        }
+        const std::string& v = args[++i];
+        if (a == "--files") {
+            paths.files = v;
+        } else if (a == "--store") {
+            paths.store = v;
+        } else if (a == "--config") {
+            paths.config = v;
+        } else if (a == "--host") {
+            host = v;
+        } else if (a == "--port-file") {
+            portFile = v;
+        } else if (a == "--port") {
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (*end != '\0' || n < 0 || n > 65535) {
+                std::cerr << "lettrail-server: --port needs 0 to 65535, not \"" << v << "\"\n";
+                return 2;
+            }
+            port = static_cast<int>(n);
+        } else {
+            std::cerr << "lettrail-server: unknown option " << a << " (see --help)\n";
+            return 2;
+        }
+    }
+    if (paths.files.empty() || paths.store.empty()) {
+        std::cerr << "lettrail-server: --files and --store are needed (see --help)\n";
+        return 2;
+    }
+
+    // Signals are taken by one waiting thread, not a handler, so stopping needs no global.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::mutex out;
+    httplib::Server server;
+    ServerApp::install(server, paths, [&out](const std::string& line) {
+        std::lock_guard<std::mutex> lock(out);
+        std::cout << line << std::endl;
+    });
+    const int bound = port == 0                         ? server.bind_to_any_port(host)
+                      : server.bind_to_port(host, port) ? port
+                                                        : -1;
+    if (bound < 0) {
+        std::cerr << "lettrail-server: cannot listen on " << host << ":" << port << "\n";
+        return 1;
+    }
+    if (!portFile.empty()) {
+        // Written whole under another name first, so a reader never sees half a number.
+        const std::string partial = portFile + ".part";
+        std::ofstream(partial) << bound << "\n";
+        std::rename(partial.c_str(), portFile.c_str());
+    }
+    {
+        std::lock_guard<std::mutex> lock(out);
+        std::cout << "lettrail-server: listening on http://" << host << ":" << bound << std::endl;
+    }
+    std::thread stopper([&server, &stopSignals] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.stop();
+    });
+    stopper.detach();
+    server.listen_after_bind();
+    return 0;
+}

@@ -1,0 +1,160 @@
+#include "progress/GiftManager.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "game/GlobalManager.h"
+#include "i18n/LanguageManager.h"
+#include "net/NetworkManager.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/PreferencesStore.h"
+#include "progress/DiamondManager.h"
+#include "progress/PermData.h"
+#include "ui/SoundManager.h"
+
+namespace lettrail {
+
+void GiftManager::awake() {
+    diamondArea = ref("diamondArea");
+    mainGiftArea = ref("mainGiftArea");
+    mainGiftDayText = ref("mainGiftDayText");
+    const nlohmann::json& s = settings();
+    if (auto it = s.find("mainGiftVals"); it != s.end() && it->is_array()) {
+        for (const auto& v : *it) {
+            if (v.is_number_integer()) mainGiftVals.push_back(v.get<int>());
+        }
+    }
+    giftIntervalAsSecs = intSetting("giftIntervalAsSecs", giftIntervalAsSecs);
+    giftQuestionQLimit = intSetting("giftQuestionQLimit", giftQuestionQLimit);
+    engine().registerOperation("GiftManager.applyMainDailyGift", this,
+                               [this] { applyMainDailyGift(); });
+    engine().registerOperation("GiftManager.closeDiamondArea", this,
+                               [this] { closeDiamondArea(); });
+}
+
+void GiftManager::start() {
+    giftCount = 0;
+    giftTimerAction = true;
+    counterActive = false;
+    engine().addStateProvider(this, [this](nlohmann::json& out) {
+        auto shown = [](const ObjectHandle& h) {
+            GameObject* o = h.get();
+            return o && o->activeInHierarchy();
+        };
+        out["giftPanel"] = shown(mainGiftArea) ? "offer" : shown(diamondArea) ? "claimed" : "none";
+        if (GlobalManager* g = GlobalManager::instance(); g && g->permData) {
+            const PermData& p = *g->permData;
+            out["mainGiftDay"] = p.mainGiftDay;
+            out["nextMainGiftTime"] =
+                p.nextMainGiftTime ? nlohmann::json(*p.nextMainGiftTime) : nlohmann::json();
+            out["claimedGiftKey"] =
+                p.claimedGiftKey ? nlohmann::json(*p.claimedGiftKey) : nlohmann::json();
+        }
+    });
+}
+
+void GiftManager::checkMainGift(const DateTime& currentTime) {
+    GlobalManager* g = GlobalManager::instance();
+    if (!g || !g->permData) return;
+    PermData& p = *g->permData;
+    const bool taken = p.todaysGiftClaimed(currentTime);
+    log(std::string("Alreadytaken :") + (taken ? "True" : "False"));
+    if (taken) return;
+    std::optional<DateTime> next;
+    if (p.nextMainGiftTime) next = DateTime::parseDdMmYyyyHhMm(*p.nextMainGiftTime);
+    if (next) {
+        if (currentTime > *next && currentTime < next->addDays(1)) {
+            log("Tarih araliginda");
+        } else {
+            log("Reset");
+            p.resetAndSaveMainGiftDay();
+        }
+    } else {
+        log("First Time");
+    }
+    offerTime_ = currentTime;
+    showMainGift();
+}
+
+void GiftManager::showMainGift() {
+    GlobalManager* g = GlobalManager::instance();
+    const int day = g && g->permData ? g->permData->mainGiftDay : 1;
+    setLabel(mainGiftDayText, LanguageManager::getKacinciGun(day));
+    setShown(mainGiftArea, true);
+}
+
+int GiftManager::giftValue(int day) const {
+    if (mainGiftVals.empty()) return 0;
+    const std::size_t i = static_cast<std::size_t>(std::max(day, 1)) - 1;
+    return mainGiftVals[std::min(i, mainGiftVals.size() - 1)];
+}
+
+DateTime GiftManager::nextWindow(const DateTime& claimed) {
+    const DateTime t = claimed.addDays(1);
+    return DateTime::from(t.year(), t.month(), t.day(), 6, 0, 0).value_or(t);
+}
+
+void GiftManager::applyMainDailyGift() {
+    GlobalManager* g = GlobalManager::instance();
+    if (!g || !g->permData) return;
+    PermData& p = *g->permData;
+    // Only an offer on screen can be claimed, and each offered day once.
+    if (!offerTime_) {
+        log("Gift: no offer to claim");
+        return;
+    }
+    const DateTime offer = *offerTime_;
+    offerTime_.reset();
+    if (p.todaysGiftClaimed(offer)) {
+        log("Gift: already claimed on " + offer.dayMonthYearKey());
+        setShown(mainGiftArea, false);
+        return;
+    }
+    if (g->soundManager) g->soundManager->playClaps();
+    const int day = std::max(p.mainGiftDay, 1);
+    const int val = giftValue(day);
+
+    const std::string claimKey = offer.dayMonthYearKey();
+    const std::string next = nextWindow(offer).formatDdMmYyyyHhMm();
+    PreferencesStore::Batch record;
+    record.setString("claimedGiftKey", claimKey)
+        .setString("nextMainGiftTime", next)
+        .setInt("mainGiftDay", day + 1);
+    if (g->diamondManager) {
+        g->diamondManager->increaseDiamond(val, std::move(record));
+    } else {
+        p.addPermData(record);
+        engine().prefs().write(record);
+    }
+    p.claimedGiftKey = claimKey;
+    p.nextMainGiftTime = next;
+    p.mainGiftDay = day + 1;
+    log("Yeni Tarih isleniyor: " + next);
+
+    if (GameObject* area = diamondArea.get()) {
+        if (GameObject* o = area->find("diamondval"); o && o->text())
+            o->text()->text = std::to_string(val);
+        if (GameObject* o = area->find("title"); o && o->text())
+            o->text()->text = LanguageManager::getGunHediyen(day);
+        if (GameObject* o = area->find("subtitle"); o && o->text())
+            o->text()->text = LanguageManager::getGunHediyenBuradaOlacak(day + 1);
+    }
+    setShown(diamondArea, true);
+    setShown(mainGiftArea, false);
+    if (g->networkManager) g->networkManager->saveNextMainGiftTime();
+}
+
+void GiftManager::setNextMainGifTime() {
+    GlobalManager* g = GlobalManager::instance();
+    if (!g || !g->networkManager || !g->networkManager->dateOk || !g->permData) return;
+    log("Gift: next window kept as stored by the claim: " +
+        g->permData->nextMainGiftTime.value_or("none"));
+}
+
+void GiftManager::closeDiamondArea() {
+    setShown(diamondArea, false);
+}
+
+}  // namespace lettrail

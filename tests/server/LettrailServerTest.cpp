@@ -1,0 +1,114 @@
+// lettrail-server as a process on a free local port: the basics answer, the served level files
+// and their versions, and the faulty-level reports with their code and rate limit.
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "LevelFiles.h"
+#include "ReportStore.h"
+#include "support/ServerProcess.h"
+
+namespace lettrail {
+namespace {
+
+using nlohmann::json;
+using test::ServerProcess;
+
+json basics(httplib::Client& client) {
+    auto res = client.Get("/basic/orv/start/get");
+    if (!res || res->status != 200) return nullptr;
+    return json::parse(res->body, nullptr, false);
+}
+
+TEST(LettrailServer, BasicsCarryTheClockTheVersionsAndTheTuningOfTheConfig) {
+    ServerProcess server({{"clock", {{"fixed", "05.03.2021 23:00"}, {"offsetMinutes", 61}}},
+                          {"tuning", {{"adFreqInSec", 240}, {"diamondIpucuCost", 15}}}});
+    ASSERT_GT(server.port(), 0) << server.log();
+    server.publish("dataTRNEW.json", "turkish levels");
+    server.publish("dataENNEW.json", "english levels");
+    httplib::Client client("127.0.0.1", server.port());
+
+    json a = basics(client);
+    ASSERT_TRUE(a.is_object()) << server.log();
+    EXPECT_EQ(a["systemTime"], "06.03.2021 00:01") << "offset carried over midnight";
+    EXPECT_EQ(a["versionTrNew"], server::LevelFiles::versionOf("turkish levels"));
+    EXPECT_EQ(a["versionEn"], server::LevelFiles::versionOf("english levels"));
+    EXPECT_EQ(a["versionEs"], 0) << "no file, no version";
+    EXPECT_EQ(a["adFreqInSec"], 240);
+    EXPECT_EQ(a["diamondIpucuCost"], 15);
+    EXPECT_EQ(a["startAdLevel"], 0) << "left out: the game keeps its own";
+
+    // Publishing a file and moving the clock need no restart.
+    server.publish("dataTRNEW.json", "turkish levels, second edition");
+    server.setConfig({{"clock", {{"fixed", "29.02.2024 06:00"}}}});
+    a = basics(client);
+    EXPECT_EQ(a["systemTime"], "29.02.2024 06:00");
+    EXPECT_EQ(a["versionTrNew"], server::LevelFiles::versionOf("turkish levels, second edition"));
+    EXPECT_NE(a["versionTrNew"], server::LevelFiles::versionOf("turkish levels"));
+
+    for (const char* bad : {"31.04.2024 10:00", "1.3.2021 10:00", "05.03.2021 10:00:00"}) {
+        server.setConfig({{"clock", {{"fixed", bad}}}});
+        auto res = client.Get("/basic/orv/start/get");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 500) << bad;
+    }
+    server.setConfig({{"clock", 5}});
+    auto res = client.Get("/basic/orv/start/get");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 500);
+}
+
+TEST(LettrailServer, ServesTheLevelFilesAndNothingElse) {
+    ServerProcess server;
+    ASSERT_GT(server.port(), 0) << server.log();
+    const std::string bytes = std::string(3000, 'Q') + "@@@ü";
+    server.publish("dataDE2.json", bytes);
+    server.publish("secret.json", "no");
+    httplib::Client client("127.0.0.1", server.port());
+    auto got = client.Get("/lttr/dataDE2.json");
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->status, 200);
+    EXPECT_EQ(got->body, bytes);
+    for (const char* path : {"/lttr/dataESNEW.json", "/lttr/secret.json", "/lttr/../store.db",
+                             "/lttr/%2e%2e/config.json", "/store.db"}) {
+        auto res = client.Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 404) << path;
+    }
+}
+
+TEST(LettrailServer, ReportsNeedTheCodeAreStoredAndLimitedPerClient) {
+    ServerProcess server({{"reportCode", "Q7W8E9"}, {"reportsPerHour", 3}});
+    ASSERT_GT(server.port(), 0) << server.log();
+    httplib::Client client("127.0.0.1", server.port());
+
+    auto denied = client.Get("/corrupted.jsp?sec=LT7R4K&id=1004");
+    ASSERT_TRUE(denied);
+    EXPECT_EQ(denied->status, 403);
+    auto badId = client.Get("/corrupted.jsp?sec=Q7W8E9&id=12x");
+    ASSERT_TRUE(badId);
+    EXPECT_EQ(badId->status, 400);
+
+    for (int i = 0; i < 3; ++i) {
+        auto ok = client.Get("/corrupted.jsp?sec=Q7W8E9&id=1004");
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(ok->status, 200);
+        EXPECT_EQ(ok->body, "OK");
+    }
+    auto limited = client.Get("/corrupted.jsp?sec=Q7W8E9&id=1005");
+    ASSERT_TRUE(limited);
+    EXPECT_EQ(limited->status, 429);
+    EXPECT_EQ(server::ReportStore::count(server.storePath(), 1004), 3);
+    EXPECT_EQ(server::ReportStore::count(server.storePath(), 1005), 0);
+
+    // One line per request, and never the query string that carries the code.
+    const std::string log = server.log();
+    EXPECT_NE(log.find("GET /corrupted.jsp 200 127.0.0.1"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Q7W8E9"), std::string::npos) << log;
+    EXPECT_EQ(log.find("sec="), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace lettrail

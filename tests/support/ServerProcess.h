@@ -1,0 +1,94 @@
+#pragma once
+// ServerProcess: a real lettrail-server started by the test on 127.0.0.1 and a free port, with its
+// level files, store and config in a fresh folder; stopped (SIGTERM, then waited for) when the
+// test ends. CI has no services: every test that needs a server starts its own.
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TempDir.h"
+
+namespace lettrail::test {
+
+class ServerProcess {
+public:
+    /// Starts the server on `config` (written to its config file first). Check port() > 0.
+    explicit ServerProcess(const nlohmann::json& config = nlohmann::json::object()) {
+        setConfig(config);
+        dir_.write("files/.keep", "");
+        const std::string exe = LETTRAIL_SERVER_EXE;
+        const std::string files = dir_.file("files"), store = dir_.file("store.db"),
+                          conf = dir_.file("config.json"), portFile = dir_.file("port"),
+                          log = dir_.file("server.log");
+        const char* argv[] = {exe.c_str(),      "--files",  files.c_str(), "--store",
+                              store.c_str(),    "--config", conf.c_str(),  "--port-file",
+                              portFile.c_str(), nullptr};
+        const pid_t parent = ::getpid();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // A test that crashes (a sanitizer's abort runs no destructor) takes its server along.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) ::_exit(1);
+            const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out >= 0) {
+                ::dup2(out, 1);
+                ::dup2(out, 2);
+            }
+            ::execv(exe.c_str(), const_cast<char**>(argv));
+            ::_exit(127);
+        }
+        for (int i = 0; i < 1000 && pid_ > 0 && port_ <= 0; ++i) {
+            std::ifstream in(portFile);
+            if (!(in >> port_)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~ServerProcess() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        // The server waits for connections a client keeps alive; a test need not.
+        int status = 0;
+        for (int i = 0; i < 50; ++i) {
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    int port() const { return port_; }
+    std::string url(const std::string& path = "") const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    /// Rewrites the config; the server reads it on its next request.
+    void setConfig(const nlohmann::json& config) { dir_.write("config.json", config.dump()); }
+    /// Publishes (or replaces) a served file, "dataTRNEW.json" for example.
+    void publish(const std::string& name, const std::string& bytes) {
+        dir_.write("files/" + name, bytes);
+    }
+    std::string storePath() const { return dir_.file("store.db"); }
+    /// What the server has written to its standard output and error so far.
+    std::string log() const {
+        std::ifstream in(dir_.file("server.log"));
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+private:
+    TempDir dir_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+}  // namespace lettrail::test
