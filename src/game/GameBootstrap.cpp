@@ -11,6 +11,7 @@
 #include "game/GlobalManager.h"
 #include "game/LevelBase.h"
 #include "i18n/LanguageManager.h"
+#include "i18n/LanguageSelector.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -20,13 +21,44 @@
 #include "progress/ThemeManager.h"
 #include "ui/AnimationManager.h"
 #include "ui/GameButtonManager.h"
+#include "ui/LoadManager.h"
 #include "ui/SoundManager.h"
 
 namespace lettrail {
 
 namespace {
 
+// Behaviours that sit on an object of their own rather than on the manager object: the scene
+// names it in the behaviour's settings block ("LoadManager": {"object": "Canvas/loader"}).
+template <class T>
+T* attachNamed(Engine& engine, Scene& scene, std::vector<Manager*>& attached) {
+    auto block = scene.settings().find(T::kName);
+    if (block == scene.settings().end() || !block->is_object()) return nullptr;
+    auto where = block->find("object");
+    if (where == block->end() || !where->is_string()) return nullptr;
+    GameObject* holder = scene.find(where->template get<std::string>());
+    if (!holder) {
+        engine.log().write("Scene: " + scene.name() + " has no object " +
+                           where->template get<std::string>() + " for " + T::kName);
+        return nullptr;
+    }
+    T& behaviour = holder->addBehaviour<T>(engine);
+    behaviour.awake();
+    attached.push_back(&behaviour);
+    return &behaviour;
+}
+
+void startSceneBehaviours(Engine& engine, Scene& scene) {
+    std::vector<Manager*> attached;
+    // The loader's display first: the selector takes it when it starts.
+    attachNamed<LoadManager>(engine, scene, attached);
+    attachNamed<LanguageSelector>(engine, scene, attached);
+    for (Manager* m : attached)
+        m->start();
+}
+
 void startGameScene(Engine& engine, Scene& scene) {
+    startSceneBehaviours(engine, scene);
     auto where = scene.settings().find("managers");
     if (where == scene.settings().end() || !where->is_string()) return;
     GameObject* holder = scene.find(where->get<std::string>());

@@ -11,6 +11,7 @@
 #include "game/GameReport.h"
 #include "game/LevelBase.h"
 #include "i18n/LanguageManager.h"
+#include "i18n/Languages.h"
 #include "levels/LevelFileCodec.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -66,10 +67,7 @@ GlobalManager* GlobalManager::instance() {
 }
 
 std::string GlobalManager::getLang(std::string_view sceneName) {
-    if (sceneName == "MainEN") return "EN";
-    if (sceneName == "MainES") return "ES";
-    if (sceneName == "MainDE") return "DE";
-    return "TR";
+    return std::string(languages::byScene(sceneName).code);
 }
 
 std::string GlobalManager::getLang() const {

@@ -166,7 +166,7 @@ std::string WindowOptions::usage() {
            "                       $XDG_DATA_HOME/lettrail, else ~/.local/share/lettrail)\n"
            "  --assets DIR         files in DIR override the packaged assets (scenes, levels)\n"
            "  --server URL         base URL of every server the game talks to\n"
-           "  --scene NAME         the scene to start with (default Main)\n"
+           "  --scene NAME         the scene to start with (default Loader)\n"
            "  --window WxH         window size in points (default 540x960); the 1080x1920\n"
            "                       canvas is scaled to fit and letterboxed\n"
            "  --seed N             seed of the random integers (default 1)\n"
