@@ -20,8 +20,10 @@
 #include "progress/PermData.h"
 #include "progress/ThemeManager.h"
 #include "ui/AnimationManager.h"
+#include "ui/DataRemover.h"
 #include "ui/GameButtonManager.h"
 #include "ui/LoadManager.h"
+#include "ui/PlayButtonAction.h"
 #include "ui/SoundManager.h"
 
 namespace lettrail {
@@ -53,6 +55,8 @@ void startSceneBehaviours(Engine& engine, Scene& scene) {
     // The loader's display first: the selector takes it when it starts.
     attachNamed<LoadManager>(engine, scene, attached);
     attachNamed<LanguageSelector>(engine, scene, attached);
+    attachNamed<DataRemover>(engine, scene, attached);
+    attachNamed<PlayButtonAction>(engine, scene, attached);
     for (Manager* m : attached)
         m->start();
 }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/AppShell.h"
 #include "platform/AssetStore.h"
 #include "platform/AudioSystem.h"
 #include "platform/CredentialStore.h"
@@ -67,6 +68,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<FrameClock> clock,
       tweens_(std::make_unique<TweenManager>()),
       physics_(std::make_unique<Physics>()),
       audio_(std::make_unique<AudioSystem>()),
+      shell_(std::make_unique<AppShell>()),
       scenes_(std::make_unique<SceneManager>(*assets_, *templates_, *log_)) {
     if (config_.packagedAssets.empty()) config_.packagedAssets = assets_->packagedDir();
     scenes_->setHooks({

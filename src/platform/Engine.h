@@ -29,6 +29,7 @@ namespace lettrail {
 
 // The services are declared here and defined in their own headers: a file includes the ones it
 // uses, so a manager's header does not pull the whole platform into every file that names it.
+class AppShell;
 class AssetStore;
 class AudioSystem;
 class CredentialStore;
@@ -83,6 +84,8 @@ public:
     /// The sound players; a recording one (no device) until the window hands over a real one.
     AudioSystem& audio() { return *audio_; }
     void setAudio(std::unique_ptr<AudioSystem> audio);
+    /// Quitting the app and opening links: requests the frontend honours.
+    AppShell& shell() { return *shell_; }
 
     // --- time ---------------------------------------------------------------------------------
     /// Seconds since the game started, at this frame.
@@ -163,6 +166,7 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<AppShell> shell_;
     // Declared after everything the scene's behaviours may use, so the scene dies first.
     std::unique_ptr<SceneManager> scenes_;
 

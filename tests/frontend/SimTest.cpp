@@ -190,5 +190,22 @@ TEST(Sim, CommandLineErrorsAndHelp) {
     EXPECT_EQ(helpCommand.lines[0]["help"][0].get<std::string>().rfind("scene NAME", 0), 0u);
 }
 
+TEST(Sim, PrintsOpenedLinksAndEndsTheScriptWhenTheAppQuits) {
+    test::TempDir data;
+    SimRun run = runSim("--data-dir " + data.path(),
+                        "scene Main\npress GameButtonManager.openSettings\n"
+                        "press GameButtonManager.SendEmail\nkey back\nkey back\n"
+                        "press GameButtonManager.quitYesMain\nstate\nno-such-command\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_EQ(run.lines.size(), 2u) << run.out;
+    EXPECT_EQ(run.lines[0]["openUrl"],
+              "mailto:destek@lettrail.app?subject=Contact%20-%20Lettrail&body=");
+    EXPECT_EQ(run.lines[1]["quit"], "the app quit") << "nothing runs after it";
+
+    SimRun again = runSim("--data-dir " + data.path(), "prefs\n");
+    ASSERT_EQ(again.lines.size(), 1u) << again.out;
+    EXPECT_EQ(again.lines[0]["sessionStart"], 1) << "the stores survive the quit";
+}
+
 }  // namespace
 }  // namespace lettrail

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "platform/AppShell.h"
 #include "platform/DateTime.h"
 #include "platform/DeviceClock.h"
 #include "platform/GameObject.h"
@@ -482,8 +483,22 @@ Status SimRunner::runScript(std::istream& script) {
         ++number;
         Status s = runLine(line, number);
         if (!s) return s;
+        if (quit_) break;
     }
     return success();
+}
+
+void SimRunner::reportRequests() {
+    auto print = [this](const json& j) {
+        out_ << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+        out_.flush();
+    };
+    for (const std::string& url : engine_.shell().takeOpened())
+        print(json{{"openUrl", url}});
+    if (engine_.shell().quitRequested() && !quit_) {
+        quit_ = true;
+        print(json{{"quit", "the app quit"}});
+    }
 }
 
 Status SimRunner::runLine(std::string_view line, int lineNumber) {
@@ -498,8 +513,10 @@ Status SimRunner::runLine(std::string_view line, int lineNumber) {
         return Status::failure("line " + std::to_string(lineNumber) + ": unknown command \"" +
                                std::string(name) + "\"");
     }
+    if (quit_) return success();
     Call call{engine_, out_, command->usage ? command->usage : "", rest};
     Status s = command->run(call);
+    reportRequests();
     if (!s) {
         return Status::failure("line " + std::to_string(lineNumber) + ": " + s.error().message);
     }

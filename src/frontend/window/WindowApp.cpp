@@ -10,6 +10,7 @@
 #include "frontend/window/Screenshot.h"
 #include "frontend/window/ScrollMotion.h"
 #include "game/GameBootstrap.h"
+#include "platform/AppShell.h"
 #include "platform/AudioSystem.h"
 #include "platform/DataDirectory.h"
 #include "platform/DeviceClock.h"
@@ -78,6 +79,11 @@ Result<std::unique_ptr<WindowApp>> WindowApp::open(const WindowOptions& options)
     }
     Engine& engine = *app->engine_;
     GameBootstrap::install(engine);
+    if (!scripted) {
+        app->opener_ = std::make_unique<DesktopOpener>(engine.log());
+        DesktopOpener* opener = app->opener_.get();
+        engine.shell().setOpener([opener](const std::string& url) { opener->open(url); });
+    }
     app->pointer_ = std::make_unique<PointerRouter>(engine.input());
 
     WindowApp* self = app.get();
@@ -98,6 +104,7 @@ Result<std::unique_ptr<WindowApp>> WindowApp::open(const WindowOptions& options)
 WindowApp::~WindowApp() {
     // The drawer reaches into this object: the engine must not call it while members go.
     if (engine_) engine_->setDrawer({});
+    if (engine_) engine_->shell().setOpener({});
 }
 
 Status WindowApp::loadFirstScene() {
@@ -212,7 +219,7 @@ bool WindowApp::step() {
         SDL_RenderClear(&r);
     }
     SDL_RenderPresent(&window_->renderer());
-    return true;
+    return !engine_->shell().quitRequested();
 }
 
 void WindowApp::play() {

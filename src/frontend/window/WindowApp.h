@@ -18,6 +18,7 @@
 #include <string>
 
 #include "frontend/window/ArtLibrary.h"
+#include "frontend/window/DesktopOpener.h"
 #include "frontend/window/PointerRouter.h"
 #include "frontend/window/SceneRenderer.h"
 #include "frontend/window/SdlWindow.h"
@@ -45,7 +46,7 @@ public:
     /// The window's loop until the player closes the window.
     void play();
     /// One frame of the window: events, the engine's frame, present. False once the player
-    /// has asked to quit.
+    /// has closed the window or the game has asked to quit (after that frame).
     bool step();
 
     /// Runs `script` line by line (JSON lines to `out`), then draws the final frame.
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<PointerRouter> pointer_;
+    std::unique_ptr<DesktopOpener> opener_;  // links of a played game; a script only records
     bool quit_ = false;
     bool drew_ = false;
     bool fingerDown_ = false;
