@@ -19,11 +19,13 @@
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
 #include "progress/ThemeManager.h"
+#include "ui/AlertAnimator.h"
 #include "ui/AnimationManager.h"
 #include "ui/DataRemover.h"
 #include "ui/GameButtonManager.h"
 #include "ui/LoadManager.h"
 #include "ui/PlayButtonAction.h"
+#include "ui/RateUsManager.h"
 #include "ui/SoundManager.h"
 
 namespace lettrail {
@@ -57,6 +59,25 @@ void startSceneBehaviours(Engine& engine, Scene& scene) {
     attachNamed<LanguageSelector>(engine, scene, attached);
     attachNamed<DataRemover>(engine, scene, attached);
     attachNamed<PlayButtonAction>(engine, scene, attached);
+    attachNamed<RateUsManager>(engine, scene, attached);
+    // Every alert carries an animator of its own: "AlertAnimator": {"objects": [paths]}.
+    if (auto block = scene.settings().find(AlertAnimator::kName);
+        block != scene.settings().end() && block->is_object()) {
+        auto objects = block->find("objects");
+        for (std::size_t i = 0;
+             objects != block->end() && objects->is_array() && i < objects->size(); ++i) {
+            const auto& path = (*objects)[i];
+            GameObject* holder = path.is_string() ? scene.find(path.get<std::string>()) : nullptr;
+            if (!holder) {
+                engine.log().write("Scene: " + scene.name() + ": AlertAnimator.objects[" +
+                                   std::to_string(i) + "] names no object");
+                continue;
+            }
+            AlertAnimator& alert = holder->addBehaviour<AlertAnimator>(engine);
+            alert.awake();
+            attached.push_back(&alert);
+        }
+    }
     for (Manager* m : attached)
         m->start();
 }

@@ -701,7 +701,16 @@ void GlobalManager::showGameAlert(std::string_view picture, std::string_view /*t
 
 void GlobalManager::showRateUs() {
     setShown(refOf("GameButtonManager", "settings"), false);
+    // The panel may not have offered itself this scene: its texts are written on every open.
+    writeRateUsTexts();
     setShown(refOf("GameButtonManager", "rateUsPanel"), true);
+}
+
+void GlobalManager::writeRateUsTexts() {
+    setLabel(rateUsTitle, LanguageManager::getRateUsTitle());
+    setLabel(rateUsText, LanguageManager::getRateUsText());
+    setLabel(sureText, LanguageManager::getSure());
+    setLabel(laterText, LanguageManager::getLater());
 }
 
 void GlobalManager::rateUsPopup() {
@@ -710,10 +719,7 @@ void GlobalManager::rateUsPopup() {
         std::to_string(permData->currentLevelNo));
     if (permData->currentIslandNo >= 2 && permData->sessionStart % 3 == 0 &&
         !permData->rateUsClicked) {
-        setLabel(rateUsTitle, LanguageManager::getRateUsTitle());
-        setLabel(rateUsText, LanguageManager::getRateUsText());
-        setLabel(sureText, LanguageManager::getSure());
-        setLabel(laterText, LanguageManager::getLater());
+        writeRateUsTexts();
         setShown(refOf("GameButtonManager", "rateUsPanel"), true);
     }
 }

@@ -95,6 +95,8 @@ void GameButtonManager::start() {
              {"informCorruptApp", &GameButtonManager::informCorruptApp},
              {"SendEmail", &GameButtonManager::SendEmail},
              {"showTestArea", &GameButtonManager::showTestArea},
+             {"rateUs", &GameButtonManager::rateUs},
+             {"closeRateUs", &GameButtonManager::closeRateUs},
              {"SnapTo", &GameButtonManager::SnapTo}}) {
         engine().registerOperation(std::string(kName) + "." + name, this,
                                    [this, op] { (this->*op)(); });
@@ -447,6 +449,22 @@ void GameButtonManager::showTestArea() {
     if (!g) return;
     GameObject* area = g->testArea.get();
     if (area) area->setActive(!area->activeSelf());
+}
+
+void GameButtonManager::rateUs() {
+    setShown(rateUsPanel, false);
+    GlobalManager* g = GlobalManager::instance();
+    if (g && g->permData) {
+        g->permData->setRatedUs();
+        g->permData->rateUsClicked = true;
+    }
+    engine().shell().openUrl("market://details?id=" + packageId);
+}
+
+void GameButtonManager::closeRateUs() {
+    GlobalManager* g = GlobalManager::instance();
+    if (g && g->permData) g->permData->rateUsClicked = true;
+    setShown(rateUsPanel, false);
 }
 
 }  // namespace lettrail

@@ -89,6 +89,10 @@ public:
     static std::string MyEscapeURL(std::string_view text);
     /// Shows or hides the developer test area.
     void showTestArea();
+    /// The rating panel's high rating: panel off, rated (stored), the store page opened.
+    void rateUs();
+    /// The rating panel off until the next scene start.
+    void closeRateUs();
 
     // --- collect buttons (a collect works only while toplaActionAllowed, so it pays once) -----
     void allowToplaAction() { toplaActionAllowed = true; }
