@@ -20,6 +20,7 @@
 #include "platform/RoutineScheduler.h"
 #include "platform/SceneManager.h"
 #include "platform/TemplateLibrary.h"
+#include "platform/TextEntry.h"
 #include "platform/TweenManager.h"
 
 namespace lettrail {
@@ -69,6 +70,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<FrameClock> clock,
       physics_(std::make_unique<Physics>()),
       audio_(std::make_unique<AudioSystem>()),
       shell_(std::make_unique<AppShell>()),
+      textEntry_(std::make_unique<TextEntry>(*this)),
       scenes_(std::make_unique<SceneManager>(*assets_, *templates_, *log_)) {
     if (config_.packagedAssets.empty()) config_.packagedAssets = assets_->packagedDir();
     scenes_->setHooks({
@@ -136,6 +138,18 @@ void deliver(Engine& engine, const Input::Event& event) {
         engine.input().markReleased();
     } else if (std::holds_alternative<Input::BackKey>(event)) {
         engine.input().markBack();
+    } else if (auto* f = std::get_if<Input::FocusField>(&event)) {
+        GameObject* field = f->field.get();
+        if (field && field->activeInHierarchy() && field->inputField())
+            engine.textEntry().focus(*field);
+        else
+            engine.textEntry().blur();
+    } else if (auto* t = std::get_if<Input::TextTyped>(&event)) {
+        engine.textEntry().type(t->text);
+    } else if (auto* t = std::get_if<Input::TextComposed>(&event)) {
+        engine.textEntry().compose(t->text);
+    } else if (auto* k = std::get_if<Input::EditKey>(&event)) {
+        engine.textEntry().press(k->key);
     }
 }
 

@@ -45,6 +45,7 @@ class RoutineScheduler;
 class Scene;
 class SceneManager;
 class TemplateLibrary;
+class TextEntry;
 class TweenManager;
 
 /// How an Engine is made. Designated initializers read best: EngineConfig{.dataDir = dir}.
@@ -86,6 +87,8 @@ public:
     void setAudio(std::unique_ptr<AudioSystem> audio);
     /// Quitting the app and opening links: requests the frontend honours.
     AppShell& shell() { return *shell_; }
+    /// Typing into the scene's input fields.
+    TextEntry& textEntry() { return *textEntry_; }
 
     // --- time ---------------------------------------------------------------------------------
     /// Seconds since the game started, at this frame.
@@ -167,6 +170,7 @@ private:
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<AppShell> shell_;
+    std::unique_ptr<TextEntry> textEntry_;
     // Declared after everything the scene's behaviours may use, so the scene dies first.
     std::unique_ptr<SceneManager> scenes_;
 

@@ -62,6 +62,9 @@ public:
 private:
     explicit WindowApp(const WindowOptions& options) : options_(options) {}
     void handle(const SDL_Event& event);
+    /// Backspace, Enter, the arrows and Ctrl+V while a field has the focus.
+    void editKey(const SDL_Event& event);
+    void followTextFocus();
     Vec2 uiPoint(float windowX, float windowY) const;
     Vec2 uiPointFromTouch(float normalizedX, float normalizedY) const;
     GameObject* sceneRoot();
@@ -78,7 +81,8 @@ private:
     bool quit_ = false;
     bool drew_ = false;
     bool fingerDown_ = false;
-    long long finger_ = 0;  // the SDL_FingerID of the finger that drives the pointer
+    bool textInput_ = false;  // SDL's text input (and any on-screen keyboard) is on
+    long long finger_ = 0;    // the SDL_FingerID of the finger that drives the pointer
 };
 
 }  // namespace lettrail
