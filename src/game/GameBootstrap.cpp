@@ -11,6 +11,7 @@
 #include "game/GlobalManager.h"
 #include "game/LevelBase.h"
 #include "i18n/LanguageManager.h"
+#include "i18n/LanguageSelector.h"
 #include "net/NetworkManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -20,15 +21,71 @@
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
 #include "progress/ThemeManager.h"
+#include "ui/AlertAnimator.h"
 #include "ui/AnimationManager.h"
+#include "ui/DataRemover.h"
 #include "ui/GameButtonManager.h"
+#include "ui/LoadManager.h"
+#include "ui/PlayButtonAction.h"
+#include "ui/RateUsManager.h"
 #include "ui/SoundManager.h"
 
 namespace lettrail {
 
 namespace {
 
+// Behaviours that sit on an object of their own rather than on the manager object: the scene
+// names it in the behaviour's settings block ("LoadManager": {"object": "Canvas/loader"}).
+template <class T>
+T* attachNamed(Engine& engine, Scene& scene, std::vector<Manager*>& attached) {
+    auto block = scene.settings().find(T::kName);
+    if (block == scene.settings().end() || !block->is_object()) return nullptr;
+    auto where = block->find("object");
+    if (where == block->end() || !where->is_string()) return nullptr;
+    GameObject* holder = scene.find(where->template get<std::string>());
+    if (!holder) {
+        engine.log().write("Scene: " + scene.name() + " has no object " +
+                           where->template get<std::string>() + " for " + T::kName);
+        return nullptr;
+    }
+    T& behaviour = holder->addBehaviour<T>(engine);
+    behaviour.awake();
+    attached.push_back(&behaviour);
+    return &behaviour;
+}
+
+void startSceneBehaviours(Engine& engine, Scene& scene) {
+    std::vector<Manager*> attached;
+    // The loader's display first: the selector takes it when it starts.
+    attachNamed<LoadManager>(engine, scene, attached);
+    attachNamed<LanguageSelector>(engine, scene, attached);
+    attachNamed<DataRemover>(engine, scene, attached);
+    attachNamed<PlayButtonAction>(engine, scene, attached);
+    attachNamed<RateUsManager>(engine, scene, attached);
+    // Every alert carries an animator of its own: "AlertAnimator": {"objects": [paths]}.
+    if (auto block = scene.settings().find(AlertAnimator::kName);
+        block != scene.settings().end() && block->is_object()) {
+        auto objects = block->find("objects");
+        for (std::size_t i = 0;
+             objects != block->end() && objects->is_array() && i < objects->size(); ++i) {
+            const auto& path = (*objects)[i];
+            GameObject* holder = path.is_string() ? scene.find(path.get<std::string>()) : nullptr;
+            if (!holder) {
+                engine.log().write("Scene: " + scene.name() + ": AlertAnimator.objects[" +
+                                   std::to_string(i) + "] names no object");
+                continue;
+            }
+            AlertAnimator& alert = holder->addBehaviour<AlertAnimator>(engine);
+            alert.awake();
+            attached.push_back(&alert);
+        }
+    }
+    for (Manager* m : attached)
+        m->start();
+}
+
 void startGameScene(Engine& engine, Scene& scene) {
+    startSceneBehaviours(engine, scene);
     auto where = scene.settings().find("managers");
     if (where == scene.settings().end() || !where->is_string()) return;
     GameObject* holder = scene.find(where->get<std::string>());

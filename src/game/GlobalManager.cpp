@@ -11,6 +11,7 @@
 #include "game/GameReport.h"
 #include "game/LevelBase.h"
 #include "i18n/LanguageManager.h"
+#include "i18n/Languages.h"
 #include "levels/LevelFileCodec.h"
 #include "net/NetworkManager.h"
 #include "platform/Engine.h"
@@ -68,10 +69,7 @@ GlobalManager* GlobalManager::instance() {
 }
 
 std::string GlobalManager::getLang(std::string_view sceneName) {
-    if (sceneName == "MainEN") return "EN";
-    if (sceneName == "MainES") return "ES";
-    if (sceneName == "MainDE") return "DE";
-    return "TR";
+    return std::string(languages::byScene(sceneName).code);
 }
 
 std::string GlobalManager::getLang() const {
@@ -708,7 +706,16 @@ void GlobalManager::showGameAlert(std::string_view picture, std::string_view /*t
 
 void GlobalManager::showRateUs() {
     setShown(refOf("GameButtonManager", "settings"), false);
+    // The panel may not have offered itself this scene: its texts are written on every open.
+    writeRateUsTexts();
     setShown(refOf("GameButtonManager", "rateUsPanel"), true);
+}
+
+void GlobalManager::writeRateUsTexts() {
+    setLabel(rateUsTitle, LanguageManager::getRateUsTitle());
+    setLabel(rateUsText, LanguageManager::getRateUsText());
+    setLabel(sureText, LanguageManager::getSure());
+    setLabel(laterText, LanguageManager::getLater());
 }
 
 void GlobalManager::rateUsPopup() {
@@ -717,10 +724,7 @@ void GlobalManager::rateUsPopup() {
         std::to_string(permData->currentLevelNo));
     if (permData->currentIslandNo >= 2 && permData->sessionStart % 3 == 0 &&
         !permData->rateUsClicked) {
-        setLabel(rateUsTitle, LanguageManager::getRateUsTitle());
-        setLabel(rateUsText, LanguageManager::getRateUsText());
-        setLabel(sureText, LanguageManager::getSure());
-        setLabel(laterText, LanguageManager::getLater());
+        writeRateUsTexts();
         setShown(refOf("GameButtonManager", "rateUsPanel"), true);
     }
 }

@@ -132,7 +132,10 @@ public:
     /// Shows the alert panel with `text` in its "title" label (and `picture` in its "icon" when
     /// given). `title` is not displayed.
     void showGameAlert(std::string_view picture, std::string_view title, std::string_view text);
+    /// The settings panel's rating button: settings off, the rating panel on with its texts.
     void showRateUs();
+    /// At every scene start: the rating panel from island 2 on, every third start, until the
+    /// player has rated or closed it in this scene.
     void rateUsPopup();
     // --- end of a level and collecting rewards -------------------------------------------------
     /// After a found word: when none is left, the end-of-level routine starts.
@@ -196,6 +199,7 @@ private:
     /// The first steps of a collect from the step panel: board off, panel and effects closed.
     void closeStepPanel();
     void resolveReferences();
+    void writeRateUsTexts();
     void readSceneSettings();
     void nudgeHintButton();
     void advancePosition();

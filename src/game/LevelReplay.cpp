@@ -11,6 +11,7 @@
 #include "game/GameBootstrap.h"
 #include "game/GlobalManager.h"
 #include "game/LevelBase.h"
+#include "i18n/Languages.h"
 #include "platform/DeviceClock.h"
 #include "platform/Engine.h"
 #include "platform/FrameClock.h"
@@ -32,7 +33,7 @@ constexpr double kDropLimit = 20;
 constexpr double kFallLimit = 8;
 
 std::string sceneOf(const std::string& language) {
-    return language == "TR" ? "Main" : "Main" + language;
+    return std::string(languages::byCode(language).scene);
 }
 
 std::string joined(const std::vector<std::string>& names) {

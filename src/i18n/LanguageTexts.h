@@ -61,6 +61,13 @@ std::string getSure(std::string_view scene);
 std::string getDeadEnd(std::string_view scene);
 /// Its button, which starts the level again from its first word: "BAŞTAN BAŞLA", "START AGAIN".
 std::string getDeadEndRestart(std::string_view scene);
+/// Question of the quit confirmation over the main menu: "Oyundan çıkmak istiyor musun?".
+std::string getQuitGame(std::string_view scene);
+/// Question of the confirmation that leaves a level for the main menu.
+std::string getQuitLevel(std::string_view scene);
+/// The confirming and the declining button of a question: "EVET" / "HAYIR", "YES" / "NO".
+std::string getYes(std::string_view scene);
+std::string getNo(std::string_view scene);
 /// Button that puts the rating request off: "SONRA", "LATER".
 std::string getLater(std::string_view scene);
 /// Announcement of a newly unlocked theme: "YENİ BİR TEMA AÇILDI!", "NEW THEME UNLOCKED!".

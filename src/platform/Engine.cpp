@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/AppShell.h"
 #include "platform/AssetStore.h"
 #include "platform/AudioSystem.h"
 #include "platform/CredentialStore.h"
@@ -20,6 +21,7 @@
 #include "platform/RoutineScheduler.h"
 #include "platform/SceneManager.h"
 #include "platform/TemplateLibrary.h"
+#include "platform/TextEntry.h"
 #include "platform/TweenManager.h"
 
 namespace lettrail {
@@ -69,6 +71,8 @@ Engine::Engine(EngineConfig config, std::unique_ptr<FrameClock> clock,
       physics_(std::make_unique<Physics>()),
       audio_(std::make_unique<AudioSystem>()),
       http_(std::make_unique<HttpClient>(config_.lockstepNetwork)),
+      shell_(std::make_unique<AppShell>()),
+      textEntry_(std::make_unique<TextEntry>(*this)),
       scenes_(std::make_unique<SceneManager>(*assets_, *templates_, *log_)) {
     if (config_.packagedAssets.empty()) config_.packagedAssets = assets_->packagedDir();
     scenes_->setHooks({
@@ -140,6 +144,18 @@ void deliver(Engine& engine, const Input::Event& event) {
         engine.input().markReleased();
     } else if (std::holds_alternative<Input::BackKey>(event)) {
         engine.input().markBack();
+    } else if (auto* f = std::get_if<Input::FocusField>(&event)) {
+        GameObject* field = f->field.get();
+        if (field && field->activeInHierarchy() && field->inputField())
+            engine.textEntry().focus(*field);
+        else
+            engine.textEntry().blur();
+    } else if (auto* t = std::get_if<Input::TextTyped>(&event)) {
+        engine.textEntry().type(t->text);
+    } else if (auto* t = std::get_if<Input::TextComposed>(&event)) {
+        engine.textEntry().compose(t->text);
+    } else if (auto* k = std::get_if<Input::EditKey>(&event)) {
+        engine.textEntry().press(k->key);
     }
 }
 

@@ -32,6 +32,7 @@ namespace lettrail {
 
 // The services are declared here and defined in their own headers: a file includes the ones it
 // uses, so a manager's header does not pull the whole platform into every file that names it.
+class AppShell;
 class AssetStore;
 class AudioSystem;
 class CredentialStore;
@@ -48,6 +49,7 @@ class RoutineScheduler;
 class Scene;
 class SceneManager;
 class TemplateLibrary;
+class TextEntry;
 class TweenManager;
 
 /// How an Engine is made. Designated initializers read best: EngineConfig{.dataDir = dir}.
@@ -92,6 +94,10 @@ public:
     /// The sound players; a recording one (no device) until the window hands over a real one.
     AudioSystem& audio() { return *audio_; }
     void setAudio(std::unique_ptr<AudioSystem> audio);
+    /// Quitting the app and opening links: requests the frontend honours.
+    AppShell& shell() { return *shell_; }
+    /// Typing into the scene's input fields.
+    TextEntry& textEntry() { return *textEntry_; }
 
     // --- time ---------------------------------------------------------------------------------
     /// Seconds since the game started, at this frame.
@@ -173,6 +179,8 @@ private:
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<AppShell> shell_;
+    std::unique_ptr<TextEntry> textEntry_;
     // Declared after everything the scene's behaviours may use, so the scene dies first.
     std::unique_ptr<SceneManager> scenes_;
 

@@ -4,12 +4,14 @@
 //
 // Clicks and pointer events reach the objects they name; the primary pointer's release and the
 // back key are this frame's flags, which per-frame handlers poll (pressedBack() is true in
-// exactly one frame per key press).
+// exactly one frame per key press). Typing goes to the engine's TextEntry.
 
+#include <string>
 #include <variant>
 #include <vector>
 
 #include "platform/ObjectHandle.h"
+#include "platform/TextEntry.h"
 
 namespace lettrail {
 
@@ -26,9 +28,26 @@ public:
     };
     struct PointerReleased {};
     struct BackKey {};
-    using Event = std::variant<Click, PointerPressed, PointerEntered, PointerReleased, BackKey>;
+    /// The focus for typing: an input field, or none (a press elsewhere).
+    struct FocusField {
+        ObjectHandle field;
+    };
+    /// Text typed, committed by an input method or pasted, for the focused field.
+    struct TextTyped {
+        std::string text;
+    };
+    /// An input method's text being composed ("" when the composition ends).
+    struct TextComposed {
+        std::string text;
+    };
+    struct EditKey {
+        TextEntry::Key key;
+    };
+    using Event = std::variant<Click, PointerPressed, PointerEntered, PointerReleased, BackKey,
+                               FocusField, TextTyped, TextComposed, EditKey>;
 
-    void queue(Event event) { queued_.push_back(std::move(event)); }
+    /// Delivered at the start of the next frame, in the order queued.
+    void queue(Event event);
 
     /// True in the frame in which the primary pointer was released.
     bool releasedPrimary() const { return released_; }

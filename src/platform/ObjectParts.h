@@ -5,6 +5,7 @@
 //
 // Sizes and positions are UI units; colours are 0..1 channels.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -61,8 +62,13 @@ struct SliderPart {
 struct InputFieldPart {
     std::string text;
     std::string placeholder;
-    bool password = false;   ///< drawn as dots; the text is still plain in memory
-    int characterLimit = 0;  ///< letters (code points); 0 is no limit
+    bool password = false;        ///< drawn as dots; the text is still plain in memory
+    int characterLimit = 0;       ///< letters (code points); 0 is no limit
+    std::string submitOperation;  ///< operation Enter calls ("SaveLoadManager.kaydet"); may be ""
+    // While the player types into it (TextEntry keeps these):
+    bool focused = false;
+    std::size_t caret = 0;    ///< letters before the caret
+    std::string composition;  ///< an input method's text not yet committed, shown at the caret
 };
 
 /// A scroll view: its child named `content` moves inside the view's rectangle, which clips it.

@@ -8,6 +8,7 @@
 #include "platform/AssetStore.h"
 #include "platform/JsonDepth.h"
 #include "platform/TemplateLibrary.h"
+#include "platform/Utf8.h"
 
 namespace lettrail {
 
@@ -162,7 +163,7 @@ SliderPart readSlider(const json& j, const std::string& path) {
 
 InputFieldPart readInput(const json& j, const std::string& path) {
     requireObject(j, path);
-    allowOnly(j, path, {"text", "placeholder", "password", "limit"});
+    allowOnly(j, path, {"text", "placeholder", "password", "limit", "submit"});
     InputFieldPart in;
     member(j, "text", path, [&](const json& v, const std::string& p) { in.text = string(v, p); });
     member(j, "placeholder", path,
@@ -171,6 +172,9 @@ InputFieldPart readInput(const json& j, const std::string& path) {
            [&](const json& v, const std::string& p) { in.password = boolean(v, p); });
     member(j, "limit", path,
            [&](const json& v, const std::string& p) { in.characterLimit = integer(v, p); });
+    member(j, "submit", path,
+           [&](const json& v, const std::string& p) { in.submitOperation = string(v, p); });
+    in.caret = utf8::letterCount(in.text);
     return in;
 }
 

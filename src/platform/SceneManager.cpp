@@ -244,13 +244,14 @@ void SceneManager::activate() {
     inFrame_ = true;
     while (pending_) {
         std::unique_ptr<Scene> next = std::move(pending_);
-        if (active_ && hooks_.unloading) hooks_.unloading(*active_);
-        active_.reset();
-        active_ = std::move(next);
-        if (async_ && !async_->done && async_->sceneName == active_->name() && !asyncBuilt_) {
+        // Done before the old scene goes, so the loader that asked for it can still see it.
+        if (async_ && !async_->done && async_->sceneName == next->name() && !asyncBuilt_) {
             async_->progress = 1;
             async_->done = true;
         }
+        if (active_ && hooks_.unloading) hooks_.unloading(*active_);
+        active_.reset();
+        active_ = std::move(next);
         if (hooks_.started) hooks_.started(*active_);
     }
     if (outer) inFrame_ = false;

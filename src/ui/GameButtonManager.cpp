@@ -1,13 +1,23 @@
 #include "ui/GameButtonManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "board/IpucuManager.h"
 #include "board/LevelManager.h"
 #include "board/MeasureManager.h"
 #include "game/GlobalManager.h"
 #include "game/LevelBase.h"
+#include "i18n/LanguageTexts.h"
+#include "i18n/Languages.h"
 #include "net/NetworkManager.h"
+#include "platform/AppShell.h"
+#include "platform/CredentialStore.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/PreferencesStore.h"
 #include "platform/Routine.h"
+#include "platform/SceneManager.h"
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
 #include "progress/ThemeManager.h"
@@ -44,6 +54,12 @@ void GameButtonManager::start() {
     number("toplaIslandIncrement", toplaIslandIncrement);
     number("toplaIslandAdsVal", toplaIslandAdsVal);
     number("toplaIslandAdsIncrement", toplaIslandAdsIncrement);
+    for (auto [key, field] :
+         {std::pair{"supportEmail", &supportEmail}, {"packageId", &packageId}}) {
+        auto it = Manager::settings().find(key);
+        if (it != Manager::settings().end() && it->is_string()) *field = it->get<std::string>();
+    }
+    writePanelTexts();
     fromGame = false;
     toplaActionAllowed = true;
     showScreens(true, false, false, false);
@@ -65,7 +81,24 @@ void GameButtonManager::start() {
              {"showIslandArea", &GameButtonManager::showIslandArea},
              {"backFromIslandInfoArea", &GameButtonManager::backFromIslandInfoArea},
              {"themeArea", &GameButtonManager::themeArea},
-             {"applyIpucu", &GameButtonManager::applyIpucu}}) {
+             {"applyIpucu", &GameButtonManager::applyIpucu},
+             {"openSettings", &GameButtonManager::openSettings},
+             {"closeSettings", &GameButtonManager::closeSettings},
+             {"openLanguage", &GameButtonManager::openLanguage},
+             {"closeLanguage", &GameButtonManager::closeLanguage},
+             {"languageGoTR", &GameButtonManager::languageGoTR},
+             {"languageGoDE", &GameButtonManager::languageGoDE},
+             {"languageGoES", &GameButtonManager::languageGoES},
+             {"languageGoEN", &GameButtonManager::languageGoEN},
+             {"quitAction", &GameButtonManager::quitAction},
+             {"quitYesMain", &GameButtonManager::quitYesMain},
+             {"informCorrupt", &GameButtonManager::informCorrupt},
+             {"informCorruptApp", &GameButtonManager::informCorruptApp},
+             {"SendEmail", &GameButtonManager::SendEmail},
+             {"showTestArea", &GameButtonManager::showTestArea},
+             {"rateUs", &GameButtonManager::rateUs},
+             {"closeRateUs", &GameButtonManager::closeRateUs},
+             {"SnapTo", &GameButtonManager::SnapTo}}) {
         engine().registerOperation(std::string(kName) + "." + name, this,
                                    [this, op] { (this->*op)(); });
     }
@@ -77,6 +110,34 @@ void GameButtonManager::start() {
     engine().registerOperation("GameButtonManager.mainMenu", this, [this] { mainMenu(); });
     engine().registerOperation("GameButtonManager.backFromGameArea", this,
                                [this] { backFromGameArea(); });
+    // Each confirmation's buttons act on their own panel.
+    engine().registerOperation("GameButtonManager.quitYes", this, [this] { quitYes(quitpanel); });
+    engine().registerOperation("GameButtonManager.quitNo", this, [this] { quitNo(quitpanel); });
+    engine().registerOperation("GameButtonManager.quitNoMain", this,
+                               [this] { quitNoMain(quitpanelMain); });
+    // The settings panel's rating button.
+    engine().registerOperation("GlobalManager.showRateUs", this, [] {
+        if (GlobalManager* g = GlobalManager::instance()) g->showRateUs();
+    });
+    engine().onFrame(this, [this] {
+        if (engine().input().pressedBack()) quitAction();
+    });
+}
+
+void GameButtonManager::writePanelTexts() {
+    const std::string scene = engine().scenes().activeSceneName();
+    auto write = [](const ObjectHandle& panel, const char* path, const std::string& text) {
+        GameObject* p = panel.get();
+        GameObject* label = p ? p->find(path) : nullptr;
+        if (label && label->text()) label->text()->text = text;
+    };
+    write(quitpanel, "quitText", texts::getQuitLevel(scene));
+    write(quitpanel, "quitYesButton/quitYesText", texts::getYes(scene));
+    write(quitpanel, "quitNoButton/quitNoText", texts::getNo(scene));
+    write(quitpanelMain, "quitMainText", texts::getQuitGame(scene));
+    write(quitpanelMain, "quitYesMainButton/quitYesMainText", texts::getYes(scene));
+    write(quitpanelMain, "quitNoMainButton/quitNoMainText", texts::getNo(scene));
+    write(settings, "contactButton/contactText", supportEmail);
 }
 
 void GameButtonManager::showScreens(bool menu, bool game, bool themes, bool map) {
@@ -170,23 +231,6 @@ void GameButtonManager::backFromGameArea() {
     if (g) g->mainMenu();
 }
 
-void GameButtonManager::informCorrupt() {
-    setShown(corruptButton, false);
-    reportCurrentLevel();
-}
-
-void GameButtonManager::informCorruptApp() {
-    setShown(corruptButtonApp, false);
-    reportCurrentLevel();
-}
-
-void GameButtonManager::reportCurrentLevel() {
-    GlobalManager* g = GlobalManager::instance();
-    if (!g || !g->networkManager || !g->levelBase) return;
-    if (auto level = g->levelBase->getCurrentLevelData())
-        g->networkManager->informCorrupt(level->id);
-}
-
 }  // namespace lettrail
 
 namespace lettrail {
@@ -276,6 +320,159 @@ void GameButtonManager::closeDiamondPopup() {
     GlobalManager* g = GlobalManager::instance();
     if (g && g->soundManager) g->soundManager->stopClap();
     // The daily-gift popup is hidden here once the scene has a gift manager.
+}
+
+}  // namespace lettrail
+
+namespace lettrail {
+
+void GameButtonManager::openSettings() {
+    setShown(settings, true);
+}
+
+void GameButtonManager::closeSettings() {
+    setShown(settings, false);
+}
+
+void GameButtonManager::openLanguage() {
+    setShown(language, true);
+}
+
+void GameButtonManager::closeLanguage() {
+    setShown(language, false);
+}
+
+void GameButtonManager::languageGoTR() {
+    languageGo("TR");
+}
+void GameButtonManager::languageGoDE() {
+    languageGo("DE");
+}
+void GameButtonManager::languageGoES() {
+    languageGo("ES");
+}
+void GameButtonManager::languageGoEN() {
+    languageGo("EN");
+}
+
+void GameButtonManager::languageGo(const char* code) {
+    engine().prefs().setString("gamelang", code);
+    (void)engine().scenes().loadScene(languages::kLoaderScene);
+}
+
+void GameButtonManager::quitAction() {
+    // The gift popup and the save panel belong to their own managers; the scene names them in
+    // those managers' blocks, and a scene without them simply has nothing there to close.
+    ObjectHandle giftPopup = refOf("GiftManager", "diamondArea");
+    ObjectHandle saveLoadPanel = refOf("SaveLoadManager", "savePanel");
+    auto open = [](const ObjectHandle& h) {
+        GameObject* o = h.get();
+        return o && o->activeSelf();
+    };
+    // The language panel is opened over the settings panel, so it closes with it: left alone
+    // it would stay over the menu the back key returns to.
+    if (open(giftPopup) || open(islandMapArea) || open(savePanel) || open(saveLoadPanel) ||
+        open(settings) || open(language)) {
+        setShown(giftPopup, false);
+        setShown(savePanel, false);
+        setShown(saveLoadPanel, false);
+        setShown(settings, false);
+        setShown(language, false);
+        backFromIslandInfoArea();
+        return;
+    }
+    const ObjectHandle& panel = open(menuArea) ? quitpanelMain : quitpanel;
+    setShown(panel, !open(panel));
+}
+
+void GameButtonManager::quitYes(const ObjectHandle& panel) {
+    setShown(panel, false);
+    backFromGameArea();
+}
+
+void GameButtonManager::quitNo(const ObjectHandle& panel) {
+    setShown(panel, false);
+}
+
+void GameButtonManager::quitNoMain(const ObjectHandle& panel) {
+    setShown(panel, false);
+}
+
+void GameButtonManager::quitYesMain() {
+    engine().shell().requestQuit();
+}
+
+void GameButtonManager::informCorrupt() {
+    setShown(corruptButton, false);
+    reportCurrentLevel();
+}
+
+void GameButtonManager::informCorruptApp() {
+    setShown(corruptButtonApp, false);
+    reportCurrentLevel();
+}
+
+void GameButtonManager::reportCurrentLevel() {
+    GlobalManager* g = GlobalManager::instance();
+    if (!g || !g->levelBase) return;
+    std::optional<LevelData> level = g->levelBase->getCurrentLevelData();
+    if (!level) return;
+    log("informCorrupt " + std::to_string(level->id));
+    if (g->networkManager) g->networkManager->informCorrupt(level->id);
+}
+
+std::string GameButtonManager::MyEscapeURL(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (unsigned char c : text) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '~';
+        if (plain) {
+            escaped += static_cast<char>(c);
+        } else if (c == ' ') {
+            escaped += '+';
+        } else {
+            escaped += '%';
+            escaped += kHex[c >> 4];
+            escaped += kHex[c & 0x0F];
+        }
+    }
+    std::string out;
+    for (char c : escaped) {
+        if (c == '+')
+            out += "%20";
+        else
+            out += c;
+    }
+    return out;
+}
+
+void GameButtonManager::SendEmail() {
+    const std::string subject = MyEscapeURL("Contact - Lettrail");
+    engine().shell().openUrl("mailto:" + supportEmail + "?subject=" + subject + "&body=");
+}
+
+void GameButtonManager::showTestArea() {
+    GlobalManager* g = GlobalManager::instance();
+    if (!g) return;
+    GameObject* area = g->testArea.get();
+    if (area) area->setActive(!area->activeSelf());
+}
+
+void GameButtonManager::rateUs() {
+    setShown(rateUsPanel, false);
+    GlobalManager* g = GlobalManager::instance();
+    if (g && g->permData) {
+        g->permData->setRatedUs();
+        g->permData->rateUsClicked = true;
+    }
+    engine().shell().openUrl("market://details?id=" + packageId);
+}
+
+void GameButtonManager::closeRateUs() {
+    GlobalManager* g = GlobalManager::instance();
+    if (g && g->permData) g->permData->rateUsClicked = true;
+    setShown(rateUsPanel, false);
 }
 
 }  // namespace lettrail

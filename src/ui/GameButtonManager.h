@@ -3,6 +3,9 @@
 // screens of a game scene — main menu, game board, theme list and island map; exactly one is
 // shown at a time.
 
+#include <string>
+#include <string_view>
+
 #include "game/Manager.h"
 
 namespace lettrail {
@@ -32,6 +35,10 @@ public:
     ObjectHandle islandtext, leveltext;
     ObjectHandle corruptButton, corruptButtonApp;
     bool toplaActionAllowed = true;
+    /// Settings of the build: where the contact and low-rating mails go, and the app's id in
+    /// the store ("market://details?id=" + packageId).
+    std::string supportEmail = "destek@lettrail.app";
+    std::string packageId = "app.lettrail.game";
 
     /// The game board, then the current level starts.
     void startGame();
@@ -51,6 +58,43 @@ public:
     /// Leaves the board: timer stopped, dropping stopped, board cleared, main menu shown.
     void backFromGameArea();
 
+    // --- panels -------------------------------------------------------------------------------
+    void openSettings();
+    void closeSettings();
+    void openLanguage();
+    void closeLanguage();
+    /// Stores the language under "gamelang", then loads "Loader", which opens its scene.
+    void languageGoTR();
+    void languageGoDE();
+    void languageGoES();
+    void languageGoEN();
+    /// The back key. With the gift popup, the map, the save panel, the settings or the language
+    /// panel open: closes those panels and goes back from the map (to the board when the map
+    /// was opened from it, else to the menu). Otherwise shows or hides the quit confirmation of
+    /// the screen: the main menu's, or the in-game one over any other screen.
+    void quitAction();
+    /// The in-game confirmation's yes: `panel` off, then back to the main menu.
+    void quitYes(const ObjectHandle& panel);
+    void quitNo(const ObjectHandle& panel);
+    void quitNoMain(const ObjectHandle& panel);
+    /// Asks the app to quit; the frontend ends it after this frame.
+    void quitYesMain();
+    /// The report buttons: the pressed one is hidden until the next level is prepared, and the
+    /// current level is reported as faulty.
+    void informCorrupt();
+    void informCorruptApp();
+    /// Opens a mail to the support address, subject "Contact - Lettrail", empty body.
+    void SendEmail();
+    /// URL-escapes `text` (a blank becomes "+", anything but letters, digits and "-_.~"
+    /// becomes %XX of its UTF-8 bytes, upper-case hex), then writes every "+" as "%20".
+    static std::string MyEscapeURL(std::string_view text);
+    /// Shows or hides the developer test area.
+    void showTestArea();
+    /// The rating panel's high rating: panel off, rated (stored), the store page opened.
+    void rateUs();
+    /// The rating panel off until the next scene start.
+    void closeRateUs();
+
     // --- collect buttons (a collect works only while toplaActionAllowed, so it pays once) -----
     void allowToplaAction() { toplaActionAllowed = true; }
     void disAllowToplaAction() { toplaActionAllowed = false; }
@@ -67,15 +111,13 @@ public:
     void prevIsland();
     /// The test panel's counters; both report buttons shown again.
     void refreshLevelIslandTexts();
-    /// The board's report button off, then the current level reported as faulty.
-    void informCorrupt();
-    /// The same for the second report button.
-    void informCorruptApp();
     void closeDiamondPopup();
 
 private:
-    void reportCurrentLevel();
     Routine snapLater();
+    void languageGo(const char* code);
+    void reportCurrentLevel();
+    void writePanelTexts();
     /// A rewarded video of `rewardType`; until the scene has an ad manager none is available.
     void showRewarded(int rewardType);
     void showScreens(bool menu, bool game, bool themes, bool map);

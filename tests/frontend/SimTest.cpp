@@ -113,7 +113,7 @@ TEST(Sim, FaultyLinesEndTheRunWithStatus2NamingTheLine) {
          "line 2: no active button is bound"},
         {"unknown scene", "scene Atlantis\n", "line 1: asset not found: scenes/Atlantis.json"},
         {"bad int", "pref int k 99999999999\n", "line 1: not a 32-bit integer"},
-        {"bad key", "key space\n", "line 1: the only key is \"back\""},
+        {"bad key", "key space\n", "line 1: expected back, enter or backspace"},
         {"bad date", "now 2026-02-30T10:00\n", "line 1: not a date-time"},
         {"get before scene", "get a\n", "line 1: no scene is loaded"},
     };
@@ -188,6 +188,42 @@ TEST(Sim, CommandLineErrorsAndHelp) {
     SimRun helpCommand = runSim("", "help\n");
     ASSERT_EQ(helpCommand.lines.size(), 1u);
     EXPECT_EQ(helpCommand.lines[0]["help"][0].get<std::string>().rfind("scene NAME", 0), 0u);
+}
+
+TEST(Sim, TypesIntoAnInputFieldWithBackspaceAndEnter) {
+    test::TempDir assets;
+    assets.write("scenes/index.json", R"({"Form": 1})");
+    assets.write("scenes/Form.json",
+                 R"({"objects": [{"name": "panel", "children": [
+                     {"name": "email", "input": {"limit": 20, "submit": "Nobody.send"}}]},
+                     {"name": "label", "text": {"value": "x"}}]})");
+    SimRun run = runSim("--assets " + assets.path(),
+                        "scene Form\ntype panel/email Gülşen Öz\nkey backspace\n"
+                        "get panel/email\nkey enter\nlog\ntype label x\n");
+    ASSERT_EQ(run.status, 2) << run.out;
+    ASSERT_GE(run.lines.size(), 2u) << run.out;
+    EXPECT_EQ(run.lines[0]["input"], "Gülşen Ö") << "the blank kept, one letter removed";
+    EXPECT_NE(run.lines[1].dump().find("Nobody.send"), std::string::npos)
+        << "Enter called the field's submit operation: " << run.out;
+    EXPECT_NE(run.out.find("line 7: \"label\" is not an input field"), std::string::npos)
+        << run.out;
+}
+
+TEST(Sim, PrintsOpenedLinksAndEndsTheScriptWhenTheAppQuits) {
+    test::TempDir data;
+    SimRun run = runSim("--data-dir " + data.path(),
+                        "scene Main\npress GameButtonManager.openSettings\n"
+                        "press GameButtonManager.SendEmail\nkey back\nkey back\n"
+                        "press GameButtonManager.quitYesMain\nstate\nno-such-command\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_EQ(run.lines.size(), 2u) << run.out;
+    EXPECT_EQ(run.lines[0]["openUrl"],
+              "mailto:destek@lettrail.app?subject=Contact%20-%20Lettrail&body=");
+    EXPECT_EQ(run.lines[1]["quit"], "the app quit") << "nothing runs after it";
+
+    SimRun again = runSim("--data-dir " + data.path(), "prefs\n");
+    ASSERT_EQ(again.lines.size(), 1u) << again.out;
+    EXPECT_EQ(again.lines[0]["sessionStart"], 1) << "the stores survive the quit";
 }
 
 }  // namespace

@@ -164,5 +164,31 @@ TEST_F(WindowHit, ADragEntersEachNewBoxOnceAndAReleaseOverTheButtonClicks) {
         << "released away from the button it pressed: no click";
 }
 
+TEST_F(WindowHit, APressOnAnInputFieldFocusesItAndAPressElsewhereEndsTheFocus) {
+    GameObject& field = root.addChild(std::make_unique<GameObject>("field"));
+    field.setLocalPosition({0, -400});
+    field.addRect(RectPart{300, 80});
+    field.addInputField();
+    GameObject& caption = field.addChild(std::make_unique<GameObject>("caption"));
+    caption.addRect(RectPart{300, 80});
+    caption.addText();
+    Input input;
+    PointerRouter pointer(input);
+    auto focusOf = [&] {
+        std::vector<std::string> out;
+        for (const Input::Event& e : input.beginFrame()) {
+            if (auto* f = std::get_if<Input::FocusField>(&e))
+                out.push_back(f->field.get() ? f->field.get()->name() : "-");
+        }
+        return out;
+    };
+    pointer.press(root, {10, -400});  // on its caption
+    pointer.release(root, {10, -400});
+    EXPECT_EQ(focusOf(), (std::vector<std::string>{"field"}));
+    pointer.press(root, {0, -200});  // the button
+    pointer.release(root, {0, -200});
+    EXPECT_EQ(focusOf(), (std::vector<std::string>{"-"}));
+}
+
 }  // namespace
 }  // namespace lettrail

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "platform/AppShell.h"
 #include "platform/DateTime.h"
 #include "platform/DeviceClock.h"
 #include "platform/GameObject.h"
@@ -17,6 +18,7 @@
 #include "platform/PreferencesStore.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "platform/TextEntry.h"
 #include "platform/Utf8.h"
 
 namespace lettrail {
@@ -220,8 +222,27 @@ Status pressCommand(Call& c) {
 
 Status keyCommand(Call& c) {
     std::string key(c.word());
-    if (key != "back" || !c.noMore()) return c.bad("the only key is \"back\"");
-    return c.deliver(Input::BackKey{});
+    if (!c.noMore()) return c.bad("expected one key");
+    if (key == "back") return c.deliver(Input::BackKey{});
+    if (key == "enter") return c.deliver(Input::EditKey{TextEntry::Key::Enter});
+    if (key == "backspace") return c.deliver(Input::EditKey{TextEntry::Key::Backspace});
+    return c.bad("expected back, enter or backspace");
+}
+
+Status typeCommand(Call& c) {
+    std::string path(c.word());
+    if (path.empty()) return c.bad("expected a path and the text");
+    auto o = c.objectAt(path);
+    if (!o) return Status::failure(o.error().message);
+    if (!o.value()->inputField()) {
+        return Status::failure("\"" + path + "\" is not an input field");
+    }
+    if (!o.value()->activeInHierarchy()) {
+        return Status::failure("input field \"" + path + "\" is not active");
+    }
+    if (!utf8::isValid(c.rest)) return c.bad("the text is not UTF-8");
+    c.engine.input().queue(Input::FocusField{o.value()->handle()});
+    return c.deliver(Input::TextTyped{std::string(c.rest)});
 }
 
 Status pointerCommand(Call& c) {
@@ -413,7 +434,12 @@ constexpr Command kCommands[] = {
      clickCommand},
     {"press", "press OPERATION", "press the first active button bound to OPERATION; one frame",
      pressCommand},
-    {"key", "key back", "the back key; one frame", keyCommand},
+    {"key", "key back | key enter | key backspace",
+     "the back key, or Enter or Backspace in the field being typed into; one frame", keyCommand},
+    {"type", "type PATH TEXT",
+     "focus the input field at PATH and type TEXT (the rest of the line, blanks included) at "
+     "its caret; one frame",
+     typeCommand},
     {"pointer", "pointer down PATH | pointer enter PATH | pointer up",
      "a finger pressed on, moved onto, or lifted from the object at PATH; one frame each",
      pointerCommand},
@@ -485,8 +511,22 @@ Status SimRunner::runScript(std::istream& script) {
         ++number;
         Status s = runLine(line, number);
         if (!s) return s;
+        if (quit_) break;
     }
     return success();
+}
+
+void SimRunner::reportRequests() {
+    auto print = [this](const json& j) {
+        out_ << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+        out_.flush();
+    };
+    for (const std::string& url : engine_.shell().takeOpened())
+        print(json{{"openUrl", url}});
+    if (engine_.shell().quitRequested() && !quit_) {
+        quit_ = true;
+        print(json{{"quit", "the app quit"}});
+    }
 }
 
 Status SimRunner::runLine(std::string_view line, int lineNumber) {
@@ -501,8 +541,10 @@ Status SimRunner::runLine(std::string_view line, int lineNumber) {
         return Status::failure("line " + std::to_string(lineNumber) + ": unknown command \"" +
                                std::string(name) + "\"");
     }
+    if (quit_) return success();
     Call call{engine_, out_, command->usage ? command->usage : "", rest};
     Status s = command->run(call);
+    reportRequests();
     if (!s) {
         return Status::failure("line " + std::to_string(lineNumber) + ": " + s.error().message);
     }

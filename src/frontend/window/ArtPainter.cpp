@@ -29,6 +29,7 @@ constexpr Named kIcons[] = {
     {"fx.glow", art::glow},   {"fx.puff", art::puff},
     {"fx.shard", art::shard}, {"fx.sparkle", art::sparkle},
     {"fx.paper", art::paper}, {"lock", art::lock},
+    {"star", art::rateStar},
 };
 
 // The number after `prefix` in `name` ("island12" -> 12), within 1..count; 0 otherwise.

@@ -361,6 +361,16 @@ PaintedPicture step() {
     return picture(std::move(c), PictureFit::Contain);
 }
 
+PaintedPicture rateStar() {
+    PixelCanvas c(256, 256);
+    const auto shape = star(128, 134, 112, 48, 5);
+    dropShadow(c, shape, 0, 6, 12, 0.3f);
+    c.fill(grown(shape, 8), white());
+    c.fill(shape, linear(0, 30, hex("#FFE066"), 0, 230, hex("#F59F00")));
+    c.fill(shape::capsule(96, 92, 124, 78, 8), Color{1, 1, 1, 0.6f});
+    return picture(std::move(c), PictureFit::Contain);
+}
+
 PaintedPicture clouds(int variant) {
     PixelCanvas c(700, 260);
     struct Puff {

@@ -30,6 +30,8 @@ PaintedPicture hand();
 PaintedPicture lock();
 PaintedPicture dot();
 PaintedPicture step();
+/// A five-point rating star, gold with a white rim.
+PaintedPicture rateStar();
 /// Banks of cloud over the map (variant 1 or 2).
 PaintedPicture clouds(int variant);
 PaintedPicture seam();

@@ -16,6 +16,14 @@ void PointerRouter::press(GameObject& root, Vec2 point) {
     lastPoint_ = point;
     pressedButton_ = {};
     entered_ = {};
+    // A press on an input field gives it the focus for typing; a press anywhere else ends it.
+    GameObject* under = hit::topmost(root, point, [](const GameObject& o) {
+        return hit::catchesPointer(o) || o.inputField() != nullptr;
+    });
+    GameObject* field = under;
+    while (field && !field->inputField())
+        field = field->parent();
+    input_.queue(Input::FocusField{field ? field->handle() : ObjectHandle{}});
     GameObject* target = hit::pointerTarget(root, point);
     if (target && target->pointerReceiver()) {
         input_.queue(Input::PointerPressed{target->handle()});

@@ -3,7 +3,8 @@
 // the platform's input events, the way a touch screen's UI does:
 //
 //  - press: the object under the pointer (HitTest::pointerTarget) gets PointerPressed when it
-//    has a pointer receiver; a button under it is remembered.
+//    has a pointer receiver; a button under it is remembered. An input field under it gets the
+//    focus for typing, and a press elsewhere takes the focus away.
 //  - move with the pointer down: PointerEntered each time the pointer comes onto a different
 //    receiver (the box a drag starts on counts as entered already).
 //  - release: PointerReleased, and a Click when the pointer is still over the button it pressed.

@@ -258,13 +258,19 @@ void SceneRenderer::drawInput(const GameObject& o, const PixelRect& r, float alp
         drawPicture(*field, r, box, alpha);
     std::string shown = in.text;
     Color color{0.106f, 0.231f, 0.353f, 1};
-    if (in.text.empty()) {
-        shown = in.placeholder;
-        color = {0.54f, 0.58f, 0.65f, 1};
-    } else if (in.password) {
+    if (in.password) {
         shown.clear();
         for (std::size_t i = 0, n = utf8::letterCount(in.text); i < n; ++i)
             shown += "\xE2\x80\xA2";
+    }
+    if (in.focused) {
+        // The caret, with an input method's composition in front of it, between the letters.
+        const std::size_t caret = std::min(in.caret, utf8::letterCount(shown));
+        shown = utf8::takeLetters(shown, 0, caret) + in.composition + "|" +
+                utf8::takeLetters(shown, caret, utf8::letterCount(shown) - caret);
+    } else if (in.text.empty()) {
+        shown = in.placeholder;
+        color = {0.54f, 0.58f, 0.65f, 1};
     }
     const float pad = r.h * 0.3f;
     const PixelRect inner{r.x + pad, r.y, r.w - 2 * pad, r.h};

@@ -11,12 +11,14 @@
 #include "frontend/window/Screenshot.h"
 #include "frontend/window/ScrollMotion.h"
 #include "game/GameBootstrap.h"
+#include "platform/AppShell.h"
 #include "platform/AudioSystem.h"
 #include "platform/DataDirectory.h"
 #include "platform/DeviceClock.h"
 #include "platform/FrameClock.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
+#include "platform/TextEntry.h"
 
 namespace lettrail {
 
@@ -80,6 +82,13 @@ Result<std::unique_ptr<WindowApp>> WindowApp::open(const WindowOptions& options)
     }
     Engine& engine = *app->engine_;
     GameBootstrap::install(engine);
+    if (!scripted) {
+        // SDL starts with text input on; it comes on when a field takes the focus.
+        SDL_StopTextInput();
+        app->opener_ = std::make_unique<DesktopOpener>(engine.log());
+        DesktopOpener* opener = app->opener_.get();
+        engine.shell().setOpener([opener](const std::string& url) { opener->open(url); });
+    }
     app->pointer_ = std::make_unique<PointerRouter>(engine.input());
 
     WindowApp* self = app.get();
@@ -108,6 +117,7 @@ Result<std::unique_ptr<WindowApp>> WindowApp::open(const WindowOptions& options)
 WindowApp::~WindowApp() {
     // The drawer reaches into this object: the engine must not call it while members go.
     if (engine_) engine_->setDrawer({});
+    if (engine_) engine_->shell().setOpener({});
 }
 
 Status WindowApp::loadFirstScene() {
@@ -145,7 +155,15 @@ void WindowApp::handle(const SDL_Event& e) {
             if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                                   e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
                 engine_->input().queue(Input::BackKey{});
+                return;
             }
+            editKey(e);
+            return;
+        case SDL_TEXTINPUT:
+            engine_->input().queue(Input::TextTyped{e.text.text});
+            return;
+        case SDL_TEXTEDITING:
+            engine_->input().queue(Input::TextComposed{e.edit.text});
             return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_->cancel();
@@ -213,6 +231,47 @@ void WindowApp::handle(const SDL_Event& e) {
     }
 }
 
+void WindowApp::editKey(const SDL_Event& e) {
+    if (!engine_->textEntry().focused()) return;
+    Input& input = engine_->input();
+    const SDL_Keycode key = e.key.keysym.sym;
+    if ((e.key.keysym.mod & KMOD_CTRL) && key == SDLK_v && !e.key.repeat) {
+        if (char* clip = SDL_GetClipboardText()) {
+            input.queue(Input::TextTyped{clip});
+            SDL_free(clip);
+        }
+        return;
+    }
+    struct Binding {
+        SDL_Keycode sdl;
+        TextEntry::Key key;
+    };
+    for (Binding b :
+         {Binding{SDLK_BACKSPACE, TextEntry::Key::Backspace},
+          Binding{SDLK_RETURN, TextEntry::Key::Enter},
+          Binding{SDLK_KP_ENTER, TextEntry::Key::Enter}, Binding{SDLK_LEFT, TextEntry::Key::Left},
+          Binding{SDLK_RIGHT, TextEntry::Key::Right}, Binding{SDLK_HOME, TextEntry::Key::Home},
+          Binding{SDLK_END, TextEntry::Key::End}}) {
+        if (key != b.sdl) continue;
+        // Holding Backspace or an arrow repeats it; holding Enter submits once.
+        if (b.key == TextEntry::Key::Enter && e.key.repeat) return;
+        input.queue(Input::EditKey{b.key});
+        return;
+    }
+}
+
+void WindowApp::followTextFocus() {
+    // The keyboard (an on-screen one where the device has it, or the input method's window)
+    // is up exactly while a field has the focus.
+    const bool wanted = engine_->textEntry().wantsKeyboard();
+    if (wanted == textInput_) return;
+    textInput_ = wanted;
+    if (wanted)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
 bool WindowApp::step() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
@@ -223,7 +282,8 @@ bool WindowApp::step() {
     unchanged_ = false;
     presented_ = false;
     engine_->frame();
-    if (unchanged_) return true;
+    followTextFocus();
+    if (unchanged_) return !engine_->shell().quitRequested();
     if (!drew_) {
         shown_ = false;
         // No scene (yet): the window still shows something calm rather than garbage.
@@ -233,7 +293,7 @@ bool WindowApp::step() {
     }
     SDL_RenderPresent(&window_->renderer());
     presented_ = true;
-    return true;
+    return !engine_->shell().quitRequested();
 }
 
 void WindowApp::play() {

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "frontend/window/ArtLibrary.h"
+#include "frontend/window/DesktopOpener.h"
 #include "frontend/window/PointerRouter.h"
 #include "frontend/window/SceneRenderer.h"
 #include "frontend/window/SdlWindow.h"
@@ -48,8 +49,9 @@ public:
     Status loadFirstScene();
     /// The window's loop until the player closes the window.
     void play();
-    /// One frame of the window: events, the engine's frame, present (unless the picture has
-    /// not changed). False once the player has asked to quit.
+    /// One frame of the window: events, the engine's frame, present (unless the picture has not
+    /// changed). False once the player has closed the window or the game has asked to quit
+    /// (after that frame).
     bool step();
     /// True when the last step() presented a new picture.
     bool presented() const { return presented_; }
@@ -67,6 +69,9 @@ public:
 private:
     explicit WindowApp(const WindowOptions& options) : options_(options) {}
     void handle(const SDL_Event& event);
+    /// Backspace, Enter, the arrows and Ctrl+V while a field has the focus.
+    void editKey(const SDL_Event& event);
+    void followTextFocus();
     Vec2 uiPoint(float windowX, float windowY) const;
     Vec2 uiPointFromTouch(float normalizedX, float normalizedY) const;
     GameObject* sceneRoot();
@@ -79,6 +84,7 @@ private:
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<PointerRouter> pointer_;
+    std::unique_ptr<DesktopOpener> opener_;  // links of a played game; a script only records
     bool quit_ = false;
     bool drew_ = false;
     bool unchanged_ = false;  // the frame's picture is the one on screen
@@ -86,7 +92,8 @@ private:
     bool shown_ = false;  // shownSignature_ is what the screen shows
     std::uint64_t shownSignature_ = 0;
     bool fingerDown_ = false;
-    long long finger_ = 0;  // the SDL_FingerID of the finger that drives the pointer
+    bool textInput_ = false;  // SDL's text input (and any on-screen keyboard) is on
+    long long finger_ = 0;    // the SDL_FingerID of the finger that drives the pointer
 };
 
 }  // namespace lettrail

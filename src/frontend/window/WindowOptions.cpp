@@ -211,7 +211,7 @@ std::string WindowOptions::usage() {
            "  --basics-url URL, --level-file-url URL, --test-level-file-url URL,\n"
            "  --report-url URL, --account-url URL, --report-code CODE\n"
            "                       one server at a time, and the faulty-level report's code\n"
-           "  --scene NAME         the scene to start with (default Main)\n"
+           "  --scene NAME         the scene to start with (default Loader)\n"
            "  --window WxH         window size in points (default 540x960); the 1080x1920\n"
            "                       canvas is scaled to fit and letterboxed\n"
            "  --seed N             seed of the random integers (default 1)\n"

@@ -22,12 +22,12 @@
 namespace lettrail {
 
 struct WindowOptions {
-    std::string dataDir;         ///< --data-dir DIR; empty: the player's folder (DataDirectory)
-    std::string assets;          ///< --assets DIR: files there override the packaged assets
-    ServerSettings servers;      ///< --server URL and the single server options
-    std::string scene = "Main";  ///< --scene NAME: the scene to start with
-    bool sceneGiven = false;     ///< --scene was given (a script run then loads it first)
-    int width = 540;             ///< --window WxH, window points
+    std::string dataDir;           ///< --data-dir DIR; empty: the player's folder (DataDirectory)
+    std::string assets;            ///< --assets DIR: files there override the packaged assets
+    ServerSettings servers;        ///< --server URL and the single server options
+    std::string scene = "Loader";  ///< --scene NAME: the scene to start with
+    bool sceneGiven = false;       ///< --scene was given (a script run then loads it first)
+    int width = 540;               ///< --window WxH, window points
     int height = 960;
     std::uint32_t seed = 1;  ///< --seed N
     std::string script;      ///< --script FILE: lettrail-sim commands, on the simulated clock
