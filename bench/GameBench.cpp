@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <malloc.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "BenchGame.h"
+#include "game/LevelReplay.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/RoutineScheduler.h"
@@ -296,6 +298,12 @@ BENCHMARK(BM_Box2DStepFalling)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// Bytes the allocator has handed out and not had back (glibc's count): what is live, whether or
+// not the allocator has returned the rest to the system.
+double heapBytes() {
+    return static_cast<double>(mallinfo2().uordblks);
+}
+
 // The process's resident set, in bytes (Linux's /proc/self/statm).
 double residentBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -354,6 +362,40 @@ void BM_RestartGrowth(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RestartGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 200 packaged Turkish levels played in a row, word by word, as LevelReplay plays them (each on
+// the game scene loaded afresh, the way a player moves from level to level through the menu):
+// how far the resident set moved from where it was after the first level (goal: within 1 MB),
+// and how far the live heap did (the part of the resident set the game still holds). The first
+// levels are small boards: the resident set steps up with the first large ones and then stays
+// (the allocator keeps what a freed scene held), so its change from level 50 on is reported too.
+void BM_LevelsInARow(benchmark::State& state) {
+    constexpr int kLevels = 200;
+    for (auto _ : state) {
+        LevelReplay replay(ReplayOptions{.language = "TR"});
+        const LevelCatalog catalog = replay.catalog();
+        double rss = 0, heap = 0, rssAt50 = 0;
+        int played = 0, finished = 0;
+        for (const auto& [island, levels] : catalog) {
+            for (std::size_t i = 0; i < levels.size() && played < kLevels; ++i) {
+                finished += replay.play(island, static_cast<int>(i) + 1).finished ? 1 : 0;
+                if (++played == 50) rssAt50 = residentBytes();
+                if (played > 1) continue;
+                rss = residentBytes();
+                heap = heapBytes();
+            }
+        }
+        if (finished != played) {
+            state.SkipWithError("a level could not be played to its end");
+            return;
+        }
+        state.counters["rss_growth_mb"] = (residentBytes() - rss) / 1e6;
+        state.counters["heap_growth_mb"] = (heapBytes() - heap) / 1e6;
+        state.counters["rss_growth_from_50_mb"] = (residentBytes() - rssAt50) / 1e6;
+        state.counters["levels"] = played;
+    }
+}
+BENCHMARK(BM_LevelsInARow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace lettrail

@@ -18,7 +18,9 @@ namespace lettrail {
 class Log {
 public:
     /// How many lines stay in memory; older ones are dropped (a long session must not grow).
-    static constexpr std::size_t kMaxKeptLines = 20000;
+    /// Every sound logs a line, so at 20000 the kept lines were a megabyte or two of a long
+    /// session's memory; 4096 still reach back over several levels.
+    static constexpr std::size_t kMaxKeptLines = 4096;
 
     Log() = default;
     ~Log();

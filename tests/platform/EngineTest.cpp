@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/PreferencesStore.h"
 #include "platform/Routine.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/Scene.h"
@@ -68,6 +69,30 @@ TEST_F(EngineFixture, FrameRunsItsStepsInOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"click", "handler", "routine", "physics", "tween",
                                                "draw"}));
     EXPECT_EQ(engine->frameCount(), 1u);
+}
+
+// A frame is one game event or less: what its handlers store reaches the file together at the
+// frame's end (a second reader sees nothing of it mid-frame), and a scene's start-up likewise.
+TEST_F(EngineFixture, AFramesPreferenceWritesReachTheFileAtItsEnd) {
+    test::TempDir data;
+    Engine engine(EngineConfig{.packagedAssets = assets.path(), .dataDir = data.path()},
+                  std::make_unique<SimulatedFrameClock>(),
+                  std::make_unique<SimulatedDeviceClock>());
+    engine.setSceneStartup([&](Scene&) { engine.prefs().setInt("started", 1); });
+    ASSERT_TRUE(engine.scenes().loadScene("One"));
+    const std::string file = data.path() + "/prefs.db";
+    EXPECT_EQ(PreferencesStore(file, engine.log()).getInt("started", 0), 1);
+    int seenMidFrame = -1;
+    engine.onFrame(&engine, [&] {
+        engine.prefs().setInt("a", 1);
+        engine.prefs().setInt("b", 2);
+        seenMidFrame = PreferencesStore(file, engine.log()).getInt("a", 0);
+    });
+    engine.frame();
+    EXPECT_EQ(seenMidFrame, 0) << "written before the frame ended";
+    PreferencesStore after(file, engine.log());
+    EXPECT_EQ(after.getInt("a", 0), 1);
+    EXPECT_EQ(after.getInt("b", 0), 2);
 }
 
 TEST_F(EngineFixture, SceneSwitchEndsTheOldScenesWork) {
