@@ -190,6 +190,12 @@ void GlobalManager::mainMenu() {
 void GlobalManager::initLevel() {
     ++levelGeneration_;
     boardLeft_ = false;
+    // A new island that a collected reward stored is announced when its first level starts,
+    // as islandUp would have announced it, however the player got here (next, or leave and play).
+    if (islandStored_ && permData) {
+        islandStored_ = false;
+        permData->announceIslandMove();
+    }
     positionStored_ = false;
     levelFinished_ = false;
     stopRoutine(endLevelRoutine_);
@@ -341,6 +347,7 @@ bool GlobalManager::collectStep(int amount) {
     if (moves) PermData::addPosition(move, getLang(), to);
     if (!diamondManager->collectCurrentStep(amount, std::move(move))) return false;
     if (moves) {
+        islandStored_ = to.islandNo != permData->position().islandNo;
         permData->takePosition(to);
         positionStored_ = true;
     }

@@ -208,6 +208,7 @@ private:
     bool levelFinished_ = false;   // from the end of a level until the game moved on from it
     bool boardLeft_ = false;       // leaveBoard ran; until the next level starts
     bool positionStored_ = false;  // collectStep stored the next position; nextLevel starts it
+    bool islandStored_ = false;    // ... and that position is on the next island
     int levelGeneration_ = 0;
     RoutineHandle endLevelRoutine_;
     RoutineHandle waiterRoutine_;  // the 0.2 s wait before the boxes drop

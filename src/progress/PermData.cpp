@@ -159,6 +159,10 @@ void PermData::islandUp(std::string_view language) {
     currentLevelIndex = 0;
     currentLevelNo = 1;
     saveData(language);
+    announceIslandMove();
+}
+
+void PermData::announceIslandMove() {
     GlobalManager* g = GlobalManager::instance();
     if (g && g->islandManager) g->islandManager->setMainTexts();
     if (g && g->themeManager && !g->isTest) g->themeManager->checkForThemeActivation();

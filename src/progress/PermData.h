@@ -82,6 +82,10 @@ public:
     void levelUp(std::string_view language);
     void levelDown(std::string_view language);
     void islandUp(std::string_view language);
+    /// What a move to a new island brings besides the position: the menu's island texts and a
+    /// theme freed on its checkpoint island (not in test mode). islandUp() calls it; so does the
+    /// start of an island that a collected reward already stored.
+    void announceIslandMove();
     void islandDown(std::string_view language);
     void setGameFinished(std::string_view lang);
     void increaseAndSaveSessionStarted(int amount);

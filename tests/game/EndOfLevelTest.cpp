@@ -4,6 +4,7 @@
 #include "platform/SceneManager.h"
 #include "progress/DiamondManager.h"
 #include "progress/IslandManager.h"
+#include "progress/ThemeManager.h"
 #include "support/GameFixture.h"
 #include "ui/GameButtonManager.h"
 
@@ -176,6 +177,22 @@ TEST_F(EndOfLevel, AnIslandStepShowsTheNextIslandAndPays) {
     seconds(4);
     EXPECT_EQ(perm().diamonds, before + 50);
     EXPECT_EQ(where(), std::make_pair(25, 1));
+}
+
+TEST_F(EndOfLevel, AnIslandReachedThroughItsRewardFreesItsThemeWithTheAlert) {
+    GlobalManager& g = at(1, 30);
+    // Only theme 3, whose checkpoint is island 2, can be freed.
+    for (ThemeModel& t : g.themeManager->themes) {
+        if (t.id != 3 && t.id != 1) t.checkpointIsland = 99;
+    }
+    ASSERT_EQ(g.nextStepKind(), "island");
+    finishLevel(g);
+    seconds(1.1);
+    g.gameButtonManager->toplaIsland();
+    seconds(4);
+    ASSERT_EQ(where(), std::make_pair(2, 1));
+    ASSERT_NE(g.gameAlertPanel.get(), nullptr);
+    EXPECT_TRUE(g.gameAlertPanel.get()->activeSelf()) << "the new-theme alert of island 2";
 }
 
 TEST_F(EndOfLevel, TheLastIslandHasNoPanelsAndItsLastLevelFinishesTheGame) {
