@@ -7,21 +7,12 @@
 
 #include "common/LevelChecker.h"
 #include "levels/LevelFileCodec.h"
+#include "support/SmallGrids.h"
 
 namespace lettrail {
 namespace {
 
-// S U N      Every order the board allows finishes it: SUN ARC TOP and ARC TOP SUN.
-// A T P
-// R C O
-TheGrid sunGrid() {
-    TheGrid grid;
-    grid.theGrid = {{"S", "U", "N"}, {"A", "T", "P"}, {"R", "C", "O"}};
-    grid.lettrails = {{"SUN", "SUN", {"00", "01", "02"}, ""},
-                      {"ARC", "ARC", {"10", "20", "21"}, ""},
-                      {"TOP", "TOP", {"11", "22", "12"}, ""}};
-    return grid;
-}
+using test::sunGrid;
 
 LevelData levelOf(const TheGrid& grid, std::int32_t id) {
     LevelData level;

@@ -6,31 +6,13 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "support/SmallGrids.h"
 
 namespace lettrail {
 namespace {
 
-// S U N      The order that used to be the only one: TOP traced first sinks C under R's row
-// R C P      and N under U's, so neither ARC nor SUN can be traced again.
-// A T O
-TheGrid trapGrid() {
-    TheGrid grid;
-    grid.theGrid = {{"S", "U", "N"}, {"R", "C", "P"}, {"A", "T", "O"}};
-    grid.lettrails = {{"SUN", "SUN", {"00", "01", "02"}, ""},
-                      {"ARC", "ARC", {"20", "10", "11"}, ""},
-                      {"TOP", "TOP", {"21", "22", "12"}, ""}};
-    return grid;
-}
-
-// The first Turkish level as it once shipped: GÜBRE found before ÇAPA turns ÇAPA's path
-// diagonal.
-TheGrid capaGrid() {
-    TheGrid grid;
-    grid.theGrid = {{"A", "P", "A"}, {"R", "B", "Ç"}, {"E", "Ü", "G"}};
-    grid.lettrails = {{"ÇAPA", "ÇAPA", {"12", "02", "01", "00"}, ""},
-                      {"GÜBRE", "GÜBRE", {"22", "21", "11", "10", "20"}, ""}};
-    return grid;
-}
+using test::capaGrid;
+using test::trapGrid;
 
 // S U N      No dead end, though TOP waits for ARC and SUN must not follow ARC directly.
 // A T P
