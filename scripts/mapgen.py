@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the island map's part templates (assets/templates/islandarea/part, part2, final2).
+"""Writes the island map's part templates (assets/templates/islandarea/part, twoislands, final2).
 
 A developer aid: run it after changing the layout below and commit what it writes. The game
 reads only the JSON.
@@ -116,7 +116,7 @@ def final_part():
 def main():
     templates = {
         "part": part("part", banded_islands(3), swing_points(30, 3)),
-        "part2": part("part2", banded_islands(2), swing_points(20, 2)),
+        "twoislands": part("twoislands", banded_islands(2), swing_points(20, 2)),
         "final2": final_part(),
     }
     for name, tree in templates.items():

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "board/LevelManager.h"
 #include "game/GlobalManager.h"
 #include "i18n/LanguageTexts.h"
 #include "levels/BoardGeometry.h"
@@ -14,11 +15,6 @@
 #include "ui/GameButtonManager.h"
 
 namespace lettrail {
-
-namespace {
-// Slower than this (UI units a second) a box counts as resting.
-constexpr float kRestSpeed = 1.0f;
-}  // namespace
 
 void DeadEndWatch::start() {
     deadEndPanel = ref("deadEndPanel");
@@ -83,15 +79,11 @@ bool DeadEndWatch::traceable(const GameObject& board, const Lettrails& word) {
 bool DeadEndWatch::boardAtRest() const {
     GlobalManager* g = GlobalManager::instance();
     GameObject* board = g ? g->spawnArea.get() : nullptr;
-    if (!board) return false;
+    if (!board || !g->levelManager) return false;
     for (std::size_t i = 0; i < board->childCount(); ++i) {
         GameObject* b = board->child(i);
         if (!b->body() || b->isDestroyed()) continue;
-        if (b->localScale().x < 1) return false;  // still growing in
-        const Vec2 v = engine().physics().velocity(*b);
-        if (v.x > kRestSpeed || -v.x > kRestSpeed || v.y > kRestSpeed || -v.y > kRestSpeed) {
-            return false;
-        }
+        if (!g->levelManager->boxAtRest(*b)) return false;
     }
     return true;
 }

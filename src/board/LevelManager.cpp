@@ -1,5 +1,7 @@
 #include "board/LevelManager.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 #include "board/DustManager.h"
 #include "board/LetterControl.h"
@@ -11,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/NumberText.h"
+#include "platform/Physics.h"
 #include "platform/Routine.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/TemplateLibrary.h"
@@ -153,6 +156,12 @@ void LevelManager::applyProgress() {
     } else if (percent >= 0 && percent <= 100) {
         slider->slider()->value = percent / 100;
     }
+}
+
+bool LevelManager::boxAtRest(const GameObject& box) const {
+    if (box.localScale().x < 1) return false;
+    const Vec2 v = engine().physics().velocity(box);
+    return std::fabs(v.x) <= kRestSpeed && std::fabs(v.y) <= kRestSpeed;
 }
 
 void LevelManager::killRoutines() {

@@ -37,6 +37,12 @@ public:
     void killRoutines();
     void destroyArea();
 
+    /// A box slower than this (UI units a second) stands still.
+    static constexpr float kRestSpeed = 1.0f;
+    /// True when `box` has grown in and stands still: what a hint, the tutorial hand and the
+    /// dead-end watch wait for before they read the board.
+    bool boxAtRest(const GameObject& box) const;
+
 private:
     Routine spawner(ObjectHandle area, int colSize, int rowSize, std::string box);
     Routine spawnBox(ObjectHandle area, int colSize, int rowSize, std::string box, int rowindex);

@@ -70,13 +70,13 @@ bool TutorialManager::boardFilling() const {
 }
 
 TutorialManager::Readiness TutorialManager::readiness(const Lettrails& word) const {
-    bool settled = true;
+    GlobalManager* g = GlobalManager::instance();
+    LevelManager* boxes = g ? g->levelManager : nullptr;
+    bool settled = boxes != nullptr;
     for (const std::string& name : word.mapList) {
         GameObject* b = box(name);
         if (!b) return boardFilling() ? Readiness::NotYet : Readiness::Missing;
-        const Vec2 v = engine().physics().velocity(*b);
-        if (b->localScale().x < 1 || std::abs(v.x) > kRestSpeed || std::abs(v.y) > kRestSpeed)
-            settled = false;
+        if (boxes && !boxes->boxAtRest(*b)) settled = false;
     }
     return settled ? Readiness::Ready : Readiness::NotYet;
 }

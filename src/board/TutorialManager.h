@@ -65,8 +65,6 @@ public:
 
 private:
     enum class Readiness { Ready, NotYet, Missing };
-    /// Boxes slower than this (UI units a second) are at rest.
-    static constexpr float kRestSpeed = 1.0f;
 
     /// Whether a glide over `word` can start now, must wait, or never will.
     Readiness readiness(const Lettrails& word) const;

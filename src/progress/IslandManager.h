@@ -16,8 +16,9 @@
 //    of island k + 1), "chest" on n = 10k + 5 (k = 0..23). There is no "final" marker: the end
 //    of island 25 is decided by its levels, and a "final" the pin could reach would stop the
 //    game on an empty board.
-//  - Parts from the bottom, named "part1" .. "part10": templates part (islands 1-3), part2
-//    (4-5), part (6-8), part2, part, part2, part, part2 (19-20), part (21-23), final2 (24-25).
+//  - Parts from the bottom, named "part1" .. "part10": templates part (islands 1-3), twoislands
+//    (4-5), part (6-8), twoislands, part, twoislands, part, twoislands (19-20), part (21-23),
+//    final2 (24-25).
 //    A part's "points" hold its points in path order, bottom to top; the bottom part keeps only
 //    the upper ones its template has, so the trail begins at point 0 on the bottom part.
 //  - Backgrounds: part1 keeps its template's gradient and clouds, part10 its clouds; the others
@@ -67,16 +68,16 @@ public:
     void start() override;
 
     // --- fields, in declaration order -----------------------------------------------------------
-    std::string part = "islandarea/part";     ///< template of a three-island part
-    std::string part2 = "islandarea/part2";   ///< template of a two-island part
-    std::string final = "islandarea/final2";  ///< template of the top part
-    std::string pin = "islandarea/pin";       ///< template of the pin (setting "pin")
-    ObjectHandle container;                   ///< the column of parts inside the scroll view
-    std::string shader;                       ///< unused: the gradient is ImagePart's
-    ObjectHandle scrollRect;                  ///< the scroll view holding `container`
-    std::vector<IslandModel> islands;         ///< element k is island k + 1
-    ObjectHandle percentText;                 ///< main menu: share of the islands discovered
-    ObjectHandle islandNameText;              ///< main menu: the current island's name
+    std::string part = "islandarea/part";         ///< template of a three-island part
+    std::string part2 = "islandarea/twoislands";  ///< template of a two-island part
+    std::string final = "islandarea/final2";      ///< template of the top part
+    std::string pin = "islandarea/pin";           ///< template of the pin (setting "pin")
+    ObjectHandle container;                       ///< the column of parts inside the scroll view
+    std::string shader;                           ///< unused: the gradient is ImagePart's
+    ObjectHandle scrollRect;                      ///< the scroll view holding `container`
+    std::vector<IslandModel> islands;             ///< element k is island k + 1
+    ObjectHandle percentText;                     ///< main menu: share of the islands discovered
+    ObjectHandle islandNameText;                  ///< main menu: the current island's name
     int levelPerIsland = 30;
     int lastStep = 1;           ///< the step the player last saw on the map (key "lastStep")
     int lastIsland = 1;         ///< the island the player last saw on the map (key "lastIsland")

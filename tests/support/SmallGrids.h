@@ -1,7 +1,10 @@
 #pragma once
 // SmallGrids: the 3 x 3 boards the level-tool tests reason about, each with the orders it allows.
 
+#include <cstdint>
+
 #include "levels/LevelData.h"
+#include "levels/LevelFileCodec.h"
 
 namespace lettrail::test {
 
@@ -36,6 +39,19 @@ inline TheGrid capaGrid() {
     grid.lettrails = {{"ÇAPA", "ÇAPA", {"12", "02", "01", "00"}, ""},
                       {"GÜBRE", "GÜBRE", {"22", "21", "11", "10", "20"}, ""}};
     return grid;
+}
+
+/// A level record of `grid` with the counts it implies, in English.
+inline LevelData levelOf(const TheGrid& grid, std::int32_t id = 1001) {
+    LevelData level;
+    level.id = id;
+    level.kategori = "Test";
+    level.row = static_cast<std::int32_t>(grid.theGrid.size());
+    level.column = static_cast<std::int32_t>(grid.theGrid[0].size());
+    level.kelimeCount = static_cast<std::int32_t>(grid.lettrails.size());
+    level.levelarea = LevelFileCodec::gridJson(grid);
+    level.language = "EN";
+    return level;
 }
 
 }  // namespace lettrail::test

@@ -12,19 +12,8 @@
 namespace lettrail {
 namespace {
 
+using test::levelOf;
 using test::sunGrid;
-
-LevelData levelOf(const TheGrid& grid, std::int32_t id) {
-    LevelData level;
-    level.id = id;
-    level.kategori = "Test";
-    level.row = static_cast<std::int32_t>(grid.theGrid.size());
-    level.column = static_cast<std::int32_t>(grid.theGrid[0].size());
-    level.kelimeCount = static_cast<std::int32_t>(grid.lettrails.size());
-    level.levelarea = LevelFileCodec::gridJson(grid);
-    level.language = "EN";
-    return level;
-}
 
 // The game itself plays the orders the model finishes; played alone and from a catalog alike.
 TEST(EngineReplay, PlaysWhatTheModelFinishes) {

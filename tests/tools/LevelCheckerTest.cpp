@@ -18,20 +18,9 @@ namespace lettrail {
 namespace {
 
 using test::capaGrid;
+using test::levelOf;
 using test::sunGrid;
 using test::trapGrid;
-
-LevelData levelOf(const TheGrid& grid, std::int32_t id = 1001) {
-    LevelData level;
-    level.id = id;
-    level.kategori = "Test";
-    level.row = static_cast<std::int32_t>(grid.theGrid.size());
-    level.column = static_cast<std::int32_t>(grid.theGrid[0].size());
-    level.kelimeCount = static_cast<std::int32_t>(grid.lettrails.size());
-    level.levelarea = LevelFileCodec::gridJson(grid);
-    level.language = "EN";
-    return level;
-}
 
 // sunGrid() changed by `change`; the levelarea is written after it, the other fields before.
 LevelData corrupted(const std::function<void(TheGrid&, LevelData&)>& change) {
