@@ -108,9 +108,6 @@ struct BodyPart {
     Vec2 colliderSize{100, 100};  ///< UI units, before the object's world scale
     bool freezeRotation = true;
     float gravityScale = 1;
-    /// Continuous collision against other moving bodies too, so a fast box stops on the one
-    /// below it instead of sinking into it in one step and being pushed out sideways.
-    bool bullet = false;
     /// Velocity the body starts with, UI units of its frame per second (a box is launched down
     /// from its spawn point so it clears the point before the next box of its column appears).
     Vec2 initialVelocity{0, 0};

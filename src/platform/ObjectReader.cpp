@@ -238,7 +238,7 @@ ButtonPart readButton(const json& j, const std::string& path) {
 BodyPart readBody(const json& j, const std::string& path) {
     requireObject(j, path);
     allowOnly(j, path,
-              {"type", "collider", "freezeRotation", "gravityScale", "bullet", "initialVelocity",
+              {"type", "collider", "freezeRotation", "gravityScale", "initialVelocity",
                "colliderFollowsScale"});
     BodyPart b;
     member(j, "type", path, [&](const json& v, const std::string& p) {
@@ -262,8 +262,6 @@ BodyPart readBody(const json& j, const std::string& path) {
            [&](const json& v, const std::string& p) { b.colliderFollowsScale = boolean(v, p); });
     member(j, "initialVelocity", path,
            [&](const json& v, const std::string& p) { b.initialVelocity = pair(v, p); });
-    member(j, "bullet", path,
-           [&](const json& v, const std::string& p) { b.bullet = boolean(v, p); });
     return b;
 }
 

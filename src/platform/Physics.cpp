@@ -130,7 +130,6 @@ void Physics::discover(GameObject& root) {
         def.position = toWorld(framePositionOf(*o));
         def.fixedRotation = part->freezeRotation;
         def.gravityScale = part->gravityScale;
-        def.bullet = part->bullet;
         def.linearVelocity = toWorld(part->initialVelocity);
         def.userData.pointer = reinterpret_cast<uintptr_t>(body.get());
         body->body = world_->CreateBody(&def);
@@ -142,12 +141,11 @@ void Physics::discover(GameObject& root) {
 
 void Physics::rebuildFixture(Body& body, GameObject& object) {
     const BodyPart* part = object.body();
-    Vec2 scale = frameScaleOf(object);
-    if (!part->colliderFollowsScale) {
-        scale = object.parent() ? frameScaleOf(*object.parent()) : Vec2{1, 1};
-        // The parent may be the space itself, whose own scale is the frame's unit.
-        if (object.parent() && object.parent()->isPhysicsSpace()) scale = {1, 1};
-    }
+    // A collider that does not follow its object's own scale takes only what the parents give.
+    const GameObject* parent = object.parent();
+    const Vec2 scale = part->colliderFollowsScale            ? frameScaleOf(object)
+                       : !parent || parent->isPhysicsSpace() ? Vec2{1, 1}
+                                                             : frameScaleOf(*parent);
     Vec2 size{std::fabs(part->colliderSize.x * scale.x) * k,
               std::fabs(part->colliderSize.y * scale.y) * k};
     if (!differs(size, body.fixtureSize, 1e-6f) && (body.fixture || size.x <= 0 || size.y <= 0)) {
