@@ -112,6 +112,8 @@ bool DeadEndWatch::check() {
         if (traceable(*board, word)) return false;
     }
     log("Dead end: no word left can be traced");
+    // The hand would go on showing a word that can no longer be traced, over the offer.
+    g->killTutorial();
     setShown(deadEndPanel, true);
     return true;
 }

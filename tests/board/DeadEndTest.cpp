@@ -59,6 +59,8 @@ TEST_F(DeadEnd, AWordFoundInTheWrongOrderOffersARestartThatPlaysTheLevelAgain) {
     seconds(1.5);
     EXPECT_TRUE(offered());
     EXPECT_TRUE(engine->log().contains("Dead end: no word left can be traced"));
+    GameObject* hand = engine->scenes().activeScene()->find("Canvas/gameArea/hand");
+    EXPECT_TRUE(!hand || !hand->activeInHierarchy()) << "no tutorial hand over the offer";
     EXPECT_EQ(text("Canvas/gameArea/deadEndPanel/deadEndText"),
               "The words left can no longer be traced on this board.");
 
