@@ -253,8 +253,10 @@ TEST_F(NetworkManagerTest, TuningValuesAboveOneAreTakenAndTheActionCodesChooseTh
 }
 
 TEST_F(NetworkManagerTest, TheVersionComesFromTheAnswerThatAskedForTheDownload) {
-    // The first basics answer is good and starts the download; a second, sent in the same frame,
-    // fails before the download ends and clears remoteData.
+    // The first basics answer (the scene start's) is good and starts the download; a second,
+    // sent while the download is under way, fails and clears remoteData. The second is sent only
+    // once the first has been answered: two requests in flight together reach the server in
+    // either order.
     std::atomic<int> basics{0};
     FaultServer server([&](const httplib::Request& req, httplib::Response& res) {
         if (req.path.rfind("/lttr/", 0) == 0) {
@@ -267,6 +269,8 @@ TEST_F(NetworkManagerTest, TheVersionComesFromTheAnswerThatAskedForTheDownload) 
     });
     bootAt(server.url());
     play("Main");
+    frames(1);
+    ASSERT_EQ(basics.load(), 1);
     net().startProcess(NetworkManager::ACTION_ONLY_SET_DATA);
     frames(1);
     EXPECT_FALSE(net().remoteData) << "the second answer failed";
