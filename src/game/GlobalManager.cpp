@@ -13,6 +13,7 @@
 #include "i18n/LanguageManager.h"
 #include "i18n/Languages.h"
 #include "levels/LevelFileCodec.h"
+#include "net/GameDataNetwork.h"
 #include "net/NetworkManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -27,6 +28,7 @@
 #include "progress/ThemeManager.h"
 #include "ui/AnimationManager.h"
 #include "ui/GameButtonManager.h"
+#include "ui/SaveLoadManager.h"
 #include "ui/SoundManager.h"
 
 namespace lettrail {
@@ -106,6 +108,7 @@ void GlobalManager::resolveReferences() {
     ipucuManager = self.behaviour<IpucuManager>();
     tutorialManager = self.behaviour<TutorialManager>();
     themeManager = self.behaviour<ThemeManager>();
+    saveLoadManager = self.behaviour<SaveLoadManager>();
     effectsArea = refOf("AnimationManager", "spawnArea");
 
     soundStateText = ref("soundStateText");
@@ -337,6 +340,8 @@ void GlobalManager::advancePosition() {
     } else if (permData->currentIslandNo < levelBase->getIslandCount()) {
         permData->islandUp(lang);
     }
+    // The level was finished even though the player left before the next one started.
+    updateAccount();
 }
 
 bool GlobalManager::collectStep(int amount) {
@@ -640,7 +645,15 @@ void GlobalManager::nextLevel() {
             initLevel();
         }
     }
-    // The progress upload and the interstitial check follow here once the scene has them.
+    updateAccount();
+    // The interstitial check follows here once the scene has it.
+}
+
+void GlobalManager::updateAccount() {
+    GameObject* holder = networkControls.get();
+    if (!holder || !permData) return;
+    if (GameDataNetwork* account = holder->behaviour<GameDataNetwork>())
+        account->updateServer(permData->email, permData->password);
 }
 
 void GlobalManager::nextIsland() {

@@ -21,6 +21,7 @@
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
 #include "progress/ThemeManager.h"
+#include "ui/SaveLoadManager.h"
 #include "ui/SoundManager.h"
 
 namespace lettrail {
@@ -375,6 +376,10 @@ void GameButtonManager::quitAction() {
         open(settings) || open(language)) {
         setShown(giftPopup, false);
         setShown(savePanel, false);
+        // Closed as its own close button does: a cover or message left behind would block the
+        // area the next time it opens.
+        GlobalManager* g = GlobalManager::instance();
+        if (g && g->saveLoadManager && open(saveLoadPanel)) g->saveLoadManager->closeSavePanel();
         setShown(saveLoadPanel, false);
         setShown(settings, false);
         setShown(language, false);
