@@ -375,11 +375,11 @@ void GameButtonManager::quitAction() {
     if (open(giftPopup) || open(islandMapArea) || open(savePanel) || open(saveLoadPanel) ||
         open(settings) || open(language)) {
         setShown(giftPopup, false);
-        setShown(savePanel, false);
         // Closed as its own close button does: a cover or message left behind would block the
         // area the next time it opens.
         GlobalManager* g = GlobalManager::instance();
         if (g && g->saveLoadManager && open(saveLoadPanel)) g->saveLoadManager->closeSavePanel();
+        setShown(savePanel, false);
         setShown(saveLoadPanel, false);
         setShown(settings, false);
         setShown(language, false);

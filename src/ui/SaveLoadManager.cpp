@@ -159,6 +159,9 @@ void SaveLoadManager::alert(const char* areaName, const std::string& text, bool 
 
 void SaveLoadManager::cover(const char* areaName, bool shown) {
     if (GameObject* o = part(areaName, "disabled")) o->setActive(shown);
+    // The cover takes a touch; a click delivered to the button itself is refused as well.
+    if (GameObject* b = part(areaName, "kaydet"); b && b->button())
+        b->button()->interactable = !shown;
 }
 
 void SaveLoadManager::saveGameAction() {
