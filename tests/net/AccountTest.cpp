@@ -223,7 +223,16 @@ TEST_F(AccountTest, RegisterSavesEveryLanguageAndALoginElsewhereRestoresThemAll)
     phone(data, server.url());
     playedEverywhere();
     phone(data, server.url());  // the stored progress read at start
-    registerAs("ayse@example.com");
+    click("Canvas/mainMenu/bottomBar/saveButton");
+    click(std::string(kPanel) + "enterance/enteranceKaydetButton");
+    type(std::string(kPanel) + "kaydetarea/InputField", "ayse@example.com");
+    click(std::string(kPanel) + "kaydetarea/kaydet");
+    // Sent: green while it runs, the button covered, the field emptied.
+    EXPECT_EQ(alert("kaydetarea"), LanguageManager::getKaydediliyor());
+    EXPECT_EQ(alertColor("kaydetarea"), (Color{0, 1, 0, 1}));
+    EXPECT_TRUE(covered("kaydetarea"));
+    EXPECT_EQ(find(std::string(kPanel) + "kaydetarea/InputField")->inputField()->text, "");
+    frames(3);
 
     // The record carries all four languages in wire order: s3data German, s4data Spanish.
     const json sent = server.lastBody("/orvuser/player/newplayer");
