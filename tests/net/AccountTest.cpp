@@ -135,7 +135,7 @@ protected:
     void phone(test::TempDir& dir, const std::string& url, const std::string& scene = "Main") {
         engine.reset();
         ServerSettings servers;
-        servers.setAll(url);
+        if (!url.empty()) servers.setAll(url);
         engine = std::make_unique<Engine>(EngineConfig{.overrideAssets = assets.path(),
                                                        .dataDir = dir.path(),
                                                        .servers = servers,
@@ -411,7 +411,12 @@ TEST_F(AccountTest, AMalformedProgressStringKeepsThatLanguageWhileTheOthersApply
         json player = goodPlayer();
         player["s3data"] = s3;
         player["s1data"] = "12abc@0@9@null";
-        res.set_content(loginAnswer(player).dump(), "application/json");
+        // The record's token first, the top-level one where the record has none.
+        player.erase("refreshToken");
+        json answer = loginAnswer(player);
+        answer["accessToken"] = "top-at";
+        answer["refreshToken"] = "top-rt";
+        res.set_content(answer.dump(), "application/json");
     });
     for (const char* german : {"", "7", "7@2", "@@"}) {
         SCOPED_TRACE(german);
@@ -435,6 +440,8 @@ TEST_F(AccountTest, AMalformedProgressStringKeepsThatLanguageWhileTheOthersApply
         EXPECT_EQ(p.getInt("currentLevelNoES"), 6);
         EXPECT_FALSE(p.hasKey("claimedGiftKey")) << "null is no key";
         EXPECT_EQ(p.getInt("diamonds"), 900);
+        EXPECT_EQ(engine->credentials().get("accessToken"), "at-9Kd2");
+        EXPECT_EQ(engine->credentials().get("refreshToken"), "top-rt");
     }
 }
 
@@ -525,6 +532,17 @@ TEST_F(AccountTest, SecretsNeverReachTheLogOrThePlainStore) {
     for (const std::string& line : engine->log().lines()) {
         for (const std::string& secret : secrets)
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+}
+
+TEST_F(AccountTest, AnEmptyOrNullClaimedGiftKeyReadsBackAsNone) {
+    for (const char* stored : {"", "null"}) {
+        SCOPED_TRACE(stored);
+        phone(data, "");
+        engine->prefs().setString("claimedGiftKey", stored);
+        phone(data, "");
+        EXPECT_FALSE(perm().claimedGiftKey.has_value());
+        EXPECT_EQ(perm().getLevelData("DE"), "1@1@0@null");
     }
 }
 
