@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <sodium.h>
 #include <nlohmann/json.hpp>
 
 namespace lettrail::server {
@@ -66,7 +67,8 @@ std::optional<ServerConfig> ServerConfig::load(const std::string& path, std::str
     try {
         if (j.contains("reportCode")) c.reportCode = j.at("reportCode").get<std::string>();
         if (j.contains("reportsPerHour")) c.reportsPerHour = j.at("reportsPerHour").get<int>();
-        for (const char* block : {"clock", "tuning"}) {
+        for (const char* block :
+             {"clock", "tuning", "passwordCost", "tokenSeconds", "loginLimit", "remoteConfig"}) {
             if (j.contains(block) && !j.at(block).is_object()) {
                 error = path + ": \"" + block + "\" must be an object";
                 return std::nullopt;
@@ -81,6 +83,52 @@ std::optional<ServerConfig> ServerConfig::load(const std::string& path, std::str
         if (j.contains("tuning")) {
             for (const auto& [key, value] : j.at("tuning").items())
                 c.tuning[key] = value.get<int>();
+        }
+        if (j.contains("passwordCost")) {
+            const auto& cost = j.at("passwordCost");
+            if (cost.contains("opsLimit"))
+                c.passwordOpsLimit = cost.at("opsLimit").get<unsigned long long>();
+            if (cost.contains("memLimitKiB"))
+                c.passwordMemLimitKiB = cost.at("memLimitKiB").get<unsigned long long>();
+            if (c.passwordOpsLimit < crypto_pwhash_OPSLIMIT_MIN ||
+                c.passwordOpsLimit > crypto_pwhash_OPSLIMIT_MAX ||
+                c.passwordMemLimitKiB < crypto_pwhash_MEMLIMIT_MIN / 1024 ||
+                c.passwordMemLimitKiB > 4ULL * 1024 * 1024) {
+                error = path + ": passwordCost needs opsLimit from 1 and memLimitKiB from 8 to " +
+                        "4194304";
+                return std::nullopt;
+            }
+        }
+        auto seconds = [&](const nlohmann::json& block, const char* key, long long& out) {
+            if (!block.contains(key)) return true;
+            out = block.at(key).get<long long>();
+            return out >= 1;
+        };
+        if (j.contains("tokenSeconds")) {
+            const auto& t = j.at("tokenSeconds");
+            if (!seconds(t, "access", c.accessTokenSeconds) ||
+                !seconds(t, "refresh", c.refreshTokenSeconds)) {
+                error = path + ": tokenSeconds must be 1 or more";
+                return std::nullopt;
+            }
+        }
+        if (j.contains("loginLimit")) {
+            const auto& l = j.at("loginLimit");
+            if (!seconds(l, "perAddress", c.loginFailuresPerAddress) ||
+                !seconds(l, "perClient", c.loginFailuresPerClient) ||
+                !seconds(l, "windowSeconds", c.loginWindowSeconds)) {
+                error = path + ": loginLimit values must be 1 or more";
+                return std::nullopt;
+            }
+        }
+        if (j.contains("remoteConfig")) {
+            for (const auto& [key, value] : j.at("remoteConfig").items()) {
+                if (value.is_structured() || value.is_null()) {
+                    error = path + ": remoteConfig \"" + key + "\" must be a number, text or bool";
+                    return std::nullopt;
+                }
+            }
+            c.remoteConfig = j.at("remoteConfig").dump();
         }
     } catch (const nlohmann::json::exception& e) {
         error = path + ": " + e.what();

@@ -8,11 +8,18 @@
 //     "reportsPerHour": 30,                 reports one client may send in an hour
 //     "clock": { "fixed": "05.03.2021 23:00", "offsetMinutes": 0 },
 //     "tuning": { "adFreqInSec": 180, "startAdLevel": 3, "diamondAdAmount": 30,
-//                 "diamondIpucuCost": 20, "diamondGameGiftVal": 50 }
+//                 "diamondIpucuCost": 20, "diamondGameGiftVal": 50 },
+//     "passwordCost": { "opsLimit": 2, "memLimitKiB": 65536 },   Argon2id cost of new hashes
+//     "tokenSeconds": { "access": 3600, "refresh": 2592000 },    lifetime of issued tokens
+//     "loginLimit": { "perAddress": 10, "perClient": 50, "windowSeconds": 900 },
+//     "remoteConfig": { "interstitial_level": 15 }               served as it is by GET /config
 //   }
 //
 // Every member is optional. Without "fixed" the clock is the machine's local time; the offset
 // moves either. A tuning value left out is sent as 0, which the game ignores (it keeps its own).
+// The password cost applies to hashes made from then on; a stored hash keeps the cost it was made
+// with until its owner's next login rehashes it. Its minimum (opsLimit 1, memLimitKiB 8) is for
+// tests only: it makes a stolen hash cheap to attack.
 
 #include <map>
 #include <optional>
@@ -28,6 +35,17 @@ struct ServerConfig {
     std::optional<std::string> fixedClock;  ///< "dd.MM.yyyy HH:mm"
     long long offsetMinutes = 0;
     std::map<std::string, int> tuning;
+    unsigned long long passwordOpsLimit = 2;
+    unsigned long long passwordMemLimitKiB = 65536;
+    long long accessTokenSeconds = 3600;
+    long long refreshTokenSeconds = 30LL * 24 * 3600;
+    /// Failed logins (and updates with a wrong password) allowed per address and per client
+    /// address within windowSeconds of the first; the attempt after them is refused unchecked.
+    long long loginFailuresPerAddress = 10;
+    long long loginFailuresPerClient = 50;
+    long long loginWindowSeconds = 900;
+    /// The "remoteConfig" object as JSON text; "{}" when the file has none.
+    std::string remoteConfig = "{}";
 
     /// The file at `path`; the defaults when it does not exist. A file that exists but cannot be
     /// read as above gives nullopt and `error` says why (the server then answers 500).
