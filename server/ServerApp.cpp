@@ -143,13 +143,13 @@ void ServerApp::install(httplib::Server& server, ServerPaths paths,
             path, [p, log, action = action](const httplib::Request& req, httplib::Response& res) {
                 std::string error;
                 auto config = ServerConfig::load(p->config, error);
-                if (!config) {
+                std::optional<long long> now = config ? config->unixTime(error) : std::nullopt;
+                if (!now) {
                     log("config: " + error);
                     return text(res, 500, "server misconfigured");
                 }
-                AccountAnswer a =
-                    AccountApi::handle(action, req.body, p->database, *config, req.remote_addr,
-                                       static_cast<std::int64_t>(std::time(nullptr)), log);
+                AccountAnswer a = AccountApi::handle(action, req.body, p->database, *config,
+                                                     req.remote_addr, *now, log);
                 res.status = a.status;
                 res.set_content(a.body, "application/json; charset=utf-8");
             });

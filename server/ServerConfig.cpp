@@ -137,11 +137,30 @@ std::optional<ServerConfig> ServerConfig::load(const std::string& path, std::str
     return c;
 }
 
+namespace {
+
+// Bounded so that the arithmetic below cannot overflow whatever the file says.
+long long boundedOffset(long long offsetMinutes) {
+    return offsetMinutes < -5'000'000  ? -5'000'000
+           : offsetMinutes > 5'000'000 ? 5'000'000
+                                       : offsetMinutes;
+}
+
+}  // namespace
+
+std::optional<long long> ServerConfig::unixTime(std::string& error) const {
+    const long long offset = boundedOffset(offsetMinutes) * 60;
+    if (!fixedClock) return static_cast<long long>(std::time(nullptr)) + offset;
+    std::tm tm{};
+    if (!parseClock(*fixedClock, tm)) {
+        error = "clock.fixed must be \"dd.MM.yyyy HH:mm\", not \"" + *fixedClock + "\"";
+        return std::nullopt;
+    }
+    return static_cast<long long>(timegm(&tm)) + offset;
+}
+
 std::optional<std::string> ServerConfig::systemTime(std::string& error) const {
-    // Bounded so that the arithmetic below cannot overflow whatever the file says.
-    const long long offset = offsetMinutes < -5'000'000  ? -5'000'000
-                             : offsetMinutes > 5'000'000 ? 5'000'000
-                                                         : offsetMinutes;
+    const long long offset = boundedOffset(offsetMinutes);
     std::tm tm{};
     if (fixedClock) {
         if (!parseClock(*fixedClock, tm)) {

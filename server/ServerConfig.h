@@ -54,6 +54,9 @@ struct ServerConfig {
     /// The server's local time as "dd.MM.yyyy HH:mm", after the fixed clock and the offset;
     /// nullopt (with `error`) when "fixed" is not in that form.
     std::optional<std::string> systemTime(std::string& error) const;
+    /// The same clock in Unix seconds (the fixed clock read as UTC), for token lifetimes and the
+    /// login limit's window; nullopt (with `error`) as for systemTime().
+    std::optional<long long> unixTime(std::string& error) const;
 };
 
 }  // namespace lettrail::server
