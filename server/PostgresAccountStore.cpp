@@ -100,6 +100,8 @@ std::unique_ptr<PostgresAccountStore> PostgresAccountStore::open(const std::stri
         error = "cannot connect to PostgreSQL: " + message(conn.get());
         return nullptr;
     }
+    // Terse errors carry no DETAIL, which could quote a stored value into the server's log.
+    PQsetErrorVerbosity(conn.get(), PQERRORS_TERSE);
     if (PQsetClientEncoding(conn.get(), "UTF8") != 0) {
         error = "PostgreSQL: " + message(conn.get());
         return nullptr;

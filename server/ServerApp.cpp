@@ -148,8 +148,10 @@ void ServerApp::install(httplib::Server& server, ServerPaths paths,
                     log("config: " + error);
                     return text(res, 500, "server misconfigured");
                 }
-                AccountAnswer a = AccountApi::handle(action, req.body, p->database, *config,
-                                                     req.remote_addr, *now, log);
+                AccountAnswer a = AccountApi::handle(
+                    action, req.body, p->database, *config,
+                    config->clientOf(req.remote_addr, req.get_header_value("X-Forwarded-For")),
+                    *now, log);
                 res.status = a.status;
                 res.set_content(a.body, "application/json; charset=utf-8");
             });

@@ -121,6 +121,9 @@ std::optional<ServerConfig> ServerConfig::load(const std::string& path, std::str
                 return std::nullopt;
             }
         }
+        if (j.contains("trustedProxies")) {
+            c.trustedProxies = j.at("trustedProxies").get<std::vector<std::string>>();
+        }
         if (j.contains("remoteConfig")) {
             for (const auto& [key, value] : j.at("remoteConfig").items()) {
                 if (value.is_structured() || value.is_null()) {
@@ -157,6 +160,21 @@ std::optional<long long> ServerConfig::unixTime(std::string& error) const {
         return std::nullopt;
     }
     return static_cast<long long>(timegm(&tm)) + offset;
+}
+
+std::string ServerConfig::clientOf(const std::string& peer, const std::string& forwarded) const {
+    bool trusted = false;
+    for (const std::string& proxy : trustedProxies)
+        trusted = trusted || proxy == peer;
+    if (!trusted) return peer;
+    const std::size_t comma = forwarded.rfind(',');
+    std::string last = comma == std::string::npos ? forwarded : forwarded.substr(comma + 1);
+    while (!last.empty() && last.front() == ' ')
+        last.erase(0, 1);
+    while (!last.empty() && last.back() == ' ')
+        last.pop_back();
+    // An address is short; anything else is not one the proxy wrote.
+    return last.empty() || last.size() > 64 ? peer : last;
 }
 
 std::optional<std::string> ServerConfig::systemTime(std::string& error) const {

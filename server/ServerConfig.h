@@ -12,6 +12,7 @@
 //     "passwordCost": { "opsLimit": 2, "memLimitKiB": 65536 },   Argon2id cost of new hashes
 //     "tokenSeconds": { "access": 3600, "refresh": 2592000 },    lifetime of issued tokens
 //     "loginLimit": { "perAddress": 10, "perClient": 50, "windowSeconds": 900 },
+//     "trustedProxies": [ "127.0.0.1" ],   whose X-Forwarded-For names the client (last entry)
 //     "remoteConfig": { "interstitial_level": 15 }               served as it is by GET /config
 //   }
 //
@@ -24,6 +25,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lettrail::server {
 
@@ -44,6 +46,10 @@ struct ServerConfig {
     long long loginFailuresPerAddress = 10;
     long long loginFailuresPerClient = 50;
     long long loginWindowSeconds = 900;
+    /// Addresses of the reverse proxies in front of the server. A request from one of them is
+    /// counted for the client that the last entry of its X-Forwarded-For names; from anywhere
+    /// else the header is ignored, so a client cannot dodge its limit by writing one.
+    std::vector<std::string> trustedProxies;
     /// The "remoteConfig" object as JSON text; "{}" when the file has none.
     std::string remoteConfig = "{}";
 
@@ -57,6 +63,8 @@ struct ServerConfig {
     /// The same clock in Unix seconds (the fixed clock read as UTC), for token lifetimes and the
     /// login limit's window; nullopt (with `error`) as for systemTime().
     std::optional<long long> unixTime(std::string& error) const;
+    /// The client a request from `peer` with the X-Forwarded-For text `forwarded` stands for.
+    std::string clientOf(const std::string& peer, const std::string& forwarded) const;
 };
 
 }  // namespace lettrail::server

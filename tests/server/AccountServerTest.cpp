@@ -12,6 +12,7 @@
 #include <set>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
 #include "AccountSecrets.h"
@@ -71,9 +72,10 @@ struct Answer {
     int code() const { return body.value("resultCode", -1); }
 };
 
-Answer post(const ServerProcess& server, const std::string& path, const std::string& body) {
+Answer post(const ServerProcess& server, const std::string& path, const std::string& body,
+            const httplib::Headers& headers = {}) {
     httplib::Client client("127.0.0.1", server.port());
-    auto res = client.Post(path, body, "application/json");
+    auto res = client.Post(path, headers, body, "application/json");
     if (!res) return {};
     return {res->status, json::parse(res->body, nullptr, false)};
 }
@@ -146,6 +148,30 @@ protected:
         for (const char* table : {"accounts", "tokens", "login_attempts"})
             all += pg.query(pgName_, std::string("SELECT t::text FROM ") + table + " t");
         return all;
+    }
+
+    // The stored tokens as "kind expires_at hash" lines, sorted.
+    std::set<std::string> tokenRows() {
+        const char* sql = "SELECT kind || ' ' || expires_at || ' ' || hash FROM tokens";
+        std::set<std::string> rows;
+        if (GetParam() == Backend::Postgres) {
+            const std::string text = PostgresCluster::shared().query(pgName_, sql);
+            for (std::size_t from = 0, to; (to = text.find('\n', from)) != std::string::npos;
+                 from = to + 1) {
+                rows.insert(text.substr(from, to - from));
+            }
+            return rows;
+        }
+        sqlite3* db = nullptr;
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_open_v2(database_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(s) == SQLITE_ROW)
+                rows.insert(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        }
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return rows;
     }
 
     test::TempDir sqliteDir_;
@@ -384,6 +410,49 @@ TEST_P(AccountServer, KeepsNoSecretInItsLogOrItsDatabase) {
     EXPECT_FALSE(other.empty());
 }
 
+TEST_P(AccountServer, TokensExpireAndALoginDropsTheExpiredOnes) {
+    auto server = start({{"tokenSeconds", {{"access", 60}, {"refresh", 3600}}}});
+    ASSERT_GT(server->port(), 0) << server->log();
+    Answer reg = post(*server, kNew, player("jon@example.com"));
+    ASSERT_EQ(reg.code(), 200) << reg.body;
+    const long long noon = 1614945600;  // 05.03.2021 12:00 UTC, the fixed clock
+    auto row = [](const char* kind, long long expires, const json& token) {
+        return std::string(kind) + " " + std::to_string(expires) + " " +
+               server::AccountSecrets::tokenHash(token.get<std::string>());
+    };
+    const std::string access = row("access", noon + 60, reg.body["accessToken"]),
+                      refresh = row("refresh", noon + 3600, reg.body["refreshToken"]);
+    EXPECT_EQ(tokenRows(), (std::set<std::string>{access, refresh}));
+
+    // Half an hour later the access token has expired and goes; the refresh token stays.
+    server->setConfig(config({{"tokenSeconds", {{"access", 60}, {"refresh", 3600}}},
+                              {"clock", {{"fixed", "05.03.2021 12:30"}}}}));
+    Answer login =
+        post(*server, kLogin, player("jon@example.com", reg.body["orvPlayer"]["password"]));
+    ASSERT_EQ(login.code(), 400) << login.body;
+    EXPECT_EQ(tokenRows(), (std::set<std::string>{
+                               refresh, row("access", noon + 1800 + 60, login.body["accessToken"]),
+                               row("refresh", noon + 1800 + 3600, login.body["refreshToken"])}));
+}
+
+TEST_P(AccountServer, ALoginRehashesAPasswordMadeAtAnotherCost) {
+    auto server = start();
+    ASSERT_GT(server->port(), 0) << server->log();
+    const std::string password = registered(*server, "kim@example.com")["password"];
+    ASSERT_FALSE(password.empty());
+    std::string error;
+    auto store = server::AccountStore::open(database_, error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_NE(store->find("kim@example.com", error)->passwordHash.find("$m=8,t=1,"),
+              std::string::npos);
+
+    server->setConfig(config({{"passwordCost", {{"opsLimit", 2}, {"memLimitKiB", 16}}}}));
+    ASSERT_EQ(post(*server, kLogin, player("kim@example.com", password)).code(), 400);
+    const std::string hash = store->find("kim@example.com", error)->passwordHash;
+    EXPECT_NE(hash.find("$m=16,t=2,"), std::string::npos) << hash;
+    EXPECT_EQ(post(*server, kLogin, player("kim@example.com", password)).code(), 400);
+}
+
 TEST_P(AccountServer, TwoServersShareOneDatabase) {
     const json limits = {{"loginLimit", {{"perAddress", 2}, {"perClient", 50}}}};
     auto one = start(limits);
@@ -419,6 +488,31 @@ std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, AccountServer,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
+
+TEST(AccountServerClients, AreToldApartBehindATrustedProxyOnly) {
+    const json limits = {{"loginLimit", {{"perAddress", 50}, {"perClient", 2}}}};
+    auto attempt = [](const ServerProcess& server, const std::string& forwardedFor) {
+        return post(server, kLogin, player("nobody@example.com", "guess").dump(),
+                    {{"X-Forwarded-For", forwardedFor}})
+            .code();
+    };
+    // Behind the proxy on 127.0.0.1 each player has a limit of their own.
+    ServerProcess proxied(
+        config({{"trustedProxies", {"127.0.0.1"}}, {"loginLimit", limits["loginLimit"]}}));
+    ASSERT_GT(proxied.port(), 0) << proxied.log();
+    EXPECT_EQ(attempt(proxied, "10.0.0.1"), 500);
+    EXPECT_EQ(attempt(proxied, "192.0.2.7, 10.0.0.1"), 500);
+    EXPECT_EQ(attempt(proxied, "10.0.0.1"), 700);
+    EXPECT_EQ(attempt(proxied, "10.0.0.1, 10.0.0.2"), 500)
+        << "only the entry the proxy added counts";
+
+    // Without a trusted proxy a written header changes nothing.
+    ServerProcess direct(config(limits));
+    ASSERT_GT(direct.port(), 0) << direct.log();
+    EXPECT_EQ(attempt(direct, "10.0.0.1"), 500);
+    EXPECT_EQ(attempt(direct, "10.0.0.2"), 500);
+    EXPECT_EQ(attempt(direct, "10.0.0.3"), 700);
+}
 
 TEST(AccountServerStart, RefusesADatabaseItCannotPrepare) {
     ServerProcess server(config(), {"--database", "/nonexistent-folder/accounts.db"});
