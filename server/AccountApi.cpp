@@ -110,11 +110,21 @@ bool readText(const nlohmann::json& j, const char* key, std::size_t max, std::st
     return out.size() <= max;
 }
 
+bool fitsInt32(const nlohmann::json& v) {
+    constexpr long long lowest = std::numeric_limits<std::int32_t>::min(),
+                        highest = std::numeric_limits<std::int32_t>::max();
+    if (v.is_number_unsigned()) return v.get<unsigned long long>() <= highest;
+    if (!v.is_number_integer()) return false;
+    const long long n = v.get<long long>();
+    return n >= lowest && n <= highest;
+}
+
 // nullopt: the answer to give instead (the body cannot be used).
 std::optional<AccountAnswer> parse(const std::string& body, PlayerRequest& r) {
     const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return answer(400, AccountApi::BAD_FORMAT);
     std::string email;
+    // Room for the blanks a typed address may carry; the trimmed one is checked below.
     if (!readText(j, "email", AccountApi::kMaxEmail + 64, email) ||
         !readText(j, "password", AccountApi::kMaxPassword, r.password)) {
         return answer(200, AccountApi::BAD_FORMAT);
@@ -124,14 +134,7 @@ std::optional<AccountAnswer> parse(const std::string& body, PlayerRequest& r) {
             return answer(200, AccountApi::BAD_FORMAT);
     }
     if (auto it = j.find("diamond"); it != j.end() && !it->is_null()) {
-        constexpr long long lowest = std::numeric_limits<std::int32_t>::min(),
-                            highest = std::numeric_limits<std::int32_t>::max();
-        if (!it->is_number_integer() ||
-            (it->is_number_unsigned()
-                 ? it->get<unsigned long long>() > static_cast<unsigned long long>(highest)
-                 : it->get<long long>() < lowest || it->get<long long>() > highest)) {
-            return answer(200, AccountApi::BAD_FORMAT);
-        }
+        if (!fitsInt32(*it)) return answer(200, AccountApi::BAD_FORMAT);
         r.diamond = static_cast<std::int32_t>(it->get<long long>());
     }
     r.email = AccountApi::normalEmail(email);

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,27 +57,23 @@ public:
     }
     /// Runs one statement without parameters (test setup and inspection only).
     bool execute(const std::string& database, const std::string& sql, std::string& error) {
-        PGconn* conn = PQconnectdb(uri(database).c_str());
-        bool ok = PQstatus(conn) == CONNECTION_OK;
-        if (ok) {
-            PGresult* r = PQexec(conn, sql.c_str());
-            ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-            PQclear(r);
-        }
-        if (!ok) error = PQerrorMessage(conn);
-        PQfinish(conn);
+        Connection conn(PQconnectdb(uri(database).c_str()));
+        Result r(PQstatus(conn.get()) == CONNECTION_OK ? PQexec(conn.get(), sql.c_str()) : nullptr);
+        const bool ok = r && (PQresultStatus(r.get()) == PGRES_COMMAND_OK ||
+                              PQresultStatus(r.get()) == PGRES_TUPLES_OK);
+        if (!ok) error = PQerrorMessage(conn.get());
         return ok;
     }
     /// The first column of every row `sql` gives in `database`, one a line (test inspection
     /// only); "" on failure.
     std::string query(const std::string& database, const std::string& sql) {
-        PGconn* conn = PQconnectdb(uri(database).c_str());
+        Connection conn(PQconnectdb(uri(database).c_str()));
+        Result r(PQstatus(conn.get()) == CONNECTION_OK ? PQexec(conn.get(), sql.c_str()) : nullptr);
         std::string text;
-        PGresult* r = PQexec(conn, sql.c_str());
-        for (int i = 0; PQresultStatus(r) == PGRES_TUPLES_OK && i < PQntuples(r); ++i)
-            text += std::string(PQgetvalue(r, i, 0)) + "\n";
-        PQclear(r);
-        PQfinish(conn);
+        for (int i = 0; r && PQresultStatus(r.get()) == PGRES_TUPLES_OK && i < PQntuples(r.get());
+             ++i) {
+            text += std::string(PQgetvalue(r.get(), i, 0)) + "\n";
+        }
         return text;
     }
 
@@ -99,6 +96,14 @@ public:
 
 private:
     static constexpr const char* kPort = "5432";  // only names the socket file
+    struct ConnectionCloser {
+        void operator()(PGconn* c) const { PQfinish(c); }
+    };
+    struct ResultClearer {
+        void operator()(PGresult* r) const { PQclear(r); }
+    };
+    using Connection = std::unique_ptr<PGconn, ConnectionCloser>;
+    using Result = std::unique_ptr<PGresult, ResultClearer>;
 
     PostgresCluster() {
         std::error_code ec;
@@ -156,6 +161,11 @@ private:
     // Starts `args` as the cluster's user with output to `log`; waits and gives the exit status
     // when `wait`, else gives the process id.
     int run(const std::vector<std::string>& args, const std::string& log, bool wait) {
+        // Made before the fork: the child of a threaded process may not allocate.
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
         const pid_t parent = ::getpid();
         const pid_t pid = ::fork();
         if (pid == 0) {
