@@ -514,6 +514,23 @@ TEST(AccountServerClients, AreToldApartBehindATrustedProxyOnly) {
     EXPECT_EQ(attempt(direct, "10.0.0.3"), 700);
 }
 
+TEST(AccountServerConfig, ACostBelowTheMinimumIsRefusedNotRoundedUp) {
+    ServerProcess server(config());
+    ASSERT_GT(server.port(), 0) << server.log();
+    for (const json& cost : {json{{"opsLimit", 0}}, json{{"memLimitKiB", 4}},
+                             json{{"opsLimit", -1}}, json{{"opsLimit", "cheap"}}}) {
+        server.setConfig(config({{"passwordCost", cost}}));
+        httplib::Client client("127.0.0.1", server.port());
+        auto res = client.Post(kNew, player("lea@example.com").dump(), "application/json");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 500) << cost;
+    }
+    server.setConfig(config());
+    EXPECT_EQ(post(server, kNew, player("lea@example.com")).code(), 200)
+        << "nothing was registered while the cost was wrong";
+    EXPECT_NE(server.log().find("config: "), std::string::npos) << server.log();
+}
+
 TEST(AccountServerStart, RefusesADatabaseItCannotPrepare) {
     ServerProcess server(config(), {"--database", "/nonexistent-folder/accounts.db"});
     EXPECT_EQ(server.port(), 0);
