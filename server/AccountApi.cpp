@@ -43,6 +43,8 @@ const char* nameOf(int code) {
             return "DAILY_LIMIT_EXCEEDED";
         case AccountApi::SUCCESS:
             return "SUCCESS";
+        case AccountApi::AUTH_ERROR:
+            return "AUTH_ERROR";
         case AccountApi::BAD_FORMAT:
             return "BAD_FORMAT";
         default:
@@ -203,14 +205,16 @@ AccountAnswer signedIn(AccountApi::Action action, const PlayerRequest& r, Accoun
 
     std::optional<StoredAccount> account = valid ? store.find(r.email, error) : std::nullopt;
     if (!error.empty()) return storeFailed(log, error);
+    const int refused =
+        action == AccountApi::Action::Login ? AccountApi::NO_SUCH_USER : AccountApi::AUTH_ERROR;
     if (!account) {
         // As slow as a wrong password, so the time does not tell which addresses exist.
         AccountSecrets::hashPassword(r.password, config.passwordOpsLimit,
                                      config.passwordMemLimitKiB);
-        return answer(200, AccountApi::NO_SUCH_USER);
+        return answer(200, refused);
     }
     if (!AccountSecrets::passwordMatches(account->passwordHash, r.password))
-        return answer(200, AccountApi::NO_SUCH_USER);
+        return answer(200, refused);
     if (!store.forgiveAttempt(addressKey, true, error) ||
         !store.forgiveAttempt(clientKey, false, error)) {
         return storeFailed(log, error);

@@ -6,17 +6,25 @@
 //   POST /orvuser/player/updatedata  replace the saved progress (address and password again)
 //
 // Each takes the game's player record (`OrvPlayer`) as its JSON body and answers with the
-// game's answer record: {"orvPlayer": {…}, "httpStatus": 200, "resultCode": N, "message": NAME,
-// "accessToken": …, "refreshToken": …}, the player record and the tokens on success only. The
-// HTTP status and "httpStatus" agree: 200 whenever the request was understood, whatever its
-// result code; 400 for a body that is no JSON object, 429 while failed logins are limited, 500
-// when the store fails.
+// game's answer record {"orvPlayer": {…}, "httpStatus": 200, "resultCode": N, "message": NAME,
+// "accessToken": …, "refreshToken": …}; the player record (every member, in the record's order)
+// and the tokens, in it and beside it, only in a registration's or a login's success.
+//
+//   newplayer   200 registered (with the password made)   100 address taken
+//   login       400 logged in (progress, diamonds, new tokens)   500 wrong address or password
+//   updatedata  1000 stored                                1002 wrong address or password
+//   any         600 address or password missing   1001 a member of the wrong kind or too long,
+//               or (registration) an address that is none
+//
+// The HTTP status and "httpStatus" agree: 200 whenever the request was understood, whatever its
+// result code; 400 (code 1001) for a body that is no JSON object, 429 (code 700) while failed
+// logins are limited, 500 (code 900) when the store fails.
 //
 // Addresses are compared trimmed and with ASCII letters in lower case; the answer carries the
-// address in that form. A login or an update whose password is wrong, or whose address has no
-// account, is the same NO_SUCH_USER, takes about the same time, and counts against the address
-// and the client; past the configured number within the window further attempts are refused
-// unchecked until the window ends. An update changes nothing unless its password is right.
+// address in that form. A wrong password and an address without account get the same answer in
+// about the same time, and count against the address and the client; past the configured number
+// within the window further attempts are refused unchecked until the window ends. An update
+// changes nothing unless its password is right; an empty progress string keeps the stored one.
 
 #include <cstdint>
 #include <functional>
@@ -42,6 +50,7 @@ public:
     static constexpr int UNKNOWN_ERROR = 900;
     static constexpr int SUCCESS = 1000;
     static constexpr int BAD_FORMAT = 1001;
+    static constexpr int AUTH_ERROR = 1002;
 
     static constexpr std::size_t kMaxEmail = 254;     ///< bytes, as mail addresses allow
     static constexpr std::size_t kMaxPassword = 128;  ///< bytes; the server's are 12

@@ -239,10 +239,10 @@ TEST_P(AccountServer, RegistersLogsInAndUpdatesTheSavedGame) {
     for (const std::string& wrong : {password.substr(1) + "x", bobs, std::string("x")}) {
         Answer refused = post(*server, kUpdate, player("ann.lee@example.com", wrong, forged, 9999));
         EXPECT_EQ(refused.status, 200);
-        EXPECT_EQ(refused.code(), 500) << wrong;
+        EXPECT_EQ(refused.code(), 1002) << wrong;
     }
     Answer unknown = post(*server, kUpdate, player("nobody@example.com", password, forged, 9999));
-    EXPECT_EQ(unknown.code(), 500);
+    EXPECT_EQ(unknown.code(), 1002);
 
     Answer again = post(*server, kLogin, player("ann.lee@example.com", password));
     ASSERT_EQ(again.code(), 400) << again.body;
