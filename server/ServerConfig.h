@@ -17,10 +17,11 @@
 //   }
 //
 // Every member is optional. Without "fixed" the clock is the machine's local time; the offset
-// moves either. A tuning value left out is sent as 0, which the game ignores (it keeps its own).
-// The password cost applies to hashes made from then on; a stored hash keeps the cost it was made
-// with until its owner's next login rehashes it. Its minimum (opsLimit 1, memLimitKiB 8) is for
-// tests only: it makes a stolen hash cheap to attack.
+// moves either. The same clock dates token expiry and the login limit's window. A tuning value left
+// out is sent as 0, which the game ignores (it keeps its own). The password cost applies to hashes
+// made from then on; a stored hash keeps the cost it was made with until its owner's next login
+// rehashes it. Its minimum (opsLimit 1, memLimitKiB 8) is for tests only: it makes a stolen hash
+// cheap to attack.
 
 #include <map>
 #include <optional>

@@ -18,6 +18,7 @@
 #include <fcntl.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -106,11 +107,15 @@ private:
     using Result = std::unique_ptr<PGresult, ResultClearer>;
 
     PostgresCluster() {
+        // The newest installed major version ("15" beats "9.6").
         std::error_code ec;
+        double newest = 0;
         for (const auto& version : std::filesystem::directory_iterator("/usr/lib/postgresql", ec)) {
             const std::string bin = version.path().string() + "/bin";
+            const double number = std::atof(version.path().filename().c_str());
             if (::access((bin + "/initdb").c_str(), X_OK) == 0 &&
-                ::access((bin + "/postgres").c_str(), X_OK) == 0 && bin > bin_) {
+                ::access((bin + "/postgres").c_str(), X_OK) == 0 && number > newest) {
+                newest = number;
                 bin_ = bin;
             }
         }
