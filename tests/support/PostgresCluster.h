@@ -134,8 +134,15 @@ private:
             uid_ = pw->pw_uid;
             gid_ = pw->pw_gid;
         }
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "lettrail-pg-XXXXXX").string();
+        std::filesystem::path base = std::filesystem::temp_directory_path();
+        struct stat info {};
+        // The cluster's user has to reach its folder: a private temporary folder of root's
+        // would not do.
+        if (uid_ != static_cast<uid_t>(-1) &&
+            (::stat(base.c_str(), &info) != 0 || (info.st_mode & S_IXOTH) == 0)) {
+            base = "/tmp";
+        }
+        std::string pattern = (base / "lettrail-pg-XXXXXX").string();
         if (char* made = ::mkdtemp(pattern.data())) dir_ = made;
         if (dir_.empty() || (uid_ != static_cast<uid_t>(-1) && ::chown(dir_.c_str(), uid_, gid_))) {
             why_ = "cannot make a folder for the cluster";
