@@ -22,8 +22,10 @@
 #include "platform/Log.h"
 #include "platform/PreferencesStore.h"
 #include "platform/TextEntry.h"
+#include "platform/Utf8.h"
 #include "support/FaultServer.h"
 #include "support/NetFixture.h"
+#include "support/ServerProcess.h"
 #include "ui/SaveLoadManager.h"
 
 namespace lettrail {
@@ -315,6 +317,43 @@ TEST_F(AccountTest, EveryFinishedLevelSendsTheWholeProgressAndNoAccountSendsNoth
     frames(3);
     EXPECT_TRUE(engine->log().contains("***RESPONDED 200 - 1002"));
     EXPECT_EQ(server.account("mehmet@example.com")["s1data"], "3@1@2@null");
+}
+
+// The game against the real account server: what one phone saves, another phone restores, and a
+// level finished there reaches the account, which a third phone then loads.
+TEST_F(AccountTest, ThePanelSavesAndLoadsThroughTheRealServer) {
+    test::ServerProcess server(json{{"passwordCost", {{"opsLimit", 1}, {"memLimitKiB", 8}}}});
+    ASSERT_GT(server.port(), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port());
+    phone(data, url);
+    playedEverywhere();
+    phone(data, url);
+    registerAs("zeynep@example.com");
+    frames(10);
+    ASSERT_EQ(panel().shownArea(), "savedarea");
+    const std::string password = text(std::string(kPanel) + "savedarea/passwordval");
+    EXPECT_GE(utf8::letterCount(password), 10u) << "the server assigns it";
+
+    phone(second, url);
+    loginAs("zeynep@example.com", password);
+    frames(10);
+    PreferencesStore& p = engine->prefs();
+    EXPECT_EQ(p.getInt("currentLevelNoDE"), 5);
+    EXPECT_EQ(p.getInt("currentIslandNoES"), 3);
+    EXPECT_EQ(perm().diamonds, 777);
+    EXPECT_EQ(engine->credentials().get("password"), password);
+    // The position is read again after the restart, so the next level moves on from it.
+    ASSERT_EQ(perm().currentLevelNo, 4);
+    GlobalManager::instance()->nextLevel();
+    frames(10);
+    EXPECT_TRUE(engine->log().contains("***RESPONDED 200 - 1000"));
+
+    test::TempDir third;
+    phone(third, url);
+    loginAs("zeynep@example.com", password);
+    frames(10);
+    EXPECT_EQ(engine->prefs().getInt("currentLevelNoTR"), 5) << "the update reached the account";
+    EXPECT_EQ(engine->prefs().getInt("currentLevelNoEN"), 2);
 }
 
 json loginAnswer(json player) {
