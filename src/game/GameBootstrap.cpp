@@ -22,6 +22,9 @@
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
 #include "progress/ThemeManager.h"
+#include "services/AttributionManager.h"
+#include "services/RemoteConfigManager.h"
+#include "services/SocialSdkManager.h"
 #include "ui/AlertAnimator.h"
 #include "ui/AnimationManager.h"
 #include "ui/DataRemover.h"
@@ -65,6 +68,9 @@ void startSceneBehaviours(Engine& engine, Scene& scene) {
     attachNamed<PlayButtonAction>(engine, scene, attached);
     attachNamed<RateUsManager>(engine, scene, attached);
     attachNamed<GameDataNetwork>(engine, scene, attached);
+    attachNamed<SocialSdkManager>(engine, scene, attached);
+    attachNamed<AttributionManager>(engine, scene, attached);
+    attachNamed<RemoteConfigManager>(engine, scene, attached);
     // Every alert carries an animator of its own: "AlertAnimator": {"objects": [paths]}.
     if (auto block = scene.settings().find(AlertAnimator::kName);
         block != scene.settings().end() && block->is_object()) {
