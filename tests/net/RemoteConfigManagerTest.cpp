@@ -19,6 +19,7 @@
 #include "services/RemoteConfigManager.h"
 #include "support/FaultServer.h"
 #include "support/NetFixture.h"
+#include "support/ServerProcess.h"
 
 namespace lettrail {
 namespace {
@@ -118,6 +119,19 @@ TEST_F(RemoteConfig, ThreadlessTheAnswerComesInAFixedFrame) {
     EXPECT_EQ(level(), 15);
     frames(1);
     EXPECT_EQ(level(), 3);
+}
+
+// The real server's "/config" is what the game puts in use.
+TEST_F(RemoteConfig, TheRealServersConfigurationIsPutInUse) {
+    test::ServerProcess server(nlohmann::json{{"remoteConfig", {{"interstitial_level", 6}}}});
+    ASSERT_GT(server.port(), 0);
+    bootConfig("http://127.0.0.1:" + std::to_string(server.port()), false);
+    play("Main");
+    RemoteConfigManager* m = manager();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(waitFor([&] { return m->fetchCompleted.load(); }));
+    frames(1);
+    EXPECT_EQ(m->interstitialLevel(), 6);
 }
 
 TEST_F(RemoteConfig, ABadAnswerKeepsTheDefaultWithItsLogLines) {
