@@ -224,8 +224,9 @@ TEST_F(IslandMap, BackgroundsBlendIntoEachOtherAndShowOneCloudLayer) {
     EXPECT_GT(draws, 0);
     EXPECT_LT(draws, 8 * 8);
     EXPECT_EQ(m.custom1, (Color{0.1215686f, 0.8745099f, 1, 1}));
-    EXPECT_FALSE(m.partAt(0)->find("bg2")->activeSelf()) << "no part below the bottom one";
-    EXPECT_TRUE(m.partAt(1)->find("bg2")->activeSelf());
+    // The gradients meet colour to colour: no band of surf draws a seam over a join.
+    for (std::size_t i = 0; i < m.partCount(); ++i)
+        EXPECT_FALSE(m.partAt(i)->find("bg2")->activeSelf()) << "part" << i + 1;
 }
 
 TEST(IslandModelName, ByScene) {

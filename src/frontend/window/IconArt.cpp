@@ -260,6 +260,99 @@ PaintedPicture flag() {
     return picture(std::move(c), PictureFit::Contain);
 }
 
+PaintedPicture report() {
+    // A red flag with a white "!" on its cloth over a pale disc: the warning sign a player
+    // knows, planted on the level.
+    PixelCanvas c(256, 256);
+    const auto disc = shape::circle(128, 128, 116);
+    dropShadow(c, disc, 0, 6, 14, 0.3f);
+    c.fill(disc, linear(0, 12, white(), 0, 244, hex("#E6E9EF")));
+    shape::Polygon cloth;
+    const int steps = 24;
+    for (int i = 0; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / steps;
+        cloth.xy.push_back(92 + t * 104);
+        cloth.xy.push_back(58 + std::sin(t * 2 * kPi) * 8);
+    }
+    for (int i = steps; i >= 0; --i) {
+        const float t = static_cast<float>(i) / steps;
+        cloth.xy.push_back(92 + t * 104);
+        cloth.xy.push_back(150 + std::sin(t * 2 * kPi) * 8);
+    }
+    const auto pole = shape::capsule(84, 50, 84, 212, 9);
+    c.fill(pole, hex("#5F6B7A"));
+    c.fill(cloth, linear(0, 50, hex("#FF6B6B"), 0, 160, hex("#C92A2A")));
+    c.fill(shape::capsule(144, 78, 144, 112, 10), white());
+    c.fill(shape::circle(144, 133, 10), white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+PaintedPicture cross() {
+    PixelCanvas c(256, 256);
+    const auto disc = shape::circle(128, 124, 100);
+    dropShadow(c, disc, 0, 6, 14, 0.3f);
+    c.fill(grown(disc, 8), white());
+    c.fill(disc, linear(0, 24, hex("#FF8787"), 0, 224, hex("#C92A2A")));
+    const auto x =
+        shape::unite(shape::capsule(88, 84, 168, 164, 16), shape::capsule(168, 84, 88, 164, 16));
+    c.fill(moved(x, 0, 5), Color{0, 0, 0, 0.2f}, 6);
+    c.fill(x, white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+PaintedPicture palette() {
+    PixelCanvas c(256, 256);
+    const auto board = shape::minus(shape::ellipse(128, 130, 110, 92), shape::circle(86, 172, 22));
+    dropShadow(c, board, 0, 6, 14, 0.35f);
+    c.fill(board, white());
+    const std::vector<Color> dots = tileColors();
+    const float spots[][2] = {{80, 102}, {124, 74}, {172, 86}, {194, 134}, {160, 176}};
+    for (std::size_t i = 0; i < std::size(spots); ++i)
+        c.fill(shape::circle(spots[i][0], spots[i][1], 19), dots[(i * 2) % dots.size()]);
+    return picture(std::move(c), PictureFit::Contain);
+}
+PaintedPicture save() {
+    // A floppy disk: the sign of saving that outlived the disk.
+    PixelCanvas c(256, 256);
+    const shape::Polygon body{{40, 40, 186, 40, 216, 70, 216, 216, 40, 216}};
+    const auto disk = shape::minus(body, shape::unite(shape::roundedRect(78, 40, 96, 58, 6),
+                                                      shape::roundedRect(70, 136, 116, 80, 10)));
+    dropShadow(c, body, 0, 6, 14, 0.35f);
+    c.fill(disk, white());
+    c.fill(shape::roundedRect(140, 50, 20, 38, 4), white());
+    c.fill(shape::roundedRect(84, 152, 88, 8, 4), Color{1, 1, 1, 0.7f});
+    c.fill(shape::roundedRect(84, 176, 88, 8, 4), Color{1, 1, 1, 0.7f});
+    return picture(std::move(c), PictureFit::Contain);
+}
+PaintedPicture gear() {
+    PixelCanvas c(256, 256);
+    shape::Polygon teeth;
+    const int count = 8;
+    for (int i = 0; i < count * 4; ++i) {
+        // Each tooth: two points out, two points in.
+        const float a = static_cast<float>(i) / (count * 4) * 2 * kPi;
+        const float r = (i % 4 == 1 || i % 4 == 2) ? 112 : 84;
+        teeth.xy.push_back(128 + r * std::cos(a));
+        teeth.xy.push_back(128 + r * std::sin(a));
+    }
+    const auto wheel =
+        shape::minus(shape::unite(teeth, shape::circle(128, 128, 90)), shape::circle(128, 128, 36));
+    dropShadow(c, wheel, 0, 6, 14, 0.35f);
+    c.fill(wheel, white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+PaintedPicture chevrons(int count, bool forward) {
+    PixelCanvas c(256, 256);
+    const float step = 56;
+    const float first = 128 - step * static_cast<float>(count - 1) / 2;
+    const float dir = forward ? 1.0f : -1.0f;
+    for (int i = 0; i < count; ++i) {
+        const float x = first + step * static_cast<float>(i);
+        const auto v = shape::unite(shape::capsule(x - dir * 26, 70, x + dir * 26, 128, 18),
+                                    shape::capsule(x + dir * 26, 128, x - dir * 26, 186, 18));
+        dropShadow(c, v, 0, 6, 12, 0.3f);
+        c.fill(v, white());
+    }
+    return picture(std::move(c), PictureFit::Contain);
+}
 PaintedPicture check() {
     PixelCanvas c(256, 256);
     const auto disc = shape::circle(128, 124, 100);

@@ -24,6 +24,16 @@ PaintedPicture map();
 PaintedPicture back();
 PaintedPicture flag();
 PaintedPicture check();
+/// The report sign of the board: a red flag with a "!" on a pale disc (painted in colour).
+PaintedPicture report();
+/// A red disc with a white cross: no, or decline.
+PaintedPicture cross();
+/// White glyphs for buttons of a colour: a painter's palette (themes), a floppy disk (save),
+/// a gear (settings), and `count` chevrons pointing forward or back (next, previous).
+PaintedPicture palette();
+PaintedPicture save();
+PaintedPicture gear();
+PaintedPicture chevrons(int count, bool forward);
 PaintedPicture alert();
 PaintedPicture pin();
 PaintedPicture hand();
