@@ -56,11 +56,11 @@ Image scaled(const std::uint8_t* rgba, int w, int h, int outW) {
     return out;
 }
 
-// Colours are counted in 5 bits a channel; the palette takes the most used of these cells, each
-// as the mean of the pixels in it.
-constexpr int kCells = 32 * 32 * 32;
+// Colours are counted in 6 bits a channel (coarser cells band a gradient visibly); the palette
+// takes the most used of these cells, each as the mean of the pixels in it.
+constexpr int kCells = 64 * 64 * 64;
 int cellOf(const std::uint8_t* p) {
-    return (p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3);
+    return (p[0] >> 2) << 12 | (p[1] >> 2) << 6 | (p[2] >> 2);
 }
 
 struct Indexed {
