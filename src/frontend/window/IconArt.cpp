@@ -353,6 +353,94 @@ PaintedPicture chevrons(int count, bool forward) {
     }
     return picture(std::move(c), PictureFit::Contain);
 }
+PaintedPicture yes() {
+    PixelCanvas c(256, 256);
+    const auto tick =
+        shape::unite(shape::capsule(62, 134, 108, 180, 22), shape::capsule(108, 180, 196, 80, 22));
+    dropShadow(c, tick, 0, 6, 12, 0.3f);
+    c.fill(tick, white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+PaintedPicture no() {
+    PixelCanvas c(256, 256);
+    const auto x =
+        shape::unite(shape::capsule(74, 74, 182, 182, 22), shape::capsule(182, 74, 74, 182, 22));
+    dropShadow(c, x, 0, 6, 12, 0.3f);
+    c.fill(x, white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+PaintedPicture restart() {
+    // A circling arrow: round again, from the start.
+    PixelCanvas c(256, 256);
+    const auto ring = shape::minus(shape::circle(128, 132, 88), shape::circle(128, 132, 56));
+    const shape::Polygon gap{{128, 132, 250, 20, 250, 132}};
+    const shape::Polygon head{{168, 14, 232, 84, 150, 100}};
+    const auto arrow = shape::unite(shape::minus(ring, gap), head);
+    dropShadow(c, arrow, 0, 6, 12, 0.3f);
+    c.fill(arrow, white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+PaintedPicture globe() {
+    PixelCanvas c(256, 256);
+    const auto ball = shape::circle(128, 128, 100);
+    const float w = 12;
+    const auto lines = shape::unite(
+        shape::unite(shape::outline(ball, w), shape::outline(shape::ellipse(128, 128, 44, 100), w)),
+        shape::unite(
+            shape::intersect(shape::capsule(20, 128, 236, 128, w / 2), ball),
+            shape::unite(shape::intersect(shape::capsule(20, 80, 236, 80, w / 2), ball),
+                         shape::intersect(shape::capsule(20, 176, 236, 176, w / 2), ball))));
+    dropShadow(c, lines, 0, 6, 12, 0.3f);
+    c.fill(lines, white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+PaintedPicture languageFlag(const std::string& lang) {
+    // A country's flag for its language, on a card with a white rim: the language buttons
+    // carry no words of their own.
+    PixelCanvas c(300, 210);
+    const float x0 = 18, y0 = 14, w = 264, h = 176;
+    const auto card = shape::roundedRect(x0, y0, w, h, 18);
+    dropShadow(c, card, 0, 6, 12, 0.35f);
+    c.fill(grown(card, 7), white());
+    auto band = [&](float top, float bottom, const Color& col) {
+        c.fill(
+            shape::intersect(card, shape::roundedRect(x0, y0 + top * h, w, (bottom - top) * h, 0)),
+            col);
+    };
+    if (lang == "TR") {
+        c.fill(card, hex("#E30A17"));
+        const float cx = x0 + w * 0.40f, cy = y0 + h / 2;
+        c.fill(shape::minus(shape::circle(cx, cy, h * 0.25f),
+                            shape::circle(cx + h * 0.0625f, cy, h * 0.2f)),
+               white());
+        c.fill(star(cx + h * 0.33f, cy, h * 0.125f, h * 0.05f, 5), white());
+    } else if (lang == "ES") {
+        band(0, 0.25f, hex("#AA151B"));
+        band(0.25f, 0.75f, hex("#F1BF00"));
+        band(0.75f, 1, hex("#AA151B"));
+    } else if (lang == "DE") {
+        band(0, 1.0f / 3, hex("#000000"));
+        band(1.0f / 3, 2.0f / 3, hex("#DD0000"));
+        band(2.0f / 3, 1, hex("#FFCE00"));
+    } else {
+        c.fill(card, hex("#012169"));
+        const Color red = hex("#C8102E");
+        const auto diagonals = shape::unite(shape::capsule(x0, y0, x0 + w, y0 + h, 18),
+                                            shape::capsule(x0 + w, y0, x0, y0 + h, 18));
+        c.fill(shape::intersect(card, diagonals), white());
+        const auto thin = shape::unite(shape::capsule(x0, y0, x0 + w, y0 + h, 6),
+                                       shape::capsule(x0 + w, y0, x0, y0 + h, 6));
+        c.fill(shape::intersect(card, thin), red);
+        const float cx = x0 + w / 2, cy = y0 + h / 2;
+        const auto cross = shape::unite(shape::roundedRect(cx - 24, y0, 48, h, 0),
+                                        shape::roundedRect(x0, cy - 24, w, 48, 0));
+        c.fill(shape::intersect(card, cross), white());
+        const auto inner = shape::unite(shape::roundedRect(cx - 14, y0, 28, h, 0),
+                                        shape::roundedRect(x0, cy - 14, w, 28, 0));
+        c.fill(shape::intersect(card, inner), red);
+    }
+    return picture(std::move(c), PictureFit::Contain);
+}
 PaintedPicture check() {
     PixelCanvas c(256, 256);
     const auto disc = shape::circle(128, 124, 100);

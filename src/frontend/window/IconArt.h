@@ -7,6 +7,8 @@
 // Pictures meant to be tinted (box, button, panel, the glyph buttons, dot, back, flag) are
 // painted in white and greys, so the image's colour gives them their hue.
 
+#include <string>
+
 #include "frontend/window/PaintedPicture.h"
 
 namespace lettrail::art {
@@ -34,6 +36,15 @@ PaintedPicture palette();
 PaintedPicture save();
 PaintedPicture gear();
 PaintedPicture chevrons(int count, bool forward);
+/// White glyphs for answers and actions: a tick (yes), a cross (no), a circling arrow (start
+/// again), a globe (languages).
+PaintedPicture yes();
+PaintedPicture no();
+PaintedPicture restart();
+PaintedPicture globe();
+/// The flag of a language's country on a white-rimmed card: "TR", "ES", "DE"; any other code
+/// gives the English one.
+PaintedPicture languageFlag(const std::string& lang);
 PaintedPicture alert();
 PaintedPicture pin();
 PaintedPicture hand();
