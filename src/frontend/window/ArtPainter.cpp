@@ -34,6 +34,7 @@ constexpr Named kIcons[] = {
     {"save", art::save},       {"gear", art::gear},
     {"yes", art::yes},         {"no", art::no},
     {"restart", art::restart}, {"globe", art::globe},
+    {"play", art::play},
 };
 
 // The number after `prefix` in `name` ("island12" -> 12), within 1..count; 0 otherwise.

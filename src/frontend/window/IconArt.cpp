@@ -361,6 +361,14 @@ PaintedPicture yes() {
     c.fill(tick, white());
     return picture(std::move(c), PictureFit::Contain);
 }
+PaintedPicture play() {
+    PixelCanvas c(256, 256);
+    const shape::Polygon triangle{{84, 52, 204, 128, 84, 204}};
+    const auto rounded = grown(triangle, 10);
+    dropShadow(c, rounded, 0, 6, 12, 0.3f);
+    c.fill(rounded, white());
+    return picture(std::move(c), PictureFit::Contain);
+}
 PaintedPicture no() {
     PixelCanvas c(256, 256);
     const auto x =

@@ -36,8 +36,9 @@ PaintedPicture palette();
 PaintedPicture save();
 PaintedPicture gear();
 PaintedPicture chevrons(int count, bool forward);
-/// White glyphs for answers and actions: a tick (yes), a cross (no), a circling arrow (start
-/// again), a globe (languages).
+/// White glyphs for answers and actions: a triangle (play), a tick (yes), a cross (no, close),
+/// a circling arrow (start again), a globe (languages).
+PaintedPicture play();
 PaintedPicture yes();
 PaintedPicture no();
 PaintedPicture restart();
