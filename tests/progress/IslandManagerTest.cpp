@@ -246,16 +246,20 @@ TEST_F(IslandMap, MainTextsCaseNamesInTheSceneLanguage) {
         const char* want;
     };
     const Case cases[] = {
-        {"Main", 3, nullptr, "İnci Adası"},           {"Main", 21, nullptr, "Ilgın Adası"},
-        {"Main", 1, "ADALAR", "Adalar Adası"},        {"Main", 1, "İSTANBUL", "İstanbul Adası"},
-        {"MainEN", 1, "PINE", "Pine Island"},         {"MainEN", 3, nullptr, "Pearl Island"},
-        {"MainDE", 4, nullptr, "Schildkröten Insel"}, {"MainES", 9, nullptr, "Águila Isla"}};
+        {"Main", 3, nullptr, "İnci Adası"},     {"Main", 21, nullptr, "Ilgın Adası"},
+        {"Main", 1, "ADALAR", "Adalar Adası"},  {"Main", 1, "İSTANBUL", "İstanbul Adası"},
+        {"MainEN", 1, "PINE", "Pine Island"},   {"MainEN", 3, nullptr, "Pearl Island"},
+        {"MainDE", 4, nullptr, "Ruhige Insel"}, {"MainES", 9, "ÁGUILA", "Águila Isla"},
+        {"MainES", 13, nullptr, "Cálida Isla"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.want);
         IslandManager& m = map(c.scene);
         if (c.override) {
             IslandModel& island = m.islands[static_cast<std::size_t>(c.island - 1)];
-            (std::string(c.scene) == "MainEN" ? island.nameEN : island.name) = c.override;
+            const std::string scene = c.scene;
+            (scene == "MainEN"   ? island.nameEN
+             : scene == "MainES" ? island.nameES
+                                 : island.name) = c.override;
         }
         perm().currentIslandNo = c.island;
         m.setMainTexts();
