@@ -46,7 +46,7 @@ PaintedPicture logo(const TextMasker& masker, const std::string& tagline) {
     }
 
     // The ribbon: a banner with notched ends under the boxes.
-    const TextMask tag = masker ? masker(tagline, 54, true) : TextMask{};
+    const TextMask tag = masker && !tagline.empty() ? masker(tagline, 54, true) : TextMask{};
     const float ribbonW = std::max(520.0f, static_cast<float>(tag.width) + 150);
     const float rx = 640 - ribbonW / 2, ry = 330, rh = 100;
     const shape::Polygon tailL{{rx - 64, ry + 22, rx + 30, ry + 22, rx + 30, ry + rh + 22, rx - 64,
