@@ -220,6 +220,7 @@ void GlobalManager::initLevel() {
         if (GameObject* points = measureManager->spawnPointArea.get()) points->rebuildLayout();
     }
     waiterRoutine_ = startRoutine(waiter());
+    showLevelHeader();
     if (gameButtonManager) gameButtonManager->refreshLevelIslandTexts();
     allowAction();
     if (levelManager) levelManager->applyProgress();
@@ -255,6 +256,17 @@ Routine GlobalManager::disallowWaitAndAllowAction(double seconds) {
     disableAction();
     co_await wait(seconds);
     allowAction();
+}
+
+void GlobalManager::showLevelHeader() {
+    // The boxes drop 0.2 s after the numbers change; the header must not show the finished
+    // level's clue and count under the new level's numbers until then.
+    if (!levelBase) return;
+    const std::optional<LevelData> level = levelBase->getCurrentLevelData();
+    if (!level) return;
+    setLabel(catText, level->kategori);
+    checkSoruText();
+    setLabel(wordCount, LanguageManager::getKelimeSayisi() + std::to_string(level->kelimeCount));
 }
 
 void GlobalManager::checkSoruText() {
@@ -492,6 +504,8 @@ bool GlobalManager::nextLevelPanelProcess() {
         const std::string cong = getProperCong();
         setShown(endLevelPanel, true);
         setShown(fireworks, true);
+        // A particle system shown starts playing, as one does when its object wakes.
+        if (GameObject* f = fireworks.get(); f && f->particles()) f->particles()->play();
         if (soundManager) soundManager->playClaps();
         fill(endLevelPanel, "head", cong);
         fill(endLevelPanel, "val", std::to_string(levelBase->getCurrentSetsLevelLeft()));

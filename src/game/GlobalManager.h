@@ -114,6 +114,8 @@ public:
     void setLogo();
     void mainMenu();
     void initLevel();
+    /// The header of the level about to drop: its category (or first clue) and word count.
+    void showLevelHeader();
     void checkSoruText();
     void tutorialChecker(double waitTime);
     void killTutorial();

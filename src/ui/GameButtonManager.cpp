@@ -133,11 +133,7 @@ void GameButtonManager::writePanelTexts() {
         if (label && label->text()) label->text()->text = text;
     };
     write(quitpanel, "quitText", texts::getQuitLevel(scene));
-    write(quitpanel, "quitYesButton/quitYesText", texts::getYes(scene));
-    write(quitpanel, "quitNoButton/quitNoText", texts::getNo(scene));
     write(quitpanelMain, "quitMainText", texts::getQuitGame(scene));
-    write(quitpanelMain, "quitYesMainButton/quitYesMainText", texts::getYes(scene));
-    write(quitpanelMain, "quitNoMainButton/quitNoMainText", texts::getNo(scene));
     write(settings, "contactButton/contactText", supportEmail);
 }
 
