@@ -260,7 +260,9 @@ TEST_P(AccountServer, RegistersLogsInAndUpdatesTheSavedGame) {
     EXPECT_EQ(third.body["orvPlayer"]["s2data"], later[1]);
     EXPECT_EQ(third.body["orvPlayer"]["s3data"], partial[2]);
 
-    for (const std::string& wrong : {password.substr(0, 11) + "Z", std::string("ann")}) {
+    // The last letter changed to another one: a fixed "Z" would be the password one time in 56.
+    const std::string lastChanged = password.substr(0, 11) + (password.back() == 'Z' ? "Y" : "Z");
+    for (const std::string& wrong : {lastChanged, std::string("ann")}) {
         Answer bad = post(*server, kLogin, player("ann.lee@example.com", wrong));
         EXPECT_EQ(bad.status, 200);
         EXPECT_EQ(bad.code(), 500) << "wrong password: " << bad.body;
