@@ -21,6 +21,9 @@
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
 #include "progress/ThemeManager.h"
+#include "services/AdsManager.h"
+#include "services/MediationAdManager.h"
+#include "services/PrivateAdsManager.h"
 #include "ui/AlertAnimator.h"
 #include "ui/AnimationManager.h"
 #include "ui/DataRemover.h"
@@ -62,6 +65,8 @@ void startSceneBehaviours(Engine& engine, Scene& scene) {
     attachNamed<DataRemover>(engine, scene, attached);
     attachNamed<PlayButtonAction>(engine, scene, attached);
     attachNamed<RateUsManager>(engine, scene, attached);
+    // The second ad network's driver, idle until a scene control calls its init.
+    attachNamed<AdsManager>(engine, scene, attached);
     // Every alert carries an animator of its own: "AlertAnimator": {"objects": [paths]}.
     if (auto block = scene.settings().find(AlertAnimator::kName);
         block != scene.settings().end() && block->is_object()) {
@@ -117,6 +122,8 @@ void startGameScene(Engine& engine, Scene& scene) {
     add(holder->addBehaviour<AnimationManager>(engine));
     add(holder->addBehaviour<SoundManager>(engine, engine.audio()));
     add(holder->addBehaviour<LanguageManager>(engine));
+    add(holder->addBehaviour<PrivateAdsManager>(engine));
+    add(holder->addBehaviour<MediationAdManager>(engine));
     add(holder->addBehaviour<DeadEndWatch>(engine));
 
     // A second controller has already destroyed the object: nothing of it may start.

@@ -25,6 +25,8 @@
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
 #include "progress/ThemeManager.h"
+#include "services/MediationAdManager.h"
+#include "services/PrivateAdsManager.h"
 #include "ui/AnimationManager.h"
 #include "ui/GameButtonManager.h"
 #include "ui/SoundManager.h"
@@ -106,6 +108,8 @@ void GlobalManager::resolveReferences() {
     ipucuManager = self.behaviour<IpucuManager>();
     tutorialManager = self.behaviour<TutorialManager>();
     themeManager = self.behaviour<ThemeManager>();
+    privateAdsManager = self.behaviour<PrivateAdsManager>();
+    mediationAdManager = self.behaviour<MediationAdManager>();
     effectsArea = refOf("AnimationManager", "spawnArea");
 
     soundStateText = ref("soundStateText");
@@ -168,6 +172,7 @@ void GlobalManager::startUp() {
         if (!loaded) log("Level catalog not loaded: " + loaded.error().message);
         if (isTest && networkManager) networkManager->downloadData(lang);
     }
+    if (mediationAdManager) mediationAdManager->init();
     if (diamondManager) diamondManager->initDiamonds();
     if (islandManager) islandManager->generateLevels();
     if (themeManager) themeManager->initList();
@@ -640,7 +645,11 @@ void GlobalManager::nextLevel() {
             initLevel();
         }
     }
-    // The progress upload and the interstitial check follow here once the scene has them.
+    // The progress upload follows here once the scene has it.
+    if (mediationAdManager) {
+        mediationAdManager->requestInterstitialWithCheck();
+        mediationAdManager->showInterstitialWithCheck();
+    }
 }
 
 void GlobalManager::nextIsland() {
@@ -672,7 +681,10 @@ void GlobalManager::prevIsland() {
     }
 }
 
-void GlobalManager::videoAd() {}
+void GlobalManager::videoAd() {
+    if (mediationAdManager)
+        mediationAdManager->showRewarded(MediationAdManager::REWARD_TYPE_GAME_VIDEO);
+}
 
 void GlobalManager::disableVictoryParticles() {
     for (const ObjectHandle* panel : {&endSetPanel, &islandArea, &chestArea}) {

@@ -34,7 +34,9 @@ class LetterControl;
 class LevelBase;
 class LevelManager;
 class MeasureManager;
+class MediationAdManager;
 class NetworkManager;
+class PrivateAdsManager;
 class SoundManager;
 class ThemeManager;
 class TutorialManager;
@@ -91,6 +93,8 @@ public:
     IpucuManager* ipucuManager = nullptr;
     TutorialManager* tutorialManager = nullptr;
     ThemeManager* themeManager = nullptr;
+    PrivateAdsManager* privateAdsManager = nullptr;
+    MediationAdManager* mediationAdManager = nullptr;
     ObjectHandle chest, chestPos, diamondBarPos, diamondBarText, adButton, ipucuButton, fireworks;
     ObjectHandle endLevelPanel, endSetPanel, chestArea, islandArea, endGameArea;
     ObjectHandle toplaPanel, toplaAdsPanel, toplaHazinePanel;
@@ -124,6 +128,7 @@ public:
     void prevLevel();
     void nextIsland();
     void prevIsland();
+    /// The free-diamonds video button: a rewarded video of type 1.
     void videoAd();
     void disableVictoryParticles();
     void destroySpawnArea();

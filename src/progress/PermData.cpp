@@ -59,8 +59,7 @@ std::string fingerprint(std::string_view joined) {
 }  // namespace
 
 void PermData::start() {
-    interstitialTime = engine().deviceClock().now();
-    isInterstitialInit = true;
+    setInterstitialTime();
 }
 
 void PermData::write(std::string_view k, int value) {
@@ -187,6 +186,7 @@ void PermData::increaseAndSaveSessionStarted(int amount) {
 
 void PermData::setInterstitialTime() {
     interstitialTime = engine().deviceClock().now();
+    interstitialClock = engine().time();
     isInterstitialInit = true;
 }
 
