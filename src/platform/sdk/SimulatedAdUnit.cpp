@@ -34,8 +34,9 @@ AdLoadMode SimulatedAdUnit::nextOutcome() {
                         : settings_.fillRate > 1 ? 1
                                                  : settings_.fillRate;
     const std::uint64_t n = fillCount_++;
-    const bool fills = std::floor(static_cast<double>(n + 1) * rate + 1e-9) >
-                       std::floor(static_cast<double>(n) * rate + 1e-9);
+    // The first load fills whenever the rate is above 0; then fills come evenly spread.
+    const bool fills = std::ceil(static_cast<double>(n + 1) * rate - 1e-9) >
+                       std::ceil(static_cast<double>(n) * rate - 1e-9);
     return fills ? AdLoadMode::Fill : AdLoadMode::NoFill;
 }
 
