@@ -233,8 +233,8 @@ namespace lettrail {
 namespace {
 
 TEST(Sim, ARewardedVideoClosedEarlyPaysNothingAndOneWatchedToTheEndPaysTheStep) {
-    SimRun run = runSim("--script " + std::string(LETTRAIL_TEST_DIR) +
-                        "/scenarios/rewarded-video.sim");
+    SimRun run =
+        runSim("--script " + std::string(LETTRAIL_TEST_DIR) + "/scenarios/rewarded-video.sim");
     ASSERT_EQ(run.status, 0) << run.out;
     ASSERT_EQ(run.lines.size(), 3u) << run.out;
     const auto& playing = run.lines[0];
@@ -250,9 +250,10 @@ TEST(Sim, ARewardedVideoClosedEarlyPaysNothingAndOneWatchedToTheEndPaysTheStep) 
 }
 
 TEST(Sim, AScriptThatAsksForTheConsentRuleMeetsTheConsentPanel) {
-    SimRun run = runSim("--gdpr applies", "scene MainEN\nwait 0.5\nstate\nad nofill banner\n"
-                                          "press GameButtonManager.consentNo\nwait 0.5\nstate\n"
-                                          "ad close rewarded\n");
+    SimRun run = runSim("--gdpr applies",
+                        "scene MainEN\nwait 0.5\nstate\nad nofill banner\n"
+                        "press GameButtonManager.consentNo\nwait 0.5\nstate\n"
+                        "ad close rewarded\n");
     ASSERT_EQ(run.status, 2) << run.out;
     ASSERT_EQ(run.lines.size(), 2u) << run.out;
     EXPECT_EQ(run.lines[0]["ads"]["consent"], nullptr);

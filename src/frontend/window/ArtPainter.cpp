@@ -5,6 +5,7 @@
 #include "frontend/window/IconArt.h"
 #include "frontend/window/IslandArt.h"
 #include "frontend/window/LogoArt.h"
+#include "frontend/window/PromoArt.h"
 #include "frontend/window/ThemeArt.h"
 
 namespace lettrail {
@@ -52,6 +53,9 @@ std::optional<PaintedPicture> ArtPainter::paint(std::string_view name) const {
     if (name == "clouds") return art::clouds(1);
     if (name == "clouds2") return art::clouds(2);
     if (name == "seam") return art::seam();
+    if (name == "promoBanner") return art::promoBanner();
+    if (name == "promoCard") return art::promoCard();
+    if (name == "giftPromo") return art::giftPromo();
     if (name == "logo") return art::logo(masker_, "KEL\xC4\xB0ME OYUNU");
     if (name == "logoEn") return art::logo(masker_, "WORD PUZZLE");
     if (int n = numbered(name, "island", art::kIslandCount)) return art::island(n);
@@ -61,6 +65,8 @@ std::optional<PaintedPicture> ArtPainter::paint(std::string_view name) const {
 
 std::vector<std::string> ArtPainter::names() {
     std::vector<std::string> all = {"logo", "logoEn", "clouds", "clouds2", "seam"};
+    for (const char* promo : {"promoBanner", "promoCard", "giftPromo"})
+        all.emplace_back(promo);
     for (const Named& icon : kIcons)
         all.emplace_back(icon.name);
     for (int i = 1; i <= art::kThemeCount; ++i)
