@@ -127,7 +127,8 @@ void SimulatedAdMediationSdk::loadInterstitial() {
 }
 
 void SimulatedAdMediationSdk::showInterstitial() {
-    if (started_) interstitial_.show();
+    // One full-screen ad at a time, as on a phone.
+    if (started_ && !fullScreen()) interstitial_.show();
 }
 
 void SimulatedAdMediationSdk::loadRewarded() {
@@ -135,7 +136,7 @@ void SimulatedAdMediationSdk::loadRewarded() {
 }
 
 void SimulatedAdMediationSdk::showRewarded() {
-    if (started_) rewarded_.show();
+    if (started_ && !fullScreen()) rewarded_.show();
 }
 
 void SimulatedAdMediationSdk::destroy() {
