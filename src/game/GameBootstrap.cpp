@@ -12,6 +12,7 @@
 #include "game/LevelBase.h"
 #include "i18n/LanguageManager.h"
 #include "i18n/LanguageSelector.h"
+#include "net/GameDataNetwork.h"
 #include "net/NetworkManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -22,8 +23,11 @@
 #include "progress/PermData.h"
 #include "progress/ThemeManager.h"
 #include "services/AdsManager.h"
+#include "services/AttributionManager.h"
 #include "services/MediationAdManager.h"
 #include "services/PrivateAdsManager.h"
+#include "services/RemoteConfigManager.h"
+#include "services/SocialSdkManager.h"
 #include "ui/AlertAnimator.h"
 #include "ui/AnimationManager.h"
 #include "ui/DataRemover.h"
@@ -31,6 +35,7 @@
 #include "ui/LoadManager.h"
 #include "ui/PlayButtonAction.h"
 #include "ui/RateUsManager.h"
+#include "ui/SaveLoadManager.h"
 #include "ui/SoundManager.h"
 
 namespace lettrail {
@@ -65,6 +70,10 @@ void startSceneBehaviours(Engine& engine, Scene& scene) {
     attachNamed<DataRemover>(engine, scene, attached);
     attachNamed<PlayButtonAction>(engine, scene, attached);
     attachNamed<RateUsManager>(engine, scene, attached);
+    attachNamed<GameDataNetwork>(engine, scene, attached);
+    attachNamed<SocialSdkManager>(engine, scene, attached);
+    attachNamed<AttributionManager>(engine, scene, attached);
+    attachNamed<RemoteConfigManager>(engine, scene, attached);
     // The second ad network's driver, idle until a scene control calls its init.
     attachNamed<AdsManager>(engine, scene, attached);
     // Every alert carries an animator of its own: "AlertAnimator": {"objects": [paths]}.
@@ -118,6 +127,7 @@ void startGameScene(Engine& engine, Scene& scene) {
     add(holder->addBehaviour<GiftManager>(engine));
     add(holder->addBehaviour<ThemeManager>(engine));
     add(holder->addBehaviour<NetworkManager>(engine));
+    add(holder->addBehaviour<SaveLoadManager>(engine));
     add(holder->addBehaviour<GameButtonManager>(engine));
     add(holder->addBehaviour<AnimationManager>(engine));
     add(holder->addBehaviour<SoundManager>(engine, engine.audio()));

@@ -13,6 +13,7 @@
 #include "i18n/LanguageManager.h"
 #include "i18n/Languages.h"
 #include "levels/LevelFileCodec.h"
+#include "net/GameDataNetwork.h"
 #include "net/NetworkManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -29,6 +30,7 @@
 #include "services/PrivateAdsManager.h"
 #include "ui/AnimationManager.h"
 #include "ui/GameButtonManager.h"
+#include "ui/SaveLoadManager.h"
 #include "ui/SoundManager.h"
 
 namespace lettrail {
@@ -108,6 +110,7 @@ void GlobalManager::resolveReferences() {
     ipucuManager = self.behaviour<IpucuManager>();
     tutorialManager = self.behaviour<TutorialManager>();
     themeManager = self.behaviour<ThemeManager>();
+    saveLoadManager = self.behaviour<SaveLoadManager>();
     privateAdsManager = self.behaviour<PrivateAdsManager>();
     mediationAdManager = self.behaviour<MediationAdManager>();
     effectsArea = refOf("AnimationManager", "spawnArea");
@@ -342,6 +345,8 @@ void GlobalManager::advancePosition() {
     } else if (permData->currentIslandNo < levelBase->getIslandCount()) {
         permData->islandUp(lang);
     }
+    // The level was finished even though the player left before the next one started.
+    updateAccount();
 }
 
 bool GlobalManager::collectStep(int amount) {
@@ -645,11 +650,18 @@ void GlobalManager::nextLevel() {
             initLevel();
         }
     }
-    // The progress upload follows here once the scene has it.
+    updateAccount();
     if (mediationAdManager) {
         mediationAdManager->requestInterstitialWithCheck();
         mediationAdManager->showInterstitialWithCheck();
     }
+}
+
+void GlobalManager::updateAccount() {
+    GameObject* holder = networkControls.get();
+    if (!holder || !permData) return;
+    if (GameDataNetwork* account = holder->behaviour<GameDataNetwork>())
+        account->updateServer(permData->email, permData->password);
 }
 
 void GlobalManager::nextIsland() {

@@ -37,6 +37,7 @@ class MeasureManager;
 class MediationAdManager;
 class NetworkManager;
 class PrivateAdsManager;
+class SaveLoadManager;
 class SoundManager;
 class ThemeManager;
 class TutorialManager;
@@ -93,6 +94,7 @@ public:
     IpucuManager* ipucuManager = nullptr;
     TutorialManager* tutorialManager = nullptr;
     ThemeManager* themeManager = nullptr;
+    SaveLoadManager* saveLoadManager = nullptr;
     PrivateAdsManager* privateAdsManager = nullptr;
     MediationAdManager* mediationAdManager = nullptr;
     ObjectHandle chest, chestPos, diamondBarPos, diamondBarText, adButton, ipucuButton, fireworks;
@@ -208,6 +210,8 @@ private:
     void readSceneSettings();
     void nudgeHintButton();
     void advancePosition();
+    /// Sends the whole progress to the player's account, when there is one.
+    void updateAccount();
 
     bool inert_ = false;           // a second controller of the scene, on its way out
     bool levelFinished_ = false;   // from the end of a level until the game moved on from it

@@ -26,6 +26,7 @@
 #include "platform/sdk/AdMediationSdk.h"
 #include "platform/sdk/AdNetworkSdk.h"
 #include "platform/sdk/SdkCallbackQueue.h"
+#include "platform/sdk/ServiceSdks.h"
 #include "platform/sdk/SimulatedAdMediationSdk.h"
 #include "platform/sdk/SimulatedAdNetworkSdk.h"
 
@@ -91,6 +92,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<FrameClock> clock,
       sdkCallbacks_(std::make_unique<SdkCallbackQueue>()),
       adMediation_(makeAdMediation(*sdkCallbacks_, config_.ads)),
       adNetwork_(makeAdNetwork(*sdkCallbacks_, config_.ads)),
+      sdks_(ServiceSdks::simulated(config_.servers.configUrl, config_.lockstepNetwork)),
       scenes_(std::make_unique<SceneManager>(*assets_, *templates_, *log_)) {
     if (config_.packagedAssets.empty()) config_.packagedAssets = assets_->packagedDir();
     scenes_->setHooks({
@@ -242,10 +244,15 @@ void Engine::frame() {
 
     tweens_->advance(dt);
     audio_->update(dt);
+    sdks_->frame(deviceClock_->now());
     sweepHandlers();
     scenes_->endFrame();
 
     if (drawer_ && scenes_->activeScene()) drawer_(*scenes_->activeScene());
+}
+
+void Engine::setSdks(std::unique_ptr<ServiceSdks> sdks) {
+    if (sdks) sdks_ = std::move(sdks);
 }
 
 bool Engine::click(GameObject& button) {
@@ -334,6 +341,7 @@ void Engine::addStateProvider(const void* owner, std::function<void(nlohmann::js
 nlohmann::json Engine::state() {
     nlohmann::json out = nlohmann::json::object();
     out["scene"] = scenes_->activeSceneName();
+    sdks_->publishState(out);
     for (auto& s : stateProviders_)
         s.provide(out);
     return out;

@@ -9,7 +9,8 @@
 //   2. per-frame handlers, in the order registered
 //   3. timed routines that are due
 //   4. fixed physics steps (1/60 s each) for the time that has passed
-//   5. tweens
+//   5. tweens, then the outside services' SDKs (completions, hosted parts, a threadless
+//      worker's jobs)
 //   6. deferred destruction, then a pending scene switch
 //   7. draw (the frontend's drawer, if any)
 //   8. the frame's preference changes, written in one transaction
@@ -53,6 +54,7 @@ class RoutineScheduler;
 class Scene;
 class SdkCallbackQueue;
 class SceneManager;
+class ServiceSdks;
 class TemplateLibrary;
 class TextEntry;
 class TweenManager;
@@ -67,6 +69,7 @@ struct EngineConfig {
     std::uint32_t seed = 1;      ///< random integers
     /// The simulator's network: a request started in one frame is answered in the next, waited
     /// for in real time (HttpClient's lockstep), so a script never depends on the network's speed.
+    /// The remote configuration then fetches in the frame loop rather than on a thread of its own.
     bool lockstepNetwork = false;
     /// The simulated ad services (consent answer, fill rate, delays); Kind::Null for none.
     AdSimSettings ads;
@@ -113,6 +116,11 @@ public:
     /// Replaces a service before the first scene starts (a test's own double).
     void setAdMediation(std::unique_ptr<AdMediationSdk> sdk);
     void setAdNetwork(std::unique_ptr<AdNetworkSdk> sdk);
+    /// The outside services' SDKs (social, attribution, remote configuration): started once and
+    /// kept for the whole process, across every scene change. Simulated unless replaced.
+    ServiceSdks& sdks() { return *sdks_; }
+    /// Replaces the SDKs (tests: the null ones); before the first scene starts.
+    void setSdks(std::unique_ptr<ServiceSdks> sdks);
 
     // --- time ---------------------------------------------------------------------------------
     /// Seconds since the game started, at this frame.
@@ -200,6 +208,7 @@ private:
     std::unique_ptr<SdkCallbackQueue> sdkCallbacks_;
     std::unique_ptr<AdMediationSdk> adMediation_;
     std::unique_ptr<AdNetworkSdk> adNetwork_;
+    std::unique_ptr<ServiceSdks> sdks_;
     // Declared after everything the scene's behaviours may use, so the scene dies first.
     std::unique_ptr<SceneManager> scenes_;
 

@@ -8,11 +8,13 @@
 
 #include "game/GlobalManager.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/sdk/AdMediationSdk.h"
 #include "platform/sdk/SimulatedAdMediationSdk.h"
 #include "progress/DiamondManager.h"
 #include "progress/PermData.h"
 #include "services/PrivateAdsManager.h"
+#include "services/RemoteConfigManager.h"
 #include "ui/GameButtonManager.h"
 #include "ui/SoundManager.h"
 
@@ -190,6 +192,13 @@ double MediationAdManager::elapsedSinceInterstitial() const {
     return engine().time();
 }
 
+double MediationAdManager::interstitialLevel() const {
+    // The remote configuration sits on the scene's manager object beside this manager.
+    if (const auto* config = object().behaviour<RemoteConfigManager>())
+        return config->interstitialLevel();
+    return RemoteConfigManager::kInterstitialLevelDefault;
+}
+
 void MediationAdManager::showInterstitialWithCheck() {
     if (!sdkStarted_) return;
     try {
@@ -205,7 +214,7 @@ void MediationAdManager::showInterstitialWithCheck() {
             log("**** NOT SHOWN! ");
             return;
         }
-        if (interstitialLevel <= static_cast<double>(p->currentLevelNo)) {
+        if (interstitialLevel() <= static_cast<double>(p->currentLevelNo)) {
             showInterstitial();
         } else {
             log("**** NOT SHOWN! ");

@@ -84,9 +84,9 @@ public:
     /// Shows a loaded interstitial without the cap.
     void showInterstitial();
     void destroyInterstitial() {}
-    /// The remote-configuration value "interstitial_level" (default 15): the first level of an
-    /// island that may be followed by an interstitial. The remote configuration sets it.
-    double interstitialLevel = 15;
+    /// The remote-configuration value "interstitial_level" (RemoteConfigManager; 15 when the
+    /// scene has none): the first level of an island an interstitial may be shown on.
+    double interstitialLevel() const;
     /// The seconds the cap counts as passed since the last interstitial, at this frame.
     double elapsedSinceInterstitial() const;
 

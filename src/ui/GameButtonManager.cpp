@@ -23,6 +23,7 @@
 #include "progress/PermData.h"
 #include "progress/ThemeManager.h"
 #include "services/MediationAdManager.h"
+#include "ui/SaveLoadManager.h"
 #include "ui/SoundManager.h"
 
 namespace lettrail {
@@ -457,6 +458,10 @@ void GameButtonManager::quitAction() {
     if (open(giftPopup) || open(islandMapArea) || open(savePanel) || open(saveLoadPanel) ||
         open(settings) || open(language)) {
         setShown(giftPopup, false);
+        // Closed as its own close button does: a cover or message left behind would block the
+        // area the next time it opens.
+        GlobalManager* g = GlobalManager::instance();
+        if (g && g->saveLoadManager && open(saveLoadPanel)) g->saveLoadManager->closeSavePanel();
         setShown(savePanel, false);
         setShown(saveLoadPanel, false);
         setShown(settings, false);

@@ -1,10 +1,14 @@
 // The mediation ads played as a player meets them: the consent step, the capped interstitial
 // between levels, rewarded videos that pay once and only when watched, retries of failed loads.
 
+#include <nlohmann/json.hpp>
+
 #include "platform/DeviceClock.h"
 #include "platform/GameObject.h"
 #include "platform/PreferencesStore.h"
 #include "platform/SceneManager.h"
+#include "platform/sdk/RemoteConfigService.h"
+#include "platform/sdk/ServiceSdks.h"
 #include "progress/DiamondManager.h"
 #include "progress/IslandManager.h"
 #include "support/AdsFixture.h"
@@ -37,6 +41,10 @@ protected:
         seconds(1.5);
     }
     int balance() { return perm().diamonds; }
+    /// The remote configuration's threshold, as a fetched and activated value would set it.
+    void setInterstitialLevel(double level) {
+        engine->sdks().remoteConfig().setDefaults({{"interstitial_level", level}});
+    }
 };
 
 struct ConsentCase {
@@ -108,7 +116,7 @@ TEST_F(MediationAds, AnInterstitialFollowsALevelOnlyAfterTheIntervalAndFromTheTh
         perm().currentLevelNo = c.fromLevel;
         perm().currentLevelIndex = c.fromLevel - 1;
         perm().saveData("TR");
-        mediation().interstitialLevel = c.threshold;
+        setInterstitialLevel(c.threshold);
         // Up to the moment of the move, counted on the steady clock from the scene's start.
         const int frameCount = static_cast<int>(c.seconds * 60 + 0.5) - 1;
         frames(frameCount);
@@ -124,7 +132,7 @@ TEST_F(MediationAds, AnInterstitialFollowsALevelOnlyAfterTheIntervalAndFromTheTh
 TEST_F(MediationAds, TheIntervalCountsFromTheShowCallOnTheSteadyClockWhateverTheDeviceClockSays) {
     bootWith({});
     GlobalManager& g = play();
-    mediation().interstitialLevel = 1;
+    setInterstitialLevel(1);
     seconds(200);
     g.nextLevel();
     ASSERT_TRUE(ads().unit(AdFormat::Interstitial).showing());

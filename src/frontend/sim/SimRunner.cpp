@@ -469,9 +469,10 @@ constexpr Command kCommands[] = {
     {"now", "now YYYY-MM-DDTHH:MM[:SS]", "set the device's local clock", nowCommand},
     {"state", "state",
      "print the game state (with the server's: dateOk, the four stored level-file versions, "
-     "giftPanel, mainGiftDay, nextMainGiftTime, claimedGiftKey; with the ads': consent, "
-     "sdkStarted, banner, lastInterstitial (steady seconds), rewardedTry, currentRequest, "
-     "listeners, onScreen; privateAds)",
+     "giftPanel, mainGiftDay, nextMainGiftTime, claimedGiftKey; the SDKs': social, "
+     "attribution, remoteConfigService; and remoteConfig: fetchCompleted, fetchedOK, "
+     "interstitial_level; with the ads': consent, sdkStarted, banner, lastInterstitial "
+     "(steady seconds), rewardedTry, currentRequest, listeners, onScreen; privateAds)",
      stateCommand},
     {"level", "level", "print the current level's record with its grid and words, or null",
      levelCommand},
