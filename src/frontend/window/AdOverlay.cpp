@@ -28,17 +28,19 @@ struct Words {
     const char* watched;   // a video watched to the end
     const char* closeNow;  // an interstitial that may be closed
     const char* playing;   // a video not yet watched to the end
+    const char* badge;     // the banner's short mark
 };
 
 constexpr Words kWords[] = {
     {"Main", "SİMÜLE REKLAM", "Banner reklamı", "Geçiş reklamı", "Ödüllü video", "Bitmesine",
-     "Video izlendi: ödül için kapat", "Kapatabilirsin", "Video oynuyor"},
+     "Video izlendi: ödül için kapat", "Kapatabilirsin", "Video oynuyor", "REKLAM"},
     {"MainEN", "SIMULATED AD", "Banner ad", "Interstitial ad", "Rewarded video", "Ends in",
-     "Video watched: close to collect", "You may close it", "Video playing"},
+     "Video watched: close to collect", "You may close it", "Video playing", "AD"},
     {"MainES", "ANUNCIO SIMULADO", "Banner", "Anuncio intersticial", "Vídeo con premio",
-     "Termina en", "Vídeo visto: cierra para cobrar", "Puedes cerrarlo", "Vídeo en curso"},
+     "Termina en", "Vídeo visto: cierra para cobrar", "Puedes cerrarlo", "Vídeo en curso",
+     "ANUNCIO"},
     {"MainDE", "SIMULIERTE WERBUNG", "Banner", "Interstitial", "Video mit Belohnung", "Endet in",
-     "Video gesehen: schließen zum Einlösen", "Du kannst schließen", "Video läuft"},
+     "Video gesehen: schließen zum Einlösen", "Du kannst schließen", "Video läuft", "WERBUNG"},
 };
 
 const Words& wordsFor(Engine& engine) {
@@ -113,8 +115,8 @@ void AdOverlay::draw(Engine& engine, const CanvasView& view) {
         box(view, {0, kBannerCentreY}, {CanvasView::kCanvasWidth, kBannerHeight}, 0xECEFF3FF);
         box(view, {0, kBannerCentreY + kBannerHeight / 2 - 2}, {CanvasView::kCanvasWidth, 4},
             0xB0B8C4FF);
-        box(view, {-470, kBannerCentreY}, {100, 44}, 0xFCC419FF);
-        label(view, "AD", {-470, kBannerCentreY}, 30, true, 0x1B3B5AFF);
+        box(view, {-450, kBannerCentreY}, {150, 44}, 0xFCC419FF);
+        label(view, w.badge, {-450, kBannerCentreY}, 28, true, 0x1B3B5AFF);
         label(view, std::string(w.banner) + " · " + w.simulated, {40, kBannerCentreY}, 30, false,
               0x1B3B5AFF);
     }
