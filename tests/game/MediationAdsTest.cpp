@@ -201,6 +201,23 @@ TEST_F(MediationAds, EachVideoPaysOnceOnCompletionAndNothingOtherwise) {
     }
 }
 
+// The window's videos count down and report their completion when the countdown runs out.
+TEST_F(MediationAds, AVideoThatRunsItsCountdownPaysOnceAndOneClosedBeforeItsEndPaysNothing) {
+    for (const bool waits : {true, false}) {
+        SCOPED_TRACE(waits ? "watched to the end" : "closed one second early");
+        bootWith(AdSimSettings{.showSeconds = 5});
+        play();
+        frames(5);
+        const int before = balance();
+        mediation().showRewarded(MediationAdManager::REWARD_TYPE_GAME_VIDEO);
+        seconds(waits ? 5.2 : 4);
+        EXPECT_TRUE(ads().unit(AdFormat::Rewarded).showing()) << "up until the player closes it";
+        ads().close(AdFormat::Rewarded);
+        seconds(1);
+        EXPECT_EQ(balance() - before, waits ? perm().diamondAdAmount : 0);
+    }
+}
+
 TEST_F(MediationAds, AStepAlreadyCollectedIsOfferedNoVideoAndPaysNothing) {
     bootWith({});
     GlobalManager& g = at(1, 3);
