@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
                                .dataDir = o.dataDir,
                                .servers = o.servers,
                                .seed = o.seed,
-                               .lockstepNetwork = true},
+                               .lockstepNetwork = true,
+                               .ads = AdSimSettings{.gdprApplies = o.gdprApplies}},
                   std::make_unique<SimulatedFrameClock>(),
                   std::make_unique<SimulatedDeviceClock>());
     GameBootstrap::install(engine);

@@ -22,7 +22,10 @@
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
 #include "progress/ThemeManager.h"
+#include "services/AdsManager.h"
 #include "services/AttributionManager.h"
+#include "services/MediationAdManager.h"
+#include "services/PrivateAdsManager.h"
 #include "services/RemoteConfigManager.h"
 #include "services/SocialSdkManager.h"
 #include "ui/AlertAnimator.h"
@@ -71,6 +74,8 @@ void startSceneBehaviours(Engine& engine, Scene& scene) {
     attachNamed<SocialSdkManager>(engine, scene, attached);
     attachNamed<AttributionManager>(engine, scene, attached);
     attachNamed<RemoteConfigManager>(engine, scene, attached);
+    // The second ad network's driver, idle until a scene control calls its init.
+    attachNamed<AdsManager>(engine, scene, attached);
     // Every alert carries an animator of its own: "AlertAnimator": {"objects": [paths]}.
     if (auto block = scene.settings().find(AlertAnimator::kName);
         block != scene.settings().end() && block->is_object()) {
@@ -127,6 +132,8 @@ void startGameScene(Engine& engine, Scene& scene) {
     add(holder->addBehaviour<AnimationManager>(engine));
     add(holder->addBehaviour<SoundManager>(engine, engine.audio()));
     add(holder->addBehaviour<LanguageManager>(engine));
+    add(holder->addBehaviour<PrivateAdsManager>(engine));
+    add(holder->addBehaviour<MediationAdManager>(engine));
     add(holder->addBehaviour<DeadEndWatch>(engine));
 
     // A second controller has already destroyed the object: nothing of it may start.

@@ -26,6 +26,8 @@
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
 #include "progress/ThemeManager.h"
+#include "services/MediationAdManager.h"
+#include "services/PrivateAdsManager.h"
 #include "ui/AnimationManager.h"
 #include "ui/GameButtonManager.h"
 #include "ui/SaveLoadManager.h"
@@ -109,6 +111,8 @@ void GlobalManager::resolveReferences() {
     tutorialManager = self.behaviour<TutorialManager>();
     themeManager = self.behaviour<ThemeManager>();
     saveLoadManager = self.behaviour<SaveLoadManager>();
+    privateAdsManager = self.behaviour<PrivateAdsManager>();
+    mediationAdManager = self.behaviour<MediationAdManager>();
     effectsArea = refOf("AnimationManager", "spawnArea");
 
     soundStateText = ref("soundStateText");
@@ -171,6 +175,7 @@ void GlobalManager::startUp() {
         if (!loaded) log("Level catalog not loaded: " + loaded.error().message);
         if (isTest && networkManager) networkManager->downloadData(lang);
     }
+    if (mediationAdManager) mediationAdManager->init();
     if (diamondManager) diamondManager->initDiamonds();
     if (islandManager) islandManager->generateLevels();
     if (themeManager) themeManager->initList();
@@ -660,7 +665,10 @@ void GlobalManager::nextLevel() {
         }
     }
     updateAccount();
-    // The interstitial check follows here once the scene has it.
+    if (mediationAdManager) {
+        mediationAdManager->requestInterstitialWithCheck();
+        mediationAdManager->showInterstitialWithCheck();
+    }
 }
 
 void GlobalManager::updateAccount() {
@@ -699,7 +707,10 @@ void GlobalManager::prevIsland() {
     }
 }
 
-void GlobalManager::videoAd() {}
+void GlobalManager::videoAd() {
+    if (mediationAdManager)
+        mediationAdManager->showRewarded(MediationAdManager::REWARD_TYPE_GAME_VIDEO);
+}
 
 void GlobalManager::disableVictoryParticles() {
     for (const ObjectHandle* panel : {&endSetPanel, &islandArea, &chestArea}) {

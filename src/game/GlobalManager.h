@@ -34,7 +34,9 @@ class LetterControl;
 class LevelBase;
 class LevelManager;
 class MeasureManager;
+class MediationAdManager;
 class NetworkManager;
+class PrivateAdsManager;
 class SaveLoadManager;
 class SoundManager;
 class ThemeManager;
@@ -93,6 +95,8 @@ public:
     TutorialManager* tutorialManager = nullptr;
     ThemeManager* themeManager = nullptr;
     SaveLoadManager* saveLoadManager = nullptr;
+    PrivateAdsManager* privateAdsManager = nullptr;
+    MediationAdManager* mediationAdManager = nullptr;
     ObjectHandle chest, chestPos, diamondBarPos, diamondBarText, adButton, ipucuButton, fireworks;
     ObjectHandle endLevelPanel, endSetPanel, chestArea, islandArea, endGameArea;
     ObjectHandle toplaPanel, toplaAdsPanel, toplaHazinePanel;
@@ -128,6 +132,7 @@ public:
     void prevLevel();
     void nextIsland();
     void prevIsland();
+    /// The free-diamonds video button: a rewarded video of type 1.
     void videoAd();
     void disableVictoryParticles();
     void destroySpawnArea();

@@ -23,7 +23,12 @@
 #include "platform/TemplateLibrary.h"
 #include "platform/TextEntry.h"
 #include "platform/TweenManager.h"
+#include "platform/sdk/AdMediationSdk.h"
+#include "platform/sdk/AdNetworkSdk.h"
+#include "platform/sdk/SdkCallbackQueue.h"
 #include "platform/sdk/ServiceSdks.h"
+#include "platform/sdk/SimulatedAdMediationSdk.h"
+#include "platform/sdk/SimulatedAdNetworkSdk.h"
 
 namespace lettrail {
 
@@ -50,6 +55,16 @@ std::string prepareDataDir(const std::string& dataDir, Log& log) {
     return dataDir;
 }
 
+std::unique_ptr<AdMediationSdk> makeAdMediation(SdkCallbackQueue& queue, const AdSimSettings& s) {
+    if (s.kind == AdSimSettings::Kind::Null) return std::make_unique<NullAdMediationSdk>();
+    return std::make_unique<SimulatedAdMediationSdk>(queue, s);
+}
+
+std::unique_ptr<AdNetworkSdk> makeAdNetwork(SdkCallbackQueue& queue, const AdSimSettings& s) {
+    if (s.kind == AdSimSettings::Kind::Null) return std::make_unique<NullAdNetworkSdk>();
+    return std::make_unique<SimulatedAdNetworkSdk>(queue, s);
+}
+
 }  // namespace
 
 Engine::Engine(EngineConfig config, std::unique_ptr<FrameClock> clock,
@@ -74,6 +89,9 @@ Engine::Engine(EngineConfig config, std::unique_ptr<FrameClock> clock,
       http_(std::make_unique<HttpClient>(config_.lockstepNetwork)),
       shell_(std::make_unique<AppShell>()),
       textEntry_(std::make_unique<TextEntry>(*this)),
+      sdkCallbacks_(std::make_unique<SdkCallbackQueue>()),
+      adMediation_(makeAdMediation(*sdkCallbacks_, config_.ads)),
+      adNetwork_(makeAdNetwork(*sdkCallbacks_, config_.ads)),
       sdks_(ServiceSdks::simulated(config_.servers.configUrl, config_.lockstepNetwork)),
       scenes_(std::make_unique<SceneManager>(*assets_, *templates_, *log_)) {
     if (config_.packagedAssets.empty()) config_.packagedAssets = assets_->packagedDir();
@@ -83,6 +101,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<FrameClock> clock,
             [this](Scene& scene) {
                 // A first start writes every default the managers lack: one commit, not one each.
                 PreferencesStore::Transaction writes(*prefs_);
+                sdkCallbacks_->sceneStarted();
                 if (startup_) startup_(scene);
             },
     });
@@ -109,6 +128,16 @@ Engine::~Engine() {
     scenes_->clear();
     routines_->stopEverything();
     tweens_->killAll();
+    // The app quits: the ad service is shut down (its answers still queued are never delivered).
+    adMediation_->destroy();
+}
+
+void Engine::setAdMediation(std::unique_ptr<AdMediationSdk> sdk) {
+    if (sdk) adMediation_ = std::move(sdk);
+}
+
+void Engine::setAdNetwork(std::unique_ptr<AdNetworkSdk> sdk) {
+    if (sdk) adNetwork_ = std::move(sdk);
 }
 
 void Engine::sceneEnding(Scene&) {
@@ -116,6 +145,8 @@ void Engine::sceneEnding(Scene&) {
     routines_->stopEverything();
     tweens_->killAll();
     http_->abandonAll();
+    adMediation_->clearListeners();
+    adNetwork_->clearListeners();
     handlers_.clear();
     operations_.clear();
     stateProviders_.clear();
@@ -173,6 +204,12 @@ void Engine::frame() {
         simulated->advance(dt);
     }
     scenes_->beginFrame();
+
+    // Every answer asked for before this frame is queued first, however slow the services'
+    // threads are, so a run delivers the same answers in the same frames every time.
+    adMediation_->beginFrame();
+    adNetwork_->beginFrame();
+    sdkCallbacks_->beginFrame(clock_->frameCount());
 
     for (const Input::Event& event : input_->beginFrame())
         deliver(*this, event);

@@ -4,6 +4,7 @@
 // game, which keeps no other global state.
 //
 // One frame, in this order (frame()):
+//   0. the outside services' answers due in this frame (SdkCallbackQueue)
 //   1. input events (clicks, pointer events, back key flag), then the HTTP answers that arrived
 //   2. per-frame handlers, in the order registered
 //   3. timed routines that are due
@@ -28,11 +29,14 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/ServerSettings.h"
+#include "platform/sdk/AdSimSettings.h"
 
 namespace lettrail {
 
 // The services are declared here and defined in their own headers: a file includes the ones it
 // uses, so a manager's header does not pull the whole platform into every file that names it.
+class AdMediationSdk;
+class AdNetworkSdk;
 class AppShell;
 class AssetStore;
 class AudioSystem;
@@ -48,6 +52,7 @@ class PreferencesStore;
 class Random;
 class RoutineScheduler;
 class Scene;
+class SdkCallbackQueue;
 class SceneManager;
 class ServiceSdks;
 class TemplateLibrary;
@@ -66,6 +71,8 @@ struct EngineConfig {
     /// for in real time (HttpClient's lockstep), so a script never depends on the network's speed.
     /// The remote configuration then fetches in the frame loop rather than on a thread of its own.
     bool lockstepNetwork = false;
+    /// The simulated ad services (consent answer, fill rate, delays); Kind::Null for none.
+    AdSimSettings ads;
 };
 
 class Engine {
@@ -101,6 +108,14 @@ public:
     AppShell& shell() { return *shell_; }
     /// Typing into the scene's input fields.
     TextEntry& textEntry() { return *textEntry_; }
+    /// Where the outside services' answers wait for the start of a frame.
+    SdkCallbackQueue& sdkCallbacks() { return *sdkCallbacks_; }
+    /// The ad-mediation service and the second ad network: simulated or null (config().ads).
+    AdMediationSdk& adMediation() { return *adMediation_; }
+    AdNetworkSdk& adNetwork() { return *adNetwork_; }
+    /// Replaces a service before the first scene starts (a test's own double).
+    void setAdMediation(std::unique_ptr<AdMediationSdk> sdk);
+    void setAdNetwork(std::unique_ptr<AdNetworkSdk> sdk);
     /// The outside services' SDKs (social, attribution, remote configuration): started once and
     /// kept for the whole process, across every scene change. Simulated unless replaced.
     ServiceSdks& sdks() { return *sdks_; }
@@ -189,6 +204,10 @@ private:
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<AppShell> shell_;
     std::unique_ptr<TextEntry> textEntry_;
+    // The queue outlives the services, whose last answers may still sit in it.
+    std::unique_ptr<SdkCallbackQueue> sdkCallbacks_;
+    std::unique_ptr<AdMediationSdk> adMediation_;
+    std::unique_ptr<AdNetworkSdk> adNetwork_;
     std::unique_ptr<ServiceSdks> sdks_;
     // Declared after everything the scene's behaviours may use, so the scene dies first.
     std::unique_ptr<SceneManager> scenes_;

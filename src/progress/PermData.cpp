@@ -60,8 +60,7 @@ std::string fingerprint(std::string_view joined) {
 }  // namespace
 
 void PermData::start() {
-    interstitialTime = engine().deviceClock().now();
-    isInterstitialInit = true;
+    setInterstitialTime();
 }
 
 void PermData::write(std::string_view k, int value) {
@@ -189,6 +188,7 @@ void PermData::increaseAndSaveSessionStarted(int amount) {
 
 void PermData::setInterstitialTime() {
     interstitialTime = engine().deviceClock().now();
+    interstitialClock = engine().time();
     isInterstitialInit = true;
 }
 

@@ -48,6 +48,9 @@ public:
     int gamefinished = 0;
     DateTime interstitialTime;
     bool isInterstitialInit = false;
+    /// The same moment as interstitialTime on the engine's steady clock (Engine::time(),
+    /// seconds): the interstitial cap counts from it, so a changed device clock moves nothing.
+    double interstitialClock = 0;
     std::string accessToken;
     std::string refreshToken;
     std::string password;

@@ -18,9 +18,11 @@
 #include "platform/PreferencesStore.h"
 #include "platform/Routine.h"
 #include "platform/SceneManager.h"
+#include "progress/DiamondManager.h"
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
 #include "progress/ThemeManager.h"
+#include "services/MediationAdManager.h"
 #include "ui/SaveLoadManager.h"
 #include "ui/SoundManager.h"
 
@@ -66,6 +68,8 @@ void GameButtonManager::start() {
     showScreens(true, false, false, false);
     for (auto [name, op] :
          std::initializer_list<std::pair<const char*, void (GameButtonManager::*)()>>{
+             {"consentYes", &GameButtonManager::consentYes},
+             {"consentNo", &GameButtonManager::consentNo},
              {"topla", &GameButtonManager::topla},
              {"toplaAds", &GameButtonManager::toplaAds},
              {"toplaHazine", &GameButtonManager::toplaHazine},
@@ -233,7 +237,86 @@ void GameButtonManager::backFromGameArea() {
 namespace lettrail {
 
 void GameButtonManager::showRewarded(int rewardType) {
-    log("No rewarded video available for reward type " + std::to_string(rewardType));
+    GlobalManager* g = GlobalManager::instance();
+    if (!g || !g->mediationAdManager) {
+        log("No rewarded video available for reward type " + std::to_string(rewardType));
+        return;
+    }
+    // A step paid before would take a video for nothing: it moves on as its collect does.
+    if (g->diamondManager && g->diamondManager->checkCurrentAlreadyToplandi()) {
+        log("REWARDED: step already collected; no video offered");
+        disAllowToplaAction();
+        if (rewardType == MediationAdManager::REWARD_TYPE_STEP_VIDEO) {
+            g->toplaActionAds(toplaAdsVal, toplaAdsIncrement);
+        } else if (rewardType == MediationAdManager::REWARD_TYPE_HAZINE_VIDEO) {
+            g->toplaActionHazine(toplaHazineVal, toplaHazineIncrement);
+        } else {
+            g->toplaActionHazine(toplaIslandAdsVal, toplaIslandAdsIncrement);
+        }
+        return;
+    }
+    g->mediationAdManager->showRewarded(rewardType);
+}
+
+namespace {
+
+// The consent panel's texts: question, yes, no; by language code.
+struct ConsentTexts {
+    const char* lang;
+    const char* question;
+    const char* yes;
+    const char* no;
+};
+constexpr ConsentTexts kConsentTexts[] = {
+    {"TR",
+     "Reklamları sana göre seçebilmemiz için verilerini kullanmamıza "
+     "izin veriyor musun?",
+     "Evet", "Hayır"},
+    {"EN", "May we use your data to choose the ads you see?", "Yes", "No"},
+    {"ES", "¿Podemos usar tus datos para elegir los anuncios que ves?", "Sí", "No"},
+    {"DE", "Dürfen wir deine Daten nutzen, um die Werbung für dich auszuwählen?", "Ja", "Nein"},
+};
+
+}  // namespace
+
+void GameButtonManager::consentShow() {
+    GameObject* panel = consent.get();
+    if (!panel) {
+        log("consentShow: the scene has no consent panel");
+        return;
+    }
+    GlobalManager* g = GlobalManager::instance();
+    const std::string lang = g ? g->getLang() : "TR";
+    const ConsentTexts* texts = &kConsentTexts[0];
+    for (const ConsentTexts& t : kConsentTexts) {
+        if (lang == t.lang) texts = &t;
+    }
+    auto write = [panel](const char* path, const char* text) {
+        if (GameObject* label = panel->find(path); label && label->text())
+            label->text()->text = text;
+    };
+    write("consentText", texts->question);
+    write("consentYesButton/consentYesText", texts->yes);
+    write("consentNoButton/consentNoText", texts->no);
+    panel->setActive(true);
+}
+
+void GameButtonManager::consentYes() {
+    consentAnswer(1);
+}
+
+void GameButtonManager::consentNo() {
+    consentAnswer(0);
+}
+
+void GameButtonManager::consentAnswer(int choice) {
+    setShown(consent, false);
+    GlobalManager* g = GlobalManager::instance();
+    if (!g || !g->permData) return;
+    // A second press (the panel closing) must not start the service twice.
+    if (g->permData->isConsentResponsed()) return;
+    g->permData->setConsent(choice);
+    if (g->mediationAdManager) g->mediationAdManager->init();
 }
 
 void GameButtonManager::topla() {

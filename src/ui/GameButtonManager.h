@@ -112,14 +112,22 @@ public:
     /// The test panel's counters; both report buttons shown again.
     void refreshLevelIslandTexts();
     void closeDiamondPopup();
+    // --- consent (asked by the ad manager where the consent rule applies) ----------------------
+    /// Opens the consent panel with its texts in the scene's language.
+    void consentShow();
+    /// Panel closed, PermData::setConsent(1) / (0), then the ad manager's init again.
+    void consentYes();
+    void consentNo();
 
 private:
     Routine snapLater();
     void languageGo(const char* code);
     void reportCurrentLevel();
     void writePanelTexts();
-    /// A rewarded video of `rewardType`; until the scene has an ad manager none is available.
+    /// A rewarded video of `rewardType` through the ad manager. A step already collected is not
+    /// offered a video: it moves on as its collect would, paying nothing.
     void showRewarded(int rewardType);
+    void consentAnswer(int choice);
     void showScreens(bool menu, bool game, bool themes, bool map);
 };
 

@@ -228,3 +228,40 @@ TEST(Sim, PrintsOpenedLinksAndEndsTheScriptWhenTheAppQuits) {
 
 }  // namespace
 }  // namespace lettrail
+
+namespace lettrail {
+namespace {
+
+TEST(Sim, ARewardedVideoClosedEarlyPaysNothingAndOneWatchedToTheEndPaysTheStep) {
+    SimRun run =
+        runSim("--script " + std::string(LETTRAIL_TEST_DIR) + "/scenarios/rewarded-video.sim");
+    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_EQ(run.lines.size(), 3u) << run.out;
+    const auto& playing = run.lines[0];
+    EXPECT_EQ(playing["ads"]["onScreen"], "rewarded");
+    EXPECT_EQ(playing["ads"]["currentRequest"], 4);
+    EXPECT_EQ(playing["ads"]["consent"], 3) << "the simulator's consent rule does not apply";
+    const auto& closed = run.lines[1];
+    EXPECT_EQ(closed["diamonds"], playing["diamonds"]);
+    EXPECT_EQ(closed["panels"], nlohmann::json::parse(R"(["gameArea","endSetPanel"])"));
+    const auto& watched = run.lines[2];
+    EXPECT_EQ(watched["diamonds"].get<int>() - playing["diamonds"].get<int>(), 60);
+    EXPECT_EQ(watched["currentLevelNo"], 4);
+}
+
+TEST(Sim, AScriptThatAsksForTheConsentRuleMeetsTheConsentPanel) {
+    SimRun run = runSim("--gdpr applies",
+                        "scene MainEN\nwait 0.5\nstate\nad nofill banner\n"
+                        "press GameButtonManager.consentNo\nwait 0.5\nstate\n"
+                        "ad close rewarded\n");
+    ASSERT_EQ(run.status, 2) << run.out;
+    ASSERT_EQ(run.lines.size(), 2u) << run.out;
+    EXPECT_EQ(run.lines[0]["ads"]["consent"], nullptr);
+    EXPECT_EQ(run.lines[0]["ads"]["sdkStarted"], false);
+    EXPECT_EQ(run.lines[1]["ads"]["consent"], 0);
+    EXPECT_EQ(run.lines[1]["ads"]["sdkStarted"], true);
+    EXPECT_NE(run.out.find("line 8: no rewarded ad is on screen"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace lettrail

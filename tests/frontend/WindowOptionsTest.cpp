@@ -88,3 +88,39 @@ TEST(WindowOptions, ServersFromFileAndCommandLine) {
 
 }  // namespace
 }  // namespace lettrail
+
+namespace lettrail {
+namespace {
+
+// Played, the window asks for consent as a phone in the EU would; a script run, like the
+// simulator, does not unless told, so screenshot scripts meet no consent panel by chance.
+TEST(WindowOptions, TheSimulatedAdsAskForConsentWhenPlayedAndNotInAScriptUnlessTold) {
+    auto played = WindowOptions::parse({});
+    ASSERT_TRUE(played);
+    EXPECT_TRUE(played.value().adSettings().gdprApplies);
+    EXPECT_GT(played.value().adSettings().showSeconds, 0);
+
+    auto script = WindowOptions::parse({"--script", "s.sim"});
+    ASSERT_TRUE(script);
+    EXPECT_FALSE(script.value().adSettings().gdprApplies);
+    EXPECT_EQ(script.value().adSettings().showSeconds, 0) << "ended by the script's ad command";
+
+    auto file = WindowOptions::fromSettings(
+        R"({"gdpr": "none", "ad-fill-rate": "0.5", "ad-load-frames": "12"})", "settings.json");
+    ASSERT_TRUE(file) << file.error().message;
+    auto told = WindowOptions::parse({"--ad-show-seconds", "3"}, file.value());
+    ASSERT_TRUE(told);
+    const AdSimSettings ads = told.value().adSettings();
+    EXPECT_FALSE(ads.gdprApplies);
+    EXPECT_DOUBLE_EQ(ads.fillRate, 0.5);
+    EXPECT_EQ(ads.loadDelayFrames, 12);
+    EXPECT_DOUBLE_EQ(ads.showSeconds, 3);
+
+    for (const char* bad :
+         {"--gdpr=maybe", "--ad-fill-rate=1.5", "--ad-load-frames=0", "--ad-show-seconds=-1"}) {
+        EXPECT_FALSE(WindowOptions::parse({bad})) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace lettrail

@@ -24,8 +24,9 @@ Result<SimOptions> SimOptions::parse(const std::vector<std::string>& args) {
             target = &o.dataDir;
         else if (a == "--assets")
             target = &o.assets;
-        std::string seedText, serverText;
+        std::string seedText, serverText, gdprText;
         if (a == "--server") target = &serverText;
+        if (a == "--gdpr") target = &gdprText;
         if (a == "--report-code") target = &o.servers.reportCode;
         if (a == "--seed") target = &seedText;
         if (!target) return R::failure("unknown option \"" + a + "\" (see --help)");
@@ -34,6 +35,11 @@ Result<SimOptions> SimOptions::parse(const std::vector<std::string>& args) {
         }
         *target = args[++i];
         if (target == &serverText) o.servers.setAll(serverText);
+        if (target == &gdprText) {
+            if (gdprText != "applies" && gdprText != "none")
+                return R::failure("--gdpr needs applies or none, not \"" + gdprText + "\"");
+            o.gdprApplies = gdprText == "applies";
+        }
         if (target == &seedText) {
             char* end = nullptr;
             errno = 0;
@@ -54,6 +60,7 @@ Result<SimOptions> SimOptions::parse(const std::vector<std::string>& args) {
 std::string SimOptions::usage() {
     return "usage: lettrail-sim [--script FILE] [--data-dir DIR] [--assets DIR] [--server URL] "
            "[--seed N]\n"
+           "                    [--gdpr applies|none]\n"
            "\n"
            "Runs a Lettrail game headless on a simulated clock (1/60 s frames), one command a\n"
            "line from FILE or standard input; '#' starts a comment line. Every command that\n"
@@ -72,6 +79,11 @@ std::string SimOptions::usage() {
            "                  runs the same on a fast or a slow network\n"
            "  --report-code CODE  the six-character code of the faulty-level reports\n"
            "  --seed N        seed of the random integers (default 1)\n"
+           "  --gdpr applies|none  what the simulated ad service answers when asked whether\n"
+           "                  the consent rule applies (default none: no consent panel)\n"
+           "\n"
+           "The ad services are simulated: loads fill one frame after they are asked for, and\n"
+           "an interstitial or a video stays on screen until the \"ad\" command ends it.\n"
            "\n"
            "Commands:\n" +
            SimRunner::helpText();

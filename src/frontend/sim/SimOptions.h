@@ -16,6 +16,9 @@ struct SimOptions {
     std::string assets;      ///< --assets DIR; files there override the packaged assets
     ServerSettings servers;  ///< --server URL (every server), --report-code CODE
     std::uint32_t seed = 1;  ///< --seed N
+    /// --gdpr applies|none: what the simulated ad service answers the consent question; a
+    /// script meets no consent panel unless it asks for one.
+    bool gdprApplies = false;
     bool help = false;
 
     /// Reads argv (without argv[0]); an error names the faulty argument.

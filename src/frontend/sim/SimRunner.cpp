@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "frontend/sim/SimAdCommand.h"
 #include "platform/AppShell.h"
 #include "platform/DateTime.h"
 #include "platform/DeviceClock.h"
@@ -414,6 +415,14 @@ Status boardCommand(Call& c) {
     return success();
 }
 
+Status adCommand(Call& c) {
+    std::string action(c.word());
+    std::string format(c.word());
+    if (format.empty() || !c.noMore()) return c.bad("expected an action and a format");
+    Status s = sim::adCommand(c.engine, action, format);
+    return s ? s : c.bad(s.error().message);
+}
+
 Status helpCommand(Call& c);
 
 struct Command {
@@ -462,7 +471,8 @@ constexpr Command kCommands[] = {
      "print the game state (with the server's: dateOk, the four stored level-file versions, "
      "giftPanel, mainGiftDay, nextMainGiftTime, claimedGiftKey; the SDKs': social, "
      "attribution, remoteConfigService; and remoteConfig: fetchCompleted, fetchedOK, "
-     "interstitial_level)",
+     "interstitial_level; with the ads': consent, sdkStarted, banner, lastInterstitial "
+     "(steady seconds), rewardedTry, currentRequest, listeners, onScreen; privateAds)",
      stateCommand},
     {"level", "level", "print the current level's record with its grid and words, or null",
      levelCommand},
@@ -471,6 +481,7 @@ constexpr Command kCommands[] = {
      "print the board's boxes: name, letter, pos and size (UI units, y up), screen [x, y, w, h]"
      " (where it is drawn on the 1080 x 1920 canvas, from the top-left corner, y down), color",
      boardCommand},
+    {"ad", sim::kAdUsage, sim::kAdHelp, adCommand},
     {"help", "help", "list every command", helpCommand},
     // Short forms of "pointer" that also take a box's name on the board.
     {"down", nullptr, nullptr, downCommand},

@@ -5,6 +5,7 @@
 #include "frontend/window/IconArt.h"
 #include "frontend/window/IslandArt.h"
 #include "frontend/window/LogoArt.h"
+#include "frontend/window/PromoArt.h"
 #include "frontend/window/ThemeArt.h"
 
 namespace lettrail {
@@ -63,6 +64,9 @@ std::optional<PaintedPicture> ArtPainter::paint(std::string_view name) const {
     if (name == "prev") return art::chevrons(1, false);
     if (name == "nextIsland") return art::chevrons(2, true);
     if (name == "prevIsland") return art::chevrons(2, false);
+    if (name == "promoBanner") return art::promoBanner();
+    if (name == "promoCard") return art::promoCard();
+    if (name == "giftPromo") return art::giftPromo();
     if (name == "logo") return art::logo(masker_, "KEL\xC4\xB0ME OYUNU");
     if (name == "logoEn") return art::logo(masker_, "");
     if (int n = numbered(name, "island", art::kIslandCount)) return art::island(n);
@@ -73,6 +77,8 @@ std::optional<PaintedPicture> ArtPainter::paint(std::string_view name) const {
 std::vector<std::string> ArtPainter::names() {
     std::vector<std::string> all = {"logo", "logoEn", "clouds",     "clouds2",   "seam",
                                     "next", "prev",   "nextIsland", "prevIsland"};
+    for (const char* promo : {"promoBanner", "promoCard", "giftPromo"})
+        all.emplace_back(promo);
     for (const Named& icon : kIcons)
         all.emplace_back(icon.name);
     for (int i = 1; i <= art::kThemeCount; ++i)

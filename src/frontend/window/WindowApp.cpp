@@ -52,12 +52,14 @@ Result<std::unique_ptr<WindowApp>> WindowApp::open(const WindowOptions& options)
             return cache.mask(s, size, bold);
         }));
     app->renderer_ = std::make_unique<SceneRenderer>(renderer, *app->art_, *app->text_);
+    app->adOverlay_ = std::make_unique<AdOverlay>(renderer, *app->text_);
 
     EngineConfig config{.overrideAssets = options.assets,
                         .dataDir = options.dataDir,
                         .servers = options.servers,
                         .seed = options.seed,
-                        .lockstepNetwork = scripted};
+                        .lockstepNetwork = scripted,
+                        .ads = options.adSettings()};
     if (scripted) {
         app->engine_ =
             std::make_unique<Engine>(std::move(config), std::make_unique<SimulatedFrameClock>(),
@@ -100,12 +102,14 @@ Result<std::unique_ptr<WindowApp>> WindowApp::open(const WindowOptions& options)
     } else {
         engine.setDrawer([self](const Scene& scene) {
             const std::uint64_t signature =
-                self->renderer_->signature(scene.root(), self->engine_->time());
+                self->renderer_->signature(scene.root(), self->engine_->time()) ^
+                self->adOverlay_->signature(*self->engine_);
             if (self->shown_ && signature == self->shownSignature_) {
                 self->unchanged_ = true;
                 return;
             }
             self->renderer_->draw(scene, self->engine_->time());
+            self->adOverlay_->draw(*self->engine_, self->renderer_->view());
             self->drew_ = true;
             self->shown_ = true;
             self->shownSignature_ = signature;
@@ -178,6 +182,17 @@ void WindowApp::handle(const SDL_Event& e) {
             break;
     }
     if (!root) return;
+    // A full-screen ad takes every press; nothing reaches the game beneath it.
+    if (adOverlay_->covers(*engine_)) {
+        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) {
+            adOverlay_->press(
+                *engine_, uiPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        } else if (e.type == SDL_FINGERDOWN && e.tfinger.touchId != SDL_MOUSE_TOUCHID) {
+            adOverlay_->press(*engine_, uiPointFromTouch(e.tfinger.x, e.tfinger.y));
+        }
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN) pointer_->cancel();
+        return;
+    }
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
@@ -342,6 +357,7 @@ void WindowApp::drawFinalFrame() {
     }
     scroll::applyAll(*root);
     renderer_->draw(*root, engine_->time());
+    adOverlay_->draw(*engine_, renderer_->view());
 }
 
 Status WindowApp::runScript(std::istream& script, const std::string& name, std::ostream& out) {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "frontend/window/AdOverlay.h"
 #include "frontend/window/ArtLibrary.h"
 #include "frontend/window/DesktopOpener.h"
 #include "frontend/window/PointerRouter.h"
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<ArtLibrary> art_;
     std::unique_ptr<SceneRenderer> renderer_;
+    std::unique_ptr<AdOverlay> adOverlay_;  // the simulated ads over the scene
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<PointerRouter> pointer_;
     std::unique_ptr<DesktopOpener> opener_;  // links of a played game; a script only records

@@ -73,6 +73,25 @@ std::string apply(WindowOptions& o, const std::string& name, const std::string& 
         if (!parseSeed(value, o.seed)) {
             return "--seed needs a whole number from 0 to 4294967295, not \"" + value + "\"";
         }
+    } else if (name == "gdpr") {
+        if (value != "applies" && value != "none")
+            return "--gdpr needs applies or none, not \"" + value + "\"";
+        o.gdprApplies = value == "applies";
+    } else if (name == "ad-fill-rate" || name == "ad-show-seconds") {
+        char* end = nullptr;
+        const double v = std::strtod(value.c_str(), &end);
+        const double most = name == "ad-fill-rate" ? 1 : 60;
+        if (*end != '\0' || !(v >= 0 && v <= most)) {
+            return "--" + name + " needs a number from 0 to " + (most == 1 ? "1" : "60") +
+                   ", not \"" + value + "\"";
+        }
+        (name == "ad-fill-rate" ? o.adFillRate : o.adShowSeconds) = v;
+    } else if (name == "ad-load-frames") {
+        char* end = nullptr;
+        const long v = std::strtol(value.c_str(), &end, 10);
+        if (*end != '\0' || v < 1 || v > 600)
+            return "--ad-load-frames needs a whole number from 1 to 600, not \"" + value + "\"";
+        o.adLoadFrames = static_cast<int>(v);
     } else {
         return "unknown option \"--" + name + "\" (see --help)";
     }
@@ -92,6 +111,8 @@ constexpr const char* kSettingsKeys[] = {"data-dir",    "assets",         "serve
                                          "basics-url",  "level-file-url", "report-url",
                                          "report-code", "account-url",    "test-level-file-url",
                                          "config-url"};
+// The simulated ads' options: on the command line and in the settings file alike.
+constexpr const char* kAdKeys[] = {"gdpr", "ad-fill-rate", "ad-load-frames", "ad-show-seconds"};
 
 // The servers are checked once every option is in: a URL named alone may replace a faulty one.
 Status checkServers(const ServerSettings& servers) {
@@ -124,6 +145,8 @@ Result<WindowOptions> WindowOptions::parse(const std::vector<std::string>& args,
         }
         bool known = false;
         for (const char* k : kWithValue)
+            known = known || name == k;
+        for (const char* k : kAdKeys)
             known = known || name == k;
         if (!known) return R::failure("unknown option \"" + a + "\" (see --help)");
         if (!inline_) {
@@ -161,6 +184,8 @@ Result<WindowOptions> WindowOptions::fromSettings(const std::string& text,
         bool known = false;
         for (const char* k : kSettingsKeys)
             known = known || key == k;
+        for (const char* k : kAdKeys)
+            known = known || key == k;
         if (!known) return R::failure(file + ": unknown setting \"" + key + "\"");
         std::string v;
         if (value.is_string()) {
@@ -178,6 +203,14 @@ Result<WindowOptions> WindowOptions::fromSettings(const std::string& text,
     if (Status ok = checkServers(o.servers); !ok)
         return R::failure(file + ": " + ok.error().message);
     return o;
+}
+
+AdSimSettings WindowOptions::adSettings() const {
+    const bool played = !scripted();
+    return AdSimSettings{.gdprApplies = gdprApplies.value_or(played),
+                         .fillRate = adFillRate.value_or(1.0),
+                         .loadDelayFrames = adLoadFrames.value_or(played ? 30 : 1),
+                         .showSeconds = adShowSeconds.value_or(played ? 5.0 : 0.0)};
 }
 
 std::optional<std::string> WindowOptions::settingsPath(const char* xdgConfigHome,
@@ -224,13 +257,20 @@ std::string WindowOptions::usage() {
            "                       --data-dir is given (see lettrail-sim --help)\n"
            "  --screenshot OUT.png after the script (or after loading --scene when there is\n"
            "                       no script), write the final frame as a PNG and quit\n"
+           "  --gdpr applies|none  whether the simulated ad service says the consent rule\n"
+           "                       applies (default: applies when played, none in a script)\n"
+           "  --ad-fill-rate R     share of simulated ad loads that fill, 0 to 1 (default 1)\n"
+           "  --ad-load-frames N   frames a simulated load takes (default 30; 1 in a script)\n"
+           "  --ad-show-seconds S  countdown of a simulated interstitial or video (default 5;\n"
+           "                       0 in a script: it stays until the script's \"ad\" ends it)\n"
            "  --help               show this text\n"
            "\n"
            "Settings: $XDG_CONFIG_HOME/lettrail/settings.json (else\n"
            "~/.config/lettrail/settings.json) may hold a JSON object with the keys data-dir,\n"
            "assets, server, scene, window, seed, basics-url, level-file-url,\n"
-           "test-level-file-url, report-url, report-code, account-url and config-url; the\n"
-           "command line wins. Script runs ignore it.\n"
+           "test-level-file-url, report-url, report-code, account-url, config-url, gdpr,\n"
+           "ad-fill-rate, ad-load-frames and ad-show-seconds (string values); the command\n"
+           "line wins. Script runs ignore it.\n"
            "\n"
            "Exit status: 0 when done, 2 for a faulty option, settings file or script line, or\n"
            "when no window can be opened.\n";

@@ -18,6 +18,7 @@
 
 #include "platform/Result.h"
 #include "platform/ServerSettings.h"
+#include "platform/sdk/AdSimSettings.h"
 
 namespace lettrail {
 
@@ -33,6 +34,17 @@ struct WindowOptions {
     std::string script;      ///< --script FILE: lettrail-sim commands, on the simulated clock
     std::string screenshot;  ///< --screenshot OUT.png: draw the end state there and quit
     bool help = false;
+    // The simulated ads (--gdpr, --ad-fill-rate, --ad-load-frames, --ad-show-seconds, or the
+    // settings file's keys of those names); unset ones take adSettings()' defaults.
+    std::optional<bool> gdprApplies;
+    std::optional<double> adFillRate;
+    std::optional<int> adLoadFrames;
+    std::optional<double> adShowSeconds;
+
+    /// The simulated ad services: played, the consent rule applies (as on a phone in the EU),
+    /// loads take half a second and ads count down 5 s; a script run, like the simulator,
+    /// meets no consent panel, loads in a frame and keeps an ad up until the script ends it.
+    AdSimSettings adSettings() const;
 
     /// A script run draws offscreen on the simulated clock instead of opening a window.
     bool scripted() const { return !script.empty() || !screenshot.empty(); }

@@ -1,0 +1,197 @@
+#include "services/AdsManager.h"
+
+#include <exception>
+
+#include "game/GlobalManager.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "progress/DiamondManager.h"
+#include "progress/PermData.h"
+#include "services/MediationAdManager.h"
+#include "ui/GameButtonManager.h"
+
+namespace lettrail {
+
+namespace {
+// The driver of the running scene; cleared by its destructor.
+AdsManager* activeDriver = nullptr;
+}  // namespace
+
+AdNetworkSdk& AdsManager::sdk() const {
+    return engine().adNetwork();
+}
+
+AdsManager* AdsManager::instance() {
+    return activeDriver;
+}
+
+void AdsManager::awake() {
+    if (activeDriver) {
+        inert_ = true;
+        object().destroy();
+        return;
+    }
+    activeDriver = this;
+}
+
+AdsManager::~AdsManager() {
+    if (activeDriver == this) activeDriver = nullptr;
+    if (inert_) return;
+    // Switched off: the banner goes; a failure is of no consequence.
+    if (bannerView != 0) sdk().destroyBanner(bannerView);
+    sdk().clearListeners();
+}
+
+void AdsManager::init() {
+    adsPlaying = false;
+    if (inert_) return;
+    GlobalManager* g = GlobalManager::instance();
+    if (g && g->isTest) return;
+    try {
+        sdk().initialize([] {});
+        rewardedTry = 0;
+        RequestBanner();
+        requestRewardedCore();
+    } catch (const std::exception& e) {
+        log(std::string("AdErr-->") + e.what());
+    }
+}
+
+void AdsManager::RequestBanner() {
+    try {
+        bannerView = sdk().createBanner(kBannerUnitId, AdSize::Banner, BannerPosition::Bottom);
+        sdk().loadBanner(bannerView, AdNetworkSdk::emptyRequest());
+    } catch (const std::exception& e) {
+        log(std::string("RequestBanner Error ") + e.what());
+    }
+}
+
+void AdsManager::showBanner() {
+    if (bannerView != 0) sdk().showBanner(bannerView);
+}
+
+void AdsManager::hideBanner() {
+    if (bannerView != 0) sdk().hideBanner(bannerView);
+}
+
+void AdsManager::destroyBanner() {
+    if (bannerView != 0) sdk().destroyBanner(bannerView);
+    bannerView = 0;
+}
+
+void AdsManager::reloadBanner() {
+    destroyBanner();
+    RequestBanner();
+}
+
+void AdsManager::requestRewardedCore() {
+    log("**** REWARDED LOADING");
+    rewardedAd = sdk().createRewarded(kRewardedUnitId);
+    sdk().subscribe(
+        rewardedAd,
+        RewardedAdEvents{
+            .onLoaded = [this] { HandleRewardedAdLoaded(); },
+            .onFailedToLoad = [this](const std::string& m) { HandleRewardedAdFailedToLoad(m); },
+            .onOpening = [this] { HandleRewardedAdOpening(); },
+            .onFailedToShow = [this](const std::string& m) { HandleRewardedAdFailedToShow(m); },
+            .onEarnedReward = [this] { HandleUserEarnedReward(); },
+            .onClosed = [this] { HandleRewardedAdClosed(); },
+        });
+    sdk().loadRewarded(rewardedAd, AdNetworkSdk::emptyRequest());
+}
+
+void AdsManager::showRewarded(int reward) {
+    adsPlaying = true;
+    currentRequest = reward;
+    if (rewardedAd != 0 && sdk().isLoaded(rewardedAd)) {
+        armed_ = true;
+        sdk().showRewarded(rewardedAd);
+    }
+}
+
+void AdsManager::showInterstitialWithCheck() {
+    GlobalManager* g = GlobalManager::instance();
+    if (g && g->mediationAdManager) (void)g->mediationAdManager->elapsedSinceInterstitial();
+}
+
+void AdsManager::HandleRewardedAdLoaded() {
+    rewardedTry = 0;
+    log("REWARDED: HandleRewardedAdLoaded");
+}
+
+void AdsManager::HandleRewardedAdFailedToLoad(const std::string& message) {
+    rewardedTry += 1;
+    if (rewardedTry > MediationAdManager::kRewardedRetries) {
+        rewardedTry = 0;
+    } else {
+        requestRewardedCore();
+    }
+    log("REWARDED: " + std::to_string(currentRequest) + " HandleRewardedAdFailedToLoad " + message);
+}
+
+void AdsManager::HandleRewardedAdOpening() {
+    log("REWARDED: HandleRewardedAdOpening");
+}
+
+void AdsManager::HandleRewardedAdFailedToShow(const std::string& message) {
+    armed_ = false;
+    log("REWARDED: HandleRewardedAdFailedToShow " + message);
+}
+
+void AdsManager::HandleRewardedAdClosed() {
+    armed_ = false;
+    log("REWARDED: HandleRewardedAdClosed");
+    requestRewardedCore();
+}
+
+void AdsManager::HandleUserEarnedReward() {
+    // A second report of the same ad pays nothing.
+    if (!armed_) return;
+    armed_ = false;
+    GlobalManager* g = GlobalManager::instance();
+    if (!g) return;
+    GameButtonManager* buttons = g->gameButtonManager;
+    switch (currentRequest) {
+        case REWARD_TYPE_GAME_VIDEO:
+            if (g->diamondManager && g->permData)
+                g->diamondManager->increaseDiamond(g->permData->diamondAdAmount);
+            break;
+        case REWARD_TYPE_HAZINE_VIDEO:
+            if (!buttons || !g->levelFinished()) break;
+            buttons->disAllowToplaAction();
+            g->toplaActionHazine(buttons->toplaHazineVal, buttons->toplaHazineIncrement);
+            break;
+        case REWARD_TYPE_ISLAND_VIDEO:
+            if (!buttons || !g->levelFinished()) break;
+            buttons->disAllowToplaAction();
+            g->toplaActionHazine(buttons->toplaIslandAdsVal, buttons->toplaIslandAdsIncrement);
+            break;
+        case REWARD_TYPE_STEP_VIDEO:
+            if (!buttons || !g->levelFinished()) break;
+            buttons->disAllowToplaAction();
+            g->toplaActionAds(buttons->toplaAdsVal, buttons->toplaAdsIncrement);
+            break;
+        default:
+            break;
+    }
+}
+
+void AdsManager::HandleOnAdOpened() {
+    log("REKLAM GOSTERILDI");
+    if (GlobalManager* g = GlobalManager::instance(); g && g->permData)
+        g->permData->setInterstitialTime();
+}
+
+void AdsManager::HandleOnAdLoaded() {
+    log("REKLAM YUKLENDI");
+}
+
+void AdsManager::HandleOnAdClosed() {
+    log("AdsManager: HandleOnAdClosed");
+}
+
+void AdsManager::HandleOnAdLeavingApplication() {
+    log("AdsManager: HandleOnAdLeavingApplication");
+}
+
+}  // namespace lettrail

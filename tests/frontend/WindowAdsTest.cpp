@@ -1,0 +1,62 @@
+// The simulated ads in the window, pressed as a player presses them.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "frontend/window/AdOverlay.h"
+#include "frontend/window/CanvasView.h"
+#include "frontend/window/WindowApp.h"
+#include "game/GlobalManager.h"
+#include "platform/sdk/SimulatedAdMediationSdk.h"
+#include "support/TempDir.h"
+
+namespace lettrail {
+namespace {
+
+void pressAt(Vec2 ui, int width, int height) {
+    const Vec2 px = CanvasView(width, height).toPixels(ui);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.which = 0;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<Sint32>(px.x);
+        e.button.y = static_cast<Sint32>(px.y);
+        SDL_PushEvent(&e);
+    }
+}
+
+TEST(WindowAds, AVideoOnScreenTakesEveryPressAndItsCloseButtonEndsItUnpaid) {
+    test::TempDir data;
+    WindowOptions options;
+    options.dataDir = data.path();
+    options.screenshot = data.file("unused.png");
+    options.scene = "MainEN";
+    auto opened = WindowApp::open(options);
+    if (!opened) GTEST_SKIP() << "no SDL video, even offscreen: " << opened.error().message;
+    WindowApp& app = *opened.value();
+    ASSERT_TRUE(app.loadFirstScene());
+    for (int i = 0; i < 5; ++i)
+        app.step();
+    auto& ads = dynamic_cast<SimulatedAdMediationSdk&>(app.engine().adMediation());
+    GlobalManager* g = GlobalManager::instance();
+    ASSERT_NE(g, nullptr);
+    const int before = g->permData->diamonds;
+    g->videoAd();
+    app.step();
+    ASSERT_TRUE(ads.unit(AdFormat::Rewarded).showing());
+
+    // The play button of the menu lies under the overlay: the press stays with the ad.
+    pressAt({0, 0}, options.width, options.height);
+    app.step();
+    EXPECT_TRUE(ads.unit(AdFormat::Rewarded).showing());
+    pressAt(AdOverlay::kCloseCentre, options.width, options.height);
+    app.step();
+    EXPECT_FALSE(ads.unit(AdFormat::Rewarded).showing());
+    for (int i = 0; i < 5; ++i)
+        app.step();
+    EXPECT_EQ(g->permData->diamonds, before) << "closed before its end";
+}
+
+}  // namespace
+}  // namespace lettrail

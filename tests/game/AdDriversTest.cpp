@@ -1,0 +1,120 @@
+// The second ad network's driver, idle until a control starts it, and the in-house promotion,
+// which never shares the bottom of the screen with the mediation banner.
+
+#include "platform/GameObject.h"
+#include "platform/PreferencesStore.h"
+#include "platform/SceneManager.h"
+#include "services/AdsManager.h"
+#include "services/PrivateAdsManager.h"
+#include "support/AdsFixture.h"
+
+namespace lettrail {
+namespace {
+
+class AdDrivers : public test::AdsFixture {
+protected:
+    PrivateAdsManager& promotion() { return *GlobalManager::instance()->privateAdsManager; }
+};
+
+TEST_F(AdDrivers, TheSecondNetworkIdlesUntilInitThenPaysOnceAndItsInstanceGoesWithItsScene) {
+    bootWith({});
+    play();
+    AdsManager* driver = AdsManager::instance();
+    ASSERT_NE(driver, nullptr) << "created with the scene";
+    frames(10);
+    EXPECT_FALSE(network().initialized()) << "no game flow starts it";
+    EXPECT_EQ(network().rewarded(), 0u);
+
+    driver->showRewarded(AdsManager::REWARD_TYPE_GAME_VIDEO);
+    EXPECT_TRUE(driver->adsPlaying);
+    EXPECT_EQ(network().rewarded(), 0u) << "nothing loaded, and no load started";
+
+    driver->init();
+    EXPECT_TRUE(network().initialized());
+    EXPECT_TRUE(network().bannerShown());
+    EXPECT_EQ(network().rewardedUnitId(), AdsManager::kRewardedUnitId);
+    frames(2);
+    ASSERT_TRUE(network().isLoaded(driver->rewardedAd));
+    const int before = perm().diamonds;
+    driver->showRewarded(AdsManager::REWARD_TYPE_GAME_VIDEO);
+    frames(1);
+    network().complete();
+    network().complete();  // reported twice
+    network().close();
+    frames(3);
+    EXPECT_EQ(perm().diamonds - before, perm().diamondAdAmount);
+    EXPECT_TRUE(network().isLoaded(driver->rewardedAd) ||
+                network().rewardedUnit().state() == SimulatedAdUnit::State::Loading)
+        << "the closed ad is followed by a new load";
+
+    network().setMode(AdLoadMode::Fail);
+    driver->requestRewardedCore();
+    frames(10);
+    EXPECT_EQ(driver->rewardedTry, 0) << "four failures, then loading waits";
+
+    play("MainEN");  // the old scene's object goes, and with it the pointer to its driver
+    EXPECT_NE(AdsManager::instance(), nullptr);
+    EXPECT_NE(AdsManager::instance(), driver);
+    engine->scenes().clear();
+    EXPECT_EQ(AdsManager::instance(), nullptr);
+}
+
+TEST_F(AdDrivers, ThePromotionAndTheMediationBannerNeverShowTogether) {
+    // Fresh install: the promotion is on, the banner is neither requested nor shown.
+    bootWith({});
+    play();
+    frames(30);
+    EXPECT_TRUE(promotion().activated);
+    EXPECT_TRUE(shown("Canvas/promoBanner"));
+    EXPECT_FALSE(ads().bannerShown());
+    EXPECT_EQ(ads().unit(AdFormat::Banner).loadsStarted(), 0);
+
+    // Switched off: its pieces go, the choice is stored, the banner comes.
+    engine->invokeOperation("PrivateAdsManager.setIsActive(0)");
+    EXPECT_FALSE(shown("Canvas/promoBanner"));
+    EXPECT_EQ(engine->prefs().getInt("privateads", -1), 0);
+    frames(2);
+    EXPECT_TRUE(ads().bannerShown());
+
+    // Every later start: off again before the service starts; the banner shows by itself.
+    bootWith({});
+    play();
+    EXPECT_FALSE(promotion().activated);
+    frames(3);
+    EXPECT_TRUE(ads().bannerShown());
+    promotion().setIsActive(PrivateAdsManager::kActive);
+    EXPECT_TRUE(shown("Canvas/promoBanner"));
+    EXPECT_FALSE(ads().bannerShown()) << "the promotion took the bottom of the screen";
+}
+
+TEST_F(AdDrivers, SwitchingThePromotionOffBeforeConsentShowsNoBannerUntilTheServiceStarts) {
+    bootWith(AdSimSettings{.gdprApplies = true});
+    engine->prefs().deleteKey("consent");
+    play();
+    frames(5);
+    ASSERT_TRUE(shown("Canvas/panels/consentPanel"));
+    promotion().setIsActive(0);
+    frames(5);
+    EXPECT_FALSE(ads().bannerShown());
+    EXPECT_EQ(ads().unit(AdFormat::Banner).loadsStarted(), 0);
+    engine->invokeOperation("GameButtonManager.consentYes");
+    frames(3);
+    EXPECT_TRUE(ads().bannerShown());
+}
+
+TEST_F(AdDrivers, APromotionInDoNothingModeChangesNothing) {
+    bootWith({});
+    play();
+    PrivateAdsManager& p = promotion();
+    p.activated = false;
+    p.state = PrivateAdsManager::DO_NOTHING;
+    setShown(p.bottomBanner, false);
+    p.setIsActive(0);
+    p.init();
+    EXPECT_FALSE(p.activated);
+    EXPECT_FALSE(engine->prefs().hasKey("privateads"));
+    EXPECT_FALSE(shown("Canvas/promoBanner"));
+}
+
+}  // namespace
+}  // namespace lettrail
