@@ -120,10 +120,10 @@ void DeadEndWatch::restartLevel() {
     setShown(deadEndPanel, false);
     boxesSeen_ = 0;
     boxesNow_ = 0;
-    GlobalManager* g = GlobalManager::instance();
-    if (!g || !g->gameButtonManager) return;
-    g->gameButtonManager->backFromGameArea();
-    g->gameButtonManager->startGame();
+    GameButtonManager* gameButtonManager = GlobalManager::peer(&GlobalManager::gameButtonManager);
+    if (!gameButtonManager) return;
+    gameButtonManager->backFromGameArea();
+    gameButtonManager->startGame();
 }
 
 }  // namespace lettrail

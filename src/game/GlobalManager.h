@@ -57,6 +57,14 @@ public:
 
     /// The active controller, or nullptr when none lives.
     static GlobalManager* instance();
+    /// The active controller's `member` (a peer manager, `permData`), or nullptr when no
+    /// controller lives or it has no such peer: the one check a manager makes before it calls
+    /// a peer, `if (ThemeManager* t = GlobalManager::peer(&GlobalManager::themeManager))`.
+    template <class T>
+    static T* peer(T* GlobalManager::*member) {
+        GlobalManager* g = instance();
+        return g ? g->*member : nullptr;
+    }
 
     /// Scene start: resolves the references, builds the texts and runs startUp().
     void start() override;

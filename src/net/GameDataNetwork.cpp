@@ -59,9 +59,9 @@ void GameDataNetwork::updateServer(const std::string& email, const std::string& 
 }
 
 void GameDataNetwork::updateServer() {
-    GlobalManager* g = GlobalManager::instance();
-    if (!g || !g->permData) return;
-    updateServer(g->permData->email, g->permData->password);
+    PermData* permData = GlobalManager::peer(&GlobalManager::permData);
+    if (!permData) return;
+    updateServer(permData->email, permData->password);
 }
 
 void GameDataNetwork::post(const std::string& path, const OrvPlayer& player,
@@ -104,14 +104,14 @@ std::optional<RemoteData> GameDataNetwork::readAnswer(const std::string& body, b
 // --- registration -----------------------------------------------------------------------------
 
 void GameDataNetwork::newPlayerAction(const std::string& email) {
-    GlobalManager* g = GlobalManager::instance();
-    if (!g || !g->permData) return;
+    PermData* permData = GlobalManager::peer(&GlobalManager::permData);
+    if (!permData) return;
     OrvPlayer player;
-    player.diamond = g->permData->diamonds;
+    player.diamond = permData->diamonds;
     player.email = email;
     player.noads = false;
     // Every language, not only the running one: a login elsewhere restores them all.
-    player = LanguageDataProcess(*g->permData).fillPlayerWithLangDataShort(player);
+    player = LanguageDataProcess(*permData).fillPlayerWithLangDataShort(player);
     post(newPlayer, player, [this](HttpResult result) { handleNewPlayer(result); });
 }
 
@@ -144,9 +144,9 @@ void GameDataNetwork::handleNewPlayer(const HttpResult& result) {
                 failed();
                 return;
             }
-            GlobalManager* g = GlobalManager::instance();
-            if (!g || !g->permData) return;
-            PermData& perm = *g->permData;
+            PermData* permData = GlobalManager::peer(&GlobalManager::permData);
+            if (!permData) return;
+            PermData& perm = *permData;
             const OrvPlayer& player = *answer->orvPlayer;
             perm.accessToken = token(player.accessToken, answer->accessToken);
             perm.refreshToken = token(player.refreshToken, answer->refreshToken);
@@ -266,14 +266,14 @@ void GameDataNetwork::handleLogin(bool runAtBackground, const HttpResult& result
 
 void GameDataNetwork::updateServerAction(const std::string& email, const std::string& password) {
     log("***GAME IS UPDATING ");
-    GlobalManager* g = GlobalManager::instance();
-    if (!g || !g->permData) return;
+    PermData* permData = GlobalManager::peer(&GlobalManager::permData);
+    if (!permData) return;
     OrvPlayer player;
-    player.diamond = g->permData->diamonds;
+    player.diamond = permData->diamonds;
     player.email = email;
     player.password = password;
     player.noads = false;
-    player = LanguageDataProcess(*g->permData).fillPlayerWithLangDataShort(player);
+    player = LanguageDataProcess(*permData).fillPlayerWithLangDataShort(player);
     post(updatePlayer, player, [this](HttpResult result) { handleUpdate(result); });
 }
 

@@ -52,11 +52,11 @@ void NetworkManager::start() {
     }
     engine().addStateProvider(this, [this](nlohmann::json& out) {
         out["dateOk"] = dateOk;
-        if (GlobalManager* g = GlobalManager::instance(); g && g->permData) {
-            out["currentDataVersion"] = g->permData->currentDataVersion;
-            out["currentDataENVersion"] = g->permData->currentDataENVersion;
-            out["currentDataESVersion"] = g->permData->currentDataESVersion;
-            out["currentDataDEVersion"] = g->permData->currentDataDEVersion;
+        if (const PermData* p = GlobalManager::peer(&GlobalManager::permData)) {
+            out["currentDataVersion"] = p->currentDataVersion;
+            out["currentDataENVersion"] = p->currentDataENVersion;
+            out["currentDataESVersion"] = p->currentDataESVersion;
+            out["currentDataDEVersion"] = p->currentDataDEVersion;
         }
     });
 }
@@ -165,9 +165,9 @@ DateTime NetworkManager::convertDate(const std::string& systemTime) {
 
 void NetworkManager::setGameData() {
     log("***Game Data is updated!");
-    GlobalManager* g = GlobalManager::instance();
-    if (!g || !g->permData || !remoteData) return;
-    PermData& p = *g->permData;
+    PermData* permData = GlobalManager::peer(&GlobalManager::permData);
+    if (!permData || !remoteData) return;
+    PermData& p = *permData;
     const std::pair<std::int32_t, int*> values[] = {
         {remoteData->diamondAdAmount, &p.diamondAdAmount},
         {remoteData->diamondGameGiftVal, &p.diamondGameGiftVal},
@@ -232,9 +232,9 @@ void NetworkManager::handleDownload(const std::string& lang, const std::string& 
             log("->" + text);
             return;
         }
-        GlobalManager* g = GlobalManager::instance();
-        if (!g || !g->permData) return;
-        PermData& p = *g->permData;
+        PermData* permData = GlobalManager::peer(&GlobalManager::permData);
+        if (!permData) return;
+        PermData& p = *permData;
         if (isTest()) {
             Status loaded = p.writeDataTest(text, lang);
             if (!loaded) {

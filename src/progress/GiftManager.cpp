@@ -44,8 +44,8 @@ void GiftManager::start() {
             return o && o->activeInHierarchy();
         };
         out["giftPanel"] = shown(mainGiftArea) ? "offer" : shown(diamondArea) ? "claimed" : "none";
-        if (GlobalManager* g = GlobalManager::instance(); g && g->permData) {
-            const PermData& p = *g->permData;
+        if (const PermData* perm = GlobalManager::peer(&GlobalManager::permData)) {
+            const PermData& p = *perm;
             out["mainGiftDay"] = p.mainGiftDay;
             out["nextMainGiftTime"] =
                 p.nextMainGiftTime ? nlohmann::json(*p.nextMainGiftTime) : nlohmann::json();
@@ -56,9 +56,9 @@ void GiftManager::start() {
 }
 
 void GiftManager::checkMainGift(const DateTime& currentTime) {
-    GlobalManager* g = GlobalManager::instance();
-    if (!g || !g->permData) return;
-    PermData& p = *g->permData;
+    PermData* permData = GlobalManager::peer(&GlobalManager::permData);
+    if (!permData) return;
+    PermData& p = *permData;
     const bool taken = p.todaysGiftClaimed(currentTime);
     log(std::string("Alreadytaken :") + (taken ? "True" : "False"));
     if (taken) return;
@@ -79,8 +79,8 @@ void GiftManager::checkMainGift(const DateTime& currentTime) {
 }
 
 void GiftManager::showMainGift() {
-    GlobalManager* g = GlobalManager::instance();
-    const int day = g && g->permData ? g->permData->mainGiftDay : 1;
+    PermData* permData = GlobalManager::peer(&GlobalManager::permData);
+    const int day = permData ? permData->mainGiftDay : 1;
     setLabel(mainGiftDayText, LanguageManager::getKacinciGun(day));
     setShown(mainGiftArea, true);
 }

@@ -440,8 +440,9 @@ void IslandManager::islandClickListener(int id) {
     p->currentIslandNo = id;
     p->currentLevelNo = 1;
     p->currentLevelIndex = 0;
-    GlobalManager* g = GlobalManager::instance();
-    if (g && g->gameButtonManager) g->gameButtonManager->backFromGameArea();
+    if (GameButtonManager* gameButtonManager =
+            GlobalManager::peer(&GlobalManager::gameButtonManager))
+        gameButtonManager->backFromGameArea();
     setMainTexts();
 }
 

@@ -75,8 +75,8 @@ bool ThemeManager::isBought(int id) const {
 }
 
 bool ThemeManager::isFree(const ThemeModel& theme) const {
-    GlobalManager* g = GlobalManager::instance();
-    return g && g->permData && g->permData->currentIslandNo >= theme.checkpointIsland;
+    PermData* permData = GlobalManager::peer(&GlobalManager::permData);
+    return permData && permData->currentIslandNo >= theme.checkpointIsland;
 }
 
 std::string ThemeManager::stateOf(const ThemeModel& theme) const {

@@ -110,8 +110,9 @@ void AdsManager::showRewarded(int reward) {
 }
 
 void AdsManager::showInterstitialWithCheck() {
-    GlobalManager* g = GlobalManager::instance();
-    if (g && g->mediationAdManager) (void)g->mediationAdManager->elapsedSinceInterstitial();
+    if (MediationAdManager* mediationAdManager =
+            GlobalManager::peer(&GlobalManager::mediationAdManager))
+        (void)mediationAdManager->elapsedSinceInterstitial();
 }
 
 void AdsManager::HandleRewardedAdLoaded() {
@@ -178,8 +179,7 @@ void AdsManager::HandleUserEarnedReward() {
 
 void AdsManager::HandleOnAdOpened() {
     log("REKLAM GOSTERILDI");
-    if (GlobalManager* g = GlobalManager::instance(); g && g->permData)
-        g->permData->setInterstitialTime();
+    if (PermData* p = GlobalManager::peer(&GlobalManager::permData)) p->setInterstitialTime();
 }
 
 void AdsManager::HandleOnAdLoaded() {

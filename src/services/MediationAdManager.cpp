@@ -64,8 +64,8 @@ void MediationAdManager::start() {
 }
 
 bool MediationAdManager::promotionActive() const {
-    GlobalManager* g = GlobalManager::instance();
-    return g && g->privateAdsManager && g->privateAdsManager->activated;
+    PrivateAdsManager* privateAdsManager = GlobalManager::peer(&GlobalManager::privateAdsManager);
+    return privateAdsManager && privateAdsManager->activated;
 }
 
 // --- consent and start ----------------------------------------------------------------------
@@ -226,8 +226,7 @@ void MediationAdManager::showInterstitialWithCheck() {
 
 void MediationAdManager::showInterstitial() {
     if (!sdkStarted_ || !sdk().isInterstitialReady()) return;
-    if (GlobalManager* g = GlobalManager::instance(); g && g->permData)
-        g->permData->setInterstitialTime();
+    if (PermData* p = GlobalManager::peer(&GlobalManager::permData)) p->setInterstitialTime();
     sdk().showInterstitial();
 }
 

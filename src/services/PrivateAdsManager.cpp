@@ -77,9 +77,9 @@ void PrivateAdsManager::activate() {
     GameObject* box = giftBox.get();
     if (box && box->image() && !giftImgAd.empty()) box->image()->picture = giftImgAd;
     // A banner already on screen (the promotion switched on later) gives way to the promotion.
-    GlobalManager* g = GlobalManager::instance();
-    if (g && g->mediationAdManager && g->mediationAdManager->sdkStarted())
-        g->mediationAdManager->hideBanner();
+    MediationAdManager* mediationAdManager =
+        GlobalManager::peer(&GlobalManager::mediationAdManager);
+    if (mediationAdManager && mediationAdManager->sdkStarted()) mediationAdManager->hideBanner();
 }
 
 void PrivateAdsManager::deactivate() {
@@ -92,8 +92,9 @@ void PrivateAdsManager::deactivate() {
         if (box && box->image() && !giftImgNormal.empty()) box->image()->picture = giftImgNormal;
         isActive = 0;
         engine().prefs().setInt(kKey, 0);
-        GlobalManager* g = GlobalManager::instance();
-        if (g && g->mediationAdManager) g->mediationAdManager->showBanner();
+        if (MediationAdManager* mediationAdManager =
+                GlobalManager::peer(&GlobalManager::mediationAdManager))
+            mediationAdManager->showBanner();
     } catch (const std::exception& e) {
         log(std::string("PrivateAds deactivate Err:") + e.what());
     }

@@ -164,14 +164,14 @@ void GameButtonManager::mainMenu() {
 }
 
 void GameButtonManager::themeArea() {
-    GlobalManager* g = GlobalManager::instance();
-    if (g && g->themeManager) g->themeManager->initList();
+    if (ThemeManager* themeManager = GlobalManager::peer(&GlobalManager::themeManager))
+        themeManager->initList();
     showScreens(false, false, true, false);
 }
 
 void GameButtonManager::applyIpucu() {
-    GlobalManager* g = GlobalManager::instance();
-    if (g && g->ipucuManager) g->ipucuManager->applyIpucu();
+    if (IpucuManager* ipucuManager = GlobalManager::peer(&GlobalManager::ipucuManager))
+        ipucuManager->applyIpucu();
 }
 
 void GameButtonManager::islandInfoArea() {
@@ -187,10 +187,9 @@ void GameButtonManager::islandInfoAreaFromGame() {
 }
 
 void GameButtonManager::showIslandArea() {
-    GlobalManager* g = GlobalManager::instance();
-    if (g && g->islandManager) {
-        g->islandManager->updatePin();
-        g->islandManager->seen();
+    if (IslandManager* islandManager = GlobalManager::peer(&GlobalManager::islandManager)) {
+        islandManager->updatePin();
+        islandManager->seen();
     }
     startRoutine(snapLater());
     showScreens(false, false, false, true);
@@ -211,8 +210,8 @@ void GameButtonManager::backFromIslandInfoArea() {
 }
 
 void GameButtonManager::SnapTo() {
-    GlobalManager* g = GlobalManager::instance();
-    if (g && g->islandManager) g->islandManager->SnapTo();
+    if (IslandManager* islandManager = GlobalManager::peer(&GlobalManager::islandManager))
+        islandManager->SnapTo();
 }
 
 void GameButtonManager::backFromGameArea() {
@@ -397,8 +396,8 @@ void GameButtonManager::refreshLevelIslandTexts() {
 }
 
 void GameButtonManager::closeDiamondPopup() {
-    GlobalManager* g = GlobalManager::instance();
-    if (g && g->soundManager) g->soundManager->stopClap();
+    if (SoundManager* soundManager = GlobalManager::peer(&GlobalManager::soundManager))
+        soundManager->stopClap();
     // The daily-gift popup is hidden here once the scene has a gift manager.
 }
 
@@ -456,8 +455,8 @@ void GameButtonManager::quitAction() {
         setShown(giftPopup, false);
         // Closed as its own close button does: a cover or message left behind would block the
         // area the next time it opens.
-        GlobalManager* g = GlobalManager::instance();
-        if (g && g->saveLoadManager && open(saveLoadPanel)) g->saveLoadManager->closeSavePanel();
+        SaveLoadManager* saveLoadManager = GlobalManager::peer(&GlobalManager::saveLoadManager);
+        if (saveLoadManager && open(saveLoadPanel)) saveLoadManager->closeSavePanel();
         setShown(savePanel, false);
         setShown(saveLoadPanel, false);
         setShown(settings, false);
@@ -545,17 +544,16 @@ void GameButtonManager::showTestArea() {
 
 void GameButtonManager::rateUs() {
     setShown(rateUsPanel, false);
-    GlobalManager* g = GlobalManager::instance();
-    if (g && g->permData) {
-        g->permData->setRatedUs();
-        g->permData->rateUsClicked = true;
+    if (PermData* permData = GlobalManager::peer(&GlobalManager::permData)) {
+        permData->setRatedUs();
+        permData->rateUsClicked = true;
     }
     engine().shell().openUrl("market://details?id=" + packageId);
 }
 
 void GameButtonManager::closeRateUs() {
-    GlobalManager* g = GlobalManager::instance();
-    if (g && g->permData) g->permData->rateUsClicked = true;
+    if (PermData* permData = GlobalManager::peer(&GlobalManager::permData))
+        permData->rateUsClicked = true;
     setShown(rateUsPanel, false);
 }
 

@@ -50,8 +50,9 @@ void RateUsManager::rateIt() {
 }
 
 void RateUsManager::closeIt() {
-    GlobalManager* g = GlobalManager::instance();
-    if (g && g->gameButtonManager) g->gameButtonManager->closeRateUs();
+    if (GameButtonManager* gameButtonManager =
+            GlobalManager::peer(&GlobalManager::gameButtonManager))
+        gameButtonManager->closeRateUs();
 }
 
 void RateUsManager::fade(const ObjectHandle& image, float val) {

@@ -103,8 +103,8 @@ void SaveLoadManager::showOnly(const char* name) {
 
 void SaveLoadManager::openSavePanel() {
     showSavePanel();
-    GlobalManager* g = GlobalManager::instance();
-    if (g && g->permData && !trimmed(g->permData->password).empty()) {
+    PermData* permData = GlobalManager::peer(&GlobalManager::permData);
+    if (permData && !trimmed(permData->password).empty()) {
         openSavePanelSaved();
         return;
     }
@@ -125,12 +125,12 @@ void SaveLoadManager::openSavePanelYukleArea() {
 
 void SaveLoadManager::openSavePanelSaved() {
     showOnly("savedarea");
-    GlobalManager* g = GlobalManager::instance();
-    if (!g || !g->permData) return;
+    PermData* permData = GlobalManager::peer(&GlobalManager::permData);
+    if (!permData) return;
     if (GameObject* l = part("savedarea", "emailval"); l && l->text())
-        l->text()->text = g->permData->email;
+        l->text()->text = permData->email;
     if (GameObject* l = part("savedarea", "passwordval"); l && l->text())
-        l->text()->text = g->permData->password;
+        l->text()->text = permData->password;
 }
 
 void SaveLoadManager::closeSavePanel() {
@@ -153,8 +153,8 @@ void SaveLoadManager::alert(const char* areaName, const std::string& text, bool 
         t->color = red ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1};
     }
     if (!red) return;
-    GlobalManager* g = GlobalManager::instance();
-    if (g && g->animationManager) g->animationManager->zoomShakeAnim(*label, shake);
+    if (AnimationManager* animationManager = GlobalManager::peer(&GlobalManager::animationManager))
+        animationManager->zoomShakeAnim(*label, shake);
 }
 
 void SaveLoadManager::cover(const char* areaName, bool shown) {

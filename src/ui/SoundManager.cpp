@@ -104,9 +104,9 @@ void SoundManager::stop(AudioPlayer& source) {
 }
 
 bool SoundManager::soundsOn() const {
-    const GlobalManager* g = GlobalManager::instance();
-    if (!g || !g->permData) return true;
-    return g->permData->sounds == 1;
+    const PermData* permData = GlobalManager::peer(&GlobalManager::permData);
+    if (!permData) return true;
+    return permData->sounds == 1;
 }
 
 }  // namespace lettrail
