@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/LabelSurvey.h"
 #include "platform/TextLayout.h"
 #include "platform/TrueTypeFont.h"
 #include "platform/Utf8.h"
@@ -300,9 +301,7 @@ void SceneRenderer::drawText(const GameObject& o, const PixelRect& r, float alph
     if (q <= 0) return;
     // The layout is made in the label's own units, the same at every window size and under any
     // scale; the window only scales it.
-    const Vec2 size = o.worldSize();
-    const Vec2 box{std::abs(size.x) / worldScale, std::abs(size.y) / worldScale};
-    const LaidOutText& laid = text_.layout(t, box);
+    const LaidOutText& laid = text_.layout(t, LabelSurvey::boxOf(o));
     // White bold titles get a soft shadow to lift them off busy backgrounds.
     const bool shadow = t.bold && whitish(t.color);
     drawLines(laid, t.bold, t.color, r, view_.scale() * worldScale, view_.scale() * q, alpha,
