@@ -185,6 +185,22 @@ LaidOutText TextLayout::fit(const FontMetrics& font, std::string_view text, cons
         if (chosen <= minSize) break;
     }
 
+    if (fitted && spans.size() > paragraphs.size()) {
+        // Lines as even as they can be in as many lines: the narrowest width that needs no more
+        // lines than the box's width does ("Bei Ebbe läuft man / hier an der Nordsee", not
+        // "Bei Ebbe läuft man hier an der / Nordsee").
+        float narrow = 0, wide = box.x / chosen;
+        for (int i = 0; i < 16; ++i) {
+            const float mid = (narrow + wide) / 2;
+            if (wrap(paragraphs, words, mid).size() <= spans.size()) {
+                wide = mid;
+            } else {
+                narrow = mid;
+            }
+        }
+        spans = wrap(paragraphs, words, wide);
+    }
+
     out.size = chosen;
     out.lineHeight = font.lineHeight() * chosen;
     std::vector<std::u32string> shown;

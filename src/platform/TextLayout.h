@@ -13,8 +13,9 @@
 //    in "…"; lines the box has no room for are left out, and the last line shown ends in "…".
 //  - When a single line at the minimum size is taller than the box, that one line is shown and
 //    the layout says it overflows: only then does text leave its box.
-// Letters are code points and each is measured on its own; blanks at the ends of a line take no
-// width. The lines are centred vertically as a block and aligned horizontally one by one.
+// Lines broken for want of width are made as even as the same number of lines allows. Letters
+// are code points and each is measured on its own; blanks at the ends of a line take no width. The
+// lines are centred vertically as a block and aligned horizontally one by one.
 
 #include <string>
 #include <string_view>

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,11 +15,13 @@
 #include <string>
 
 #include "game/GlobalManager.h"
+#include "levels/LevelFileCodec.h"
 #include "platform/FontSet.h"
 #include "platform/Input.h"
 #include "platform/LabelSurvey.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "platform/Utf8.h"
 #include "progress/PermData.h"
 #include "support/GameFixture.h"
 #include "ui/GameButtonManager.h"
@@ -51,7 +55,6 @@ protected:
         ++surveys;
         for (const SurveyedLabel& l :
              LabelSurvey::of(engine->scenes().activeScene()->root(), *fonts, withHidden)) {
-            ++measured;
             if (l.shown) insideItsButton(language, screen, l);
             if (l.path == "Canvas/gameArea/catText") headers.insert(l.object->text()->text);
             if (l.laid.fits()) continue;
@@ -125,7 +128,6 @@ protected:
     std::set<std::string> seen;
     std::vector<std::string> faults;
     int surveys = 0;
-    int measured = 0;
     std::set<std::string> headers;  // the categories and clues the board showed
 };
 
@@ -190,6 +192,76 @@ TEST_F(LabelFit, EveryLabelOfEveryScreenFitsItsBoxInEveryLanguage) {
     for (const std::string& f : faults)
         all += "\n  " + f;
     EXPECT_TRUE(faults.empty()) << faults.size() << " labels do not fit:" << all;
+}
+
+struct Edges {
+    float left, bottom, right, top;
+};
+Edges edgesOf(const GameObject& o) {
+    const Vec2 at = o.worldPosition(), size = o.worldSize();
+    return {at.x - std::abs(size.x) / 2, at.y - std::abs(size.y) / 2, at.x + std::abs(size.x) / 2,
+            at.y + std::abs(size.y) / 2};
+}
+bool overlap(const Edges& a, const Edges& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+// The board's header shows the level's category, or the clue of its first word when it has one;
+// clues of 32 letters and more are in every language.
+TEST_F(LabelFit, TheHeaderFitsEveryCategoryAndClueOfEveryPackagedFileClearOfItsNeighbours) {
+    play("MainEN");
+    Scene& scene = *engine->scenes().activeScene();
+    const GameObject* header = scene.find("Canvas/gameArea/catText");
+    ASSERT_TRUE(header && header->text());
+    const Edges box = edgesOf(*header);
+    for (const char* neighbour :
+         {"corruptButton", "corruptButtonApp", "wordCount", "progressBar", "progressChip"}) {
+        const GameObject* o = scene.find(std::string("Canvas/gameArea/") + neighbour);
+        ASSERT_NE(o, nullptr) << neighbour;
+        EXPECT_FALSE(overlap(box, edgesOf(*o))) << "the header's box touches " << neighbour;
+    }
+    const Edges card = edgesOf(*scene.find("Canvas/gameArea/headerCard"));
+    EXPECT_TRUE(box.left >= card.left && box.right <= card.right && box.bottom >= card.bottom &&
+                box.top <= card.top)
+        << "the header's box lies on its card";
+
+    const TextPart style = *header->text();
+    const TrueTypeFont& face = fonts->face(style.bold);
+    for (const Language& lang : kLanguages) {
+        SCOPED_TRACE(lang.code);
+        std::ifstream in(std::string(LETTRAIL_ASSET_DIR) + "/data" + lang.code + ".json",
+                         std::ios::binary);
+        const std::string file{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        const auto joined = LevelFileCodec::joinPieces(file);
+        ASSERT_TRUE(joined) << joined.error().message;
+        const auto catalog = LevelFileCodec::decodeCatalog(joined.value());
+        ASSERT_TRUE(catalog) << catalog.error().message;
+        std::vector<std::string> headers;
+        for (const auto& [island, levels] : catalog.value()) {
+            for (const LevelData& level : levels) {
+                headers.push_back(level.kategori);
+                const auto grid = LevelFileCodec::parseGrid(level.levelarea);
+                ASSERT_TRUE(grid) << grid.error().message;
+                for (const Lettrails& word : grid.value().lettrails) {
+                    if (!word.soru.empty()) headers.push_back(word.soru);
+                }
+            }
+        }
+        std::size_t longest = 0;
+        int faults = 0;
+        for (const std::string& text : headers) {
+            longest = std::max(longest, utf8::letterCount(text));
+            TextPart label = style;
+            label.text = text;
+            const LaidOutText laid = TextLayout::fit(face, label, LabelSurvey::boxOf(*header));
+            if (laid.fits() || ++faults > 5) continue;
+            ADD_FAILURE() << "\"" << text << "\" shows as " << laid.lines.size() << " lines at "
+                          << laid.size << ", the last \"" << laid.lines.back().text << "\"";
+        }
+        EXPECT_EQ(faults, 0);
+        EXPECT_GE(longest, 32u) << "the file's longest header";
+    }
 }
 
 }  // namespace

@@ -145,6 +145,13 @@ TEST(TextLayout, WrapsBeforeItShrinksAndShrinksInWholeStepsBeforeItCuts) {
     EXPECT_TRUE(laid.ellipsised);
 }
 
+TEST(TextLayout, BrokenLinesAreMadeEven) {
+    // Greedy filling would leave "DD" alone under a full line; the same two lines can be even.
+    const LaidOutText laid = fit("AAAA BBBB CCCC DD", 10, 10, {70, 30});
+    EXPECT_EQ(texts(laid), (std::vector<std::string>{"AAAA BBBB", "CCCC DD"}));
+    EXPECT_EQ(laid.size, 10);
+}
+
 TEST(TextLayout, AWordTooLongAtTheMinimumEndsInAnEllipsisInsideTheBox) {
     // At 18 the box holds 5.55 em: ten letters and the ellipsis.
     const LaidOutText laid = fit("Einstellungen", 20, 18, {100, 30});
