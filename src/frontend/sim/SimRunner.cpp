@@ -335,6 +335,11 @@ Status treeCommand(Call& c) {
 
 // What the window would draw of each shown label: the size it chose, its lines, and whether
 // everything fits its box.
+// Hundredths of a unit are plenty, and keep the numbers readable.
+double hundredths(float v) {
+    return std::round(static_cast<double>(v) * 100) / 100;
+}
+
 json labelJson(const SurveyedLabel& l) {
     json lines = json::array();
     for (const LaidOutLine& line : l.laid.lines)
@@ -342,12 +347,12 @@ json labelJson(const SurveyedLabel& l) {
     const TextPart& t = *l.object->text();
     return {{"path", l.path},
             {"text", t.text},
-            {"box", pairJson(l.box)},
-            {"size", t.fontSize},
-            {"minSize", TextLayout::minSizeOf(t)},
-            {"shownSize", l.laid.size},
+            {"box", json::array({hundredths(l.box.x), hundredths(l.box.y)})},
+            {"size", hundredths(t.fontSize)},
+            {"minSize", hundredths(TextLayout::minSizeOf(t))},
+            {"shownSize", hundredths(l.laid.size)},
             {"lines", std::move(lines)},
-            {"extent", pairJson({l.laid.width(), l.laid.height()})},
+            {"extent", json::array({hundredths(l.laid.width()), hundredths(l.laid.height())})},
             {"fits", l.laid.fits()}};
 }
 
