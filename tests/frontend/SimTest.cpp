@@ -196,6 +196,7 @@ TEST(Sim, LabelsAreReportedAsTheWindowLaysThemOut) {
     EXPECT_EQ(header["lines"][0].get<std::string>() + " " + header["lines"][1].get<std::string>(),
               clue);
     EXPECT_LT(header["shownSize"].get<float>(), header["size"].get<float>());
+    EXPECT_EQ(header["minSize"], 30) << "the header's own minimum, from the scene";
     EXPECT_GE(header["shownSize"].get<float>(), header["minSize"].get<float>());
     EXPECT_LE(header["extent"][0].get<float>(), header["box"][0].get<float>());
     EXPECT_LE(header["extent"][1].get<float>(), header["box"][1].get<float>());
