@@ -1,5 +1,6 @@
 // Every label of every screen and panel, in the four languages with the packaged levels, laid
-// out as the window draws it: none may leave its box or lose letters to an ellipsis.
+// out as the window draws it: none may leave its box or what it is drawn on, or lose letters to
+// an ellipsis.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,8 @@ struct Language {
     const char* code;
     const char* scene;
 };
+constexpr float kCanvasWidth = 1080;  // UI units
+
 constexpr Language kLanguages[] = {
     {"TR", "Main"}, {"EN", "MainEN"}, {"ES", "MainES"}, {"DE", "MainDE"}};
 
@@ -55,7 +58,7 @@ protected:
         ++surveys;
         for (const SurveyedLabel& l :
              LabelSurvey::of(engine->scenes().activeScene()->root(), *fonts, withHidden)) {
-            if (l.shown) insideItsButton(language, screen, l);
+            if (l.shown) insideItsCard(language, screen, l);
             if (l.path == "Canvas/gameArea/catText") headers.insert(l.object->text()->text);
             if (l.laid.fits()) continue;
             const std::string key = language + " " + l.path + " " + l.object->text()->text;
@@ -70,14 +73,17 @@ protected:
             faults.push_back(why.str());
         }
     }
-    // A caption's lines lie inside its button: text that fits its own box can still spill over
-    // the edge of a button narrower than that box.
-    void insideItsButton(const std::string& language, const std::string& screen,
-                         const SurveyedLabel& l) {
-        const GameObject* button = l.object->parent();
-        while (button && !button->button())
-            button = button->parent();
-        if (!button || l.laid.lines.empty()) return;
+    // A label's lines lie inside what it is drawn on (a button, a card, a panel): text that fits
+    // its own box can still spill over the edge of a button narrower than that box. A screen's
+    // background, as wide as the canvas, holds everything.
+    void insideItsCard(const std::string& language, const std::string& screen,
+                       const SurveyedLabel& l) {
+        const GameObject* card = l.object->parent();
+        while (card && !(card->image() && card->rect() &&
+                         std::abs(card->worldSize().x) < kCanvasWidth - 1)) {
+            card = card->parent();
+        }
+        if (!card || l.laid.lines.empty()) return;
         const float scale = std::abs(l.object->worldScale().y);
         const Vec2 at = l.object->worldPosition();
         float left = l.box.x, right = 0;
@@ -91,7 +97,7 @@ protected:
         const float inner[4] = {
             at.x + (left - l.box.x / 2) * scale, at.y - (bottom - l.box.y / 2) * scale,
             at.x + (right - l.box.x / 2) * scale, at.y - (top - l.box.y / 2) * scale};
-        const Vec2 centre = button->worldPosition(), size = button->worldSize();
+        const Vec2 centre = card->worldPosition(), size = card->worldSize();
         const float outer[4] = {centre.x - std::abs(size.x) / 2, centre.y - std::abs(size.y) / 2,
                                 centre.x + std::abs(size.x) / 2, centre.y + std::abs(size.y) / 2};
         constexpr float kSlack = 0.5f;
@@ -102,9 +108,9 @@ protected:
         if (!seen.insert(language + " outside " + l.path).second) return;
         std::ostringstream why;
         why << language << " " << screen << ": " << l.path << " \"" << l.object->text()->text
-            << "\" spills out of its button " << button->name() << " (" << inner[0] << ".."
-            << inner[2] << " x " << inner[1] << ".." << inner[3] << " in " << outer[0] << ".."
-            << outer[2] << " x " << outer[1] << ".." << outer[3] << ")";
+            << "\" spills out of " << card->name() << " (" << inner[0] << ".." << inner[2] << " x "
+            << inner[1] << ".." << inner[3] << " in " << outer[0] << ".." << outer[2] << " x "
+            << outer[1] << ".." << outer[3] << ")";
         faults.push_back(why.str());
     }
     void operation(const std::string& name) {
