@@ -12,6 +12,10 @@ namespace {
 
 // Rounding in the sums must not turn a text that fits exactly into one that does not.
 constexpr float kSlack = 1e-3f;
+// The most sizes tried for one layout, and the smallest size a label without a usable minimum
+// shrinks to (box units).
+constexpr float kMaxSteps = 100;
+constexpr float kSmallestSize = 1;
 
 bool joins(char32_t c) {
     // No-break spaces are blanks that hold their neighbours together.
@@ -148,9 +152,11 @@ LaidOutText TextLayout::fit(const FontMetrics& font, const TextPart& label, Vec2
 LaidOutText TextLayout::fit(const FontMetrics& font, std::string_view text, const TextStyle& style,
                             Vec2 box) {
     LaidOutText out;
-    const float size = std::max(style.size, 0.0f);
-    const float minSize = std::clamp(style.minSize, std::min(1.0f, size), size);
-    if (size <= 0 || text.empty()) return out;
+    // A size that is no finite positive number draws nothing (and must not hang the search).
+    const float size = style.size;
+    if (!(size > 0) || !std::isfinite(size) || text.empty()) return out;
+    const float minSize =
+        style.minSize > 0 ? std::min(style.minSize, size) : std::min(kSmallestSize, size);
 
     std::vector<Paragraph> paragraphs;
     std::vector<std::vector<Word>> words;
@@ -178,11 +184,12 @@ LaidOutText TextLayout::fit(const FontMetrics& font, std::string_view text, cons
     std::vector<Span> spans;
     float chosen = size;
     bool fitted = box.x > 0 && box.y > 0 && fitsAt(size, spans);
-    // Whole steps down from the label's size, then the minimum itself.
-    for (float s = size - 1; !fitted && box.x > 0 && box.y > 0; s -= 1) {
-        chosen = std::max(s, minSize);
+    // Whole steps down from the label's size, then the minimum itself; a range wider than
+    // kMaxSteps units is crossed in kMaxSteps larger steps.
+    const float step = std::max(1.0f, (size - minSize) / kMaxSteps);
+    for (int k = 1; !fitted && box.x > 0 && box.y > 0 && chosen > minSize; ++k) {
+        chosen = std::max(size - static_cast<float>(k) * step, minSize);
         fitted = fitsAt(chosen, spans);
-        if (chosen <= minSize) break;
     }
 
     if (fitted && spans.size() > paragraphs.size()) {

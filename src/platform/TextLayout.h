@@ -8,7 +8,8 @@
 //    no-break space joins its neighbours) and after a hyphen or dash inside a word. A word is
 //    never cut in two.
 //  - When the text does not fit at its size (a line wider than the box, or the lines taller than
-//    it), the size goes down in steps of one unit until it fits, but not below the minimum size.
+//    it), the size goes down in steps of one unit until it fits, but not below the minimum size
+//    (at most a hundred steps: a wider range is crossed in larger ones).
 //  - At the minimum size, a word still wider than the box keeps what fits of its start and ends
 //    in "…"; lines the box has no room for are left out, and the last line shown ends in "…".
 //  - When a single line at the minimum size is taller than the box, that one line is shown and

@@ -84,8 +84,11 @@ TextMask TrueTypeFont::render(std::string_view text, float pixelSize) const {
         pen[i] = at;
         at += advance(letters[i]);
     }
-    out.padding = static_cast<int>(std::ceil(pixelSize * 0.25f)) + 1;
-    out.width = 2 * out.padding + static_cast<int>(std::ceil(at * pixelSize));
+    const int padding = static_cast<int>(std::ceil(pixelSize * 0.25f)) + 1;
+    const float width = 2 * static_cast<float>(padding) + std::ceil(at * pixelSize);
+    if (!(width <= kMaxMaskWidth)) return out;
+    out.padding = padding;
+    out.width = static_cast<int>(width);
     out.height = static_cast<int>(std::ceil(lineHeight_ * pixelSize));
     out.coverage.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height),
                         0);

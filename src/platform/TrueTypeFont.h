@@ -39,9 +39,13 @@ public:
     float ascent() const override { return ascent_; }
     float lineHeight() const override { return lineHeight_; }
 
+    /// The widest mask render() makes, pixels (as wide as a texture may be).
+    static constexpr int kMaxMaskWidth = 16384;
+
     /// One line of UTF-8 `text` at `pixelSize` pixels to the em, in white coverage. The pen
     /// starts `padding` pixels in and moves exactly as the metrics say; the mask is the line's
-    /// height tall. Empty for empty text or a size below 1 pixel (or above 4096).
+    /// height tall. Empty for empty text, a size below 1 pixel or above 4096, or a line wider
+    /// than kMaxMaskWidth.
     TextMask render(std::string_view text, float pixelSize) const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -223,6 +224,22 @@ TEST(TextLayout, KerningCountsInsideALineOnly) {
     const LaidOutText laid = fit("A V", 100, 100, {60, 300});
     EXPECT_EQ(texts(laid), (std::vector<std::string>{"A", "V"}));
     EXPECT_FLOAT_EQ(laid.lines[1].width, 50);
+}
+
+TEST(TextLayout, AnyNumberForASizeEndsTheSearch) {
+    // A million units down to ten crosses the range in a hundred steps and still fits.
+    LaidOutText laid = fit("KEDI", 1e6f, 10, {100, 30});
+    EXPECT_TRUE(laid.fits());
+    EXPECT_GE(laid.size, 10);
+    EXPECT_LE(laid.width(), 100);
+    for (float broken : {std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity(), 0.0f, -5.0f}) {
+        EXPECT_TRUE(fit("KEDI", broken, 10, {100, 30}).lines.empty()) << broken;
+    }
+    // A minimum that is no number falls back to the smallest size.
+    laid = fit("Einstellungen", 20, std::numeric_limits<float>::quiet_NaN(), {10, 30});
+    EXPECT_EQ(laid.size, 1);
+    EXPECT_TRUE(laid.fits());
 }
 
 TEST(TextLayout, ALabelsMinimumIsItsOwnOrADefaultNeverAboveItsSize) {

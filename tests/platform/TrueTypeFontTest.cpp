@@ -83,6 +83,14 @@ TEST_F(Faces, ALineIsDrawnWhereItIsMeasuredAtEverySize) {
     }
 }
 
+TEST_F(Faces, ALineTooWideForATextureIsNotRendered) {
+    const TrueTypeFont& f = fonts->face(false);
+    const std::string line(2000, 'W');  // about 2000 ems
+    EXPECT_GT(f.render(line, 4).width, 0);
+    EXPECT_EQ(f.render(line, 40).width, 0);
+    EXPECT_TRUE(f.render(line, 40).coverage.empty());
+}
+
 TEST(TrueTypeFont, AFileThatIsNoFontIsRefusedByName) {
     test::TempDir dir;
     const std::string notFont = dir.write("font.ttf", "not a font at all, only words");
