@@ -276,8 +276,8 @@ void SceneRenderer::drawInput(const GameObject& o, const PixelRect& r, float alp
         color = {0.54f, 0.58f, 0.65f, 1};
     }
     if (shown.empty()) return;
-    // What is typed stays on one line inside the field; once it is longer than the field, its
-    // end (where the caret is) shows, as in any text field.
+    // What is typed stays on one line inside the field; once it is longer than the field, the
+    // end being typed at shows, as in any text field.
     const float pad = r.h * 0.3f;
     const PixelRect inner{r.x + pad, r.y, r.w - 2 * pad, r.h};
     const TrueTypeFont& font = text_.fonts().face(false);
@@ -286,7 +286,7 @@ void SceneRenderer::drawInput(const GameObject& o, const PixelRect& r, float alp
     laid.lineHeight = font.lineHeight() * laid.size;
     LaidOutLine line{shown, 0, (inner.h - laid.lineHeight) / 2,
                      TextLayout::measure(font, shown) * laid.size};
-    if (line.width > inner.w) line.x = inner.w - line.width;
+    if (in.focused && line.width > inner.w) line.x = inner.w - line.width;
     laid.lines.push_back(std::move(line));
     if (!pushClip(inner)) return;
     drawLines(laid, false, color, inner, 1, 1, alpha, false);
