@@ -12,6 +12,11 @@ game (IslandManager::generateLevels), so a template holds plain points only.
 The point counts decide where the parts join on the trail: 30 for a three-island part, 20 for a
 two-island part and 13 for the top part (the bottom part keeps its 28 upper points), so every
 join lies between ordinary steps inside an island. Change a count and the joins move.
+
+The checks at the end keep the map readable: no cloud over an island or its label, and the pin,
+standing on any point, clear of every island's number and name. The labels are dark on a pale
+plate, so they read on every part's gradient; the parts' gradients meet colour to colour, so
+nothing is drawn where two parts join.
 """
 
 import json
@@ -23,6 +28,13 @@ SWING = 300          # how far the trail swings left and right of the middle
 ISLAND_X = 260       # islands stand on the side the trail swings away from
 ISLAND_SIZE = 380
 POINT_SIZE = 56
+LABEL_W, LABEL_H = 340, 160      # the plate under an island's number and name
+CLOUD_W, CLOUD_H = 460, 170
+PIN_W, PIN_H = 90, 120           # assets/templates/islandarea/pin.json, standing on its point
+INK = "#1B3B5A"
+# The bottom part's own background: from the pale pink of the map's foot up to the cyan that
+# the part above starts with (IslandManager's custom4 and custom1).
+FIRST_GRADIENT = [[0.1215686, 0.8745099, 1, 1], [1, 0.7688679, 0.8043507, 1]]
 
 OUT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "templates" / "islandarea"
 
@@ -41,16 +53,85 @@ def image(picture=None, color=None):
 
 
 def label(name, y, size, bold):
-    return {"name": name, "pos": [0, y], "rect": {"w": 380, "h": size + 12},
-            "text": {"value": "", "size": size, "color": "#FFFFFF", "bold": bold,
+    return {"name": name, "pos": [0, y], "rect": {"w": LABEL_W - 24, "h": size + 12},
+            "text": {"value": "", "size": size, "color": INK, "bold": bold,
                      "align": "center"}}
 
 
 def nums(slot, x, y):
-    return {"name": f"nums{slot}", "pos": [x, y], "rect": {"w": 380, "h": 170},
-            "children": [label("islandnumtext", 50, 60, True),
+    plate = {"name": "plate", "rect": {"w": LABEL_W, "h": LABEL_H},
+             "image": {"color": "#FFFFFFD9", "picture": "ui.round", "raycastTarget": False}}
+    return {"name": f"nums{slot}", "pos": [x, y], "rect": {"w": LABEL_W, "h": LABEL_H},
+            "children": [plate,
+                         label("islandnumtext", 44, 60, True),
                          label("island1nametext1", -12, 40, True),
-                         label("island1nametext2", -58, 32, False)]}
+                         label("island1nametext2", -52, 32, False)]}
+
+
+def box(x, y, w, h):
+    return (x - w / 2, y - h / 2, x + w / 2, y + h / 2)
+
+
+def overlap(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def label_x(x):
+    # A little towards the map's edge, away from the trail that swings past the island.
+    return x + (20 if x > 0 else -20 if x < 0 else 0)
+
+
+def label_y(y, size, above=False):
+    # Just under the island, over the margin of sea its picture keeps (drawn after it); above
+    # it where the trail ends below it.
+    if above:
+        return rounded(y + size / 2 + LABEL_H / 2 - 10)
+    return rounded(y - size / 2 - 20)
+
+
+def spread(islands):
+    """(x, y, size, label above) of each island; the last is False unless given."""
+    return [(i[0], i[1], i[2], i[3] if len(i) > 3 else False) for i in islands]
+
+
+def clear_spots(islands, path, count):
+    """`count` cloud places clear of every island, label and step point, far from each other."""
+    taken = []
+    for x, y, size, above in spread(islands):
+        # The drawn island is smaller than its square: it keeps a margin of sea all round.
+        taken.append(box(x, y, size * 0.85, size * 0.7))
+        taken.append(box(label_x(x), label_y(y, size, above), LABEL_W, LABEL_H))
+    taken += [box(x, y, POINT_SIZE + 20, POINT_SIZE + 20) for x, y in path]
+    spots = []
+    for gy in range(-HEIGHT // 2 + 120, HEIGHT // 2 - 120, 20):
+        for gx in range(-WIDTH // 2 + 40, WIDTH // 2 - 40, 20):
+            b = box(gx, gy, CLOUD_W, CLOUD_H)
+            if any(overlap(b, t) for t in taken):
+                continue
+            spots.append((gx, gy))
+    chosen = []
+    for _ in range(count):
+        if not spots:
+            raise SystemExit("mapgen: no room for a cloud clear of the islands")
+        # The spot farthest from the clouds chosen so far (and, first, nearest the middle row).
+        def score(p):
+            if not chosen:
+                return -abs(p[1])
+            return min((p[0] - q[0]) ** 2 + (p[1] - q[1]) ** 2 for q in chosen)
+        best = max(spots, key=score)
+        chosen.append(best)
+        spots = [p for p in spots if not overlap(box(*p, CLOUD_W, CLOUD_H),
+                                                 box(*best, CLOUD_W, CLOUD_H))]
+    return chosen
+
+
+def check_pin(name, islands, path):
+    for i, (px, py) in enumerate(path):
+        pin = box(px, py + PIN_H / 2, PIN_W, PIN_H)
+        for x, y, size, above in spread(islands):
+            plate = box(label_x(x), label_y(y, size, above), LABEL_W, LABEL_H)
+            if overlap(pin, plate):
+                raise SystemExit(f"mapgen: {name}: the pin on point {i} hides a label")
 
 
 def point(index, x, y):
@@ -70,26 +151,36 @@ def swing_points(count, swings, t_end=1.0):
 
 def part(name, islands, path):
     """islands: (x, y, size) of each picture, bottom to top."""
+    check_pin(name, islands, path)
+    spots = clear_spots(islands, path, 2)
+    bg = image(color="#FFFFFF")
+    if name == "part":
+        bg["gradient"] = FIRST_GRADIENT
     children = [
-        {"name": "bg", "rect": {"w": WIDTH, "h": HEIGHT}, "image": image(color="#FFFFFF")},
-        {"name": "bg2", "pos": [0, -HEIGHT / 2 + 60],
+        {"name": "bg", "rect": {"w": WIDTH, "h": HEIGHT}, "image": bg},
+        # The parts' gradients meet colour to colour; a band of surf over the join only
+        # drew the seam it was meant to hide.
+        {"name": "bg2", "active": False, "pos": [0, -HEIGHT / 2 + 60],
          "rect": {"w": WIDTH, "h": 120}, "image": image("seam", [1, 1, 1, 0.6])},
-        {"name": "clouds", "pos": [-180, 640], "rect": {"w": 700, "h": 260},
+        {"name": "clouds", "pos": list(spots[0]), "rect": {"w": CLOUD_W, "h": CLOUD_H},
          "image": image("clouds", "#FFFFFF")},
-        {"name": "clouds2", "pos": [200, -420], "rect": {"w": 700, "h": 260},
+        {"name": "clouds2", "pos": list(spots[1]), "rect": {"w": CLOUD_W, "h": CLOUD_H},
          "image": image("clouds2", "#FFFFFF")},
     ]
-    for slot, (x, y, size) in enumerate(islands, 1):
-        children.append(nums(slot, x, rounded(y - size / 2 - 40)))
-    for slot, (x, y, size) in enumerate(islands, 1):
+    # One of the two shows: IslandManager picks on the middle parts; the bottom and the top
+    # part keep the first.
+    children[3]["active"] = False
+    for slot, (x, y, size, _) in enumerate(spread(islands), 1):
         children.append({"name": f"island{slot}", "pos": [x, rounded(y)],
                          "rect": {"w": size, "h": size}, "image": image(f"island{slot}", "#FFFFFF")})
+    for slot, (x, y, size, above) in enumerate(spread(islands), 1):
+        children.append(nums(slot, label_x(x), label_y(y, size, above)))
     children.append({"name": "points", "rect": {"w": WIDTH, "h": HEIGHT},
                      "children": [point(i, x, y) for i, (x, y) in enumerate(path)]})
     buttons = [] if name == "final2" else [
         {"name": f"Button{slot}", "pos": [x, rounded(y)], "rect": {"w": size, "h": size},
          "button": {"interactable": True}}
-        for slot, (x, y, size) in enumerate(islands, 1)]
+        for slot, (x, y, size, _) in enumerate(spread(islands), 1)]
     children.append({"name": "buttons", "active": False, "rect": {"w": WIDTH, "h": HEIGHT},
                      "children": buttons})
     return {"name": name, "rect": {"w": WIDTH, "h": HEIGHT}, "children": children}
@@ -109,7 +200,8 @@ def final_part():
     # the top of the trail, at its shore.
     path = swing_points(12, 1, t_end=0.6)
     path.append((200.0, 200.0))
-    islands = [(-ISLAND_X, -420, ISLAND_SIZE), (200, 480, 520)]
+    # Island 25's name stands above it: its shore point, where the pin ends, is below.
+    islands = [(-ISLAND_X, -420, ISLAND_SIZE), (200, 420, 520, True)]
     return part("final2", islands, path)
 
 

@@ -9,6 +9,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "AccountApi.h"
 #include "LevelFiles.h"
 #include "ReportStore.h"
 #include "ServerConfig.h"
@@ -122,6 +123,39 @@ void ServerApp::install(httplib::Server& server, ServerPaths paths,
                 return text(res, 500, "not stored");
         }
     });
+
+    server.Get("/config", [p, log](const httplib::Request&, httplib::Response& res) {
+        std::string error;
+        auto config = ServerConfig::load(p->config, error);
+        if (!config) {
+            log("config: " + error);
+            return text(res, 500, "server misconfigured");
+        }
+        res.set_content(config->remoteConfig, "application/json; charset=utf-8");
+    });
+
+    const std::pair<const char*, AccountApi::Action> accountRoutes[] = {
+        {"/orvuser/player/newplayer", AccountApi::Action::NewPlayer},
+        {"/orvuser/player/login", AccountApi::Action::Login},
+        {"/orvuser/player/updatedata", AccountApi::Action::Update}};
+    for (const auto& [path, action] : accountRoutes) {
+        server.Post(
+            path, [p, log, action = action](const httplib::Request& req, httplib::Response& res) {
+                std::string error;
+                auto config = ServerConfig::load(p->config, error);
+                std::optional<long long> now = config ? config->unixTime(error) : std::nullopt;
+                if (!now) {
+                    log("config: " + error);
+                    return text(res, 500, "server misconfigured");
+                }
+                AccountAnswer a = AccountApi::handle(
+                    action, req.body, p->database, *config,
+                    config->clientOf(req.remote_addr, req.get_header_value("X-Forwarded-For")),
+                    *now, log);
+                res.status = a.status;
+                res.set_content(a.body, "application/json; charset=utf-8");
+            });
+    }
 }
 
 }  // namespace lettrail::server

@@ -5,6 +5,8 @@
 //                              version of every language's level file, the tuning values
 //   GET /lttr/<file>           the level files dataTRNEW.json … and the test files dataTR2.json …
 //   GET /corrupted.jsp?sec=CODE&id=LEVEL   a faulty-level report (code checked, rate-limited)
+//   POST /orvuser/player/newplayer|login|updatedata   the player accounts (see AccountApi)
+//   GET /config                the config file's "remoteConfig" object, {} without one
 //
 // Each request reads the config file and opens the store afresh: nothing is kept in memory
 // between requests, so several servers can run behind a load balancer. One log line per request,
@@ -20,9 +22,10 @@ class Server;
 namespace lettrail::server {
 
 struct ServerPaths {
-    std::string files;   ///< folder of the served level files
-    std::string store;   ///< the SQLite file of the reports
-    std::string config;  ///< the config file; may be absent (defaults)
+    std::string files;     ///< folder of the served level files
+    std::string store;     ///< the SQLite file of the reports
+    std::string database;  ///< the accounts: a SQLite file or a postgresql:// URI
+    std::string config;    ///< the config file; may be absent (defaults)
 };
 
 class ServerApp {

@@ -8,15 +8,25 @@
 //     "reportsPerHour": 30,                 reports one client may send in an hour
 //     "clock": { "fixed": "05.03.2021 23:00", "offsetMinutes": 0 },
 //     "tuning": { "adFreqInSec": 180, "startAdLevel": 3, "diamondAdAmount": 30,
-//                 "diamondIpucuCost": 20, "diamondGameGiftVal": 50 }
+//                 "diamondIpucuCost": 20, "diamondGameGiftVal": 50 },
+//     "passwordCost": { "opsLimit": 2, "memLimitKiB": 65536 },   Argon2id cost of new hashes
+//     "tokenSeconds": { "access": 3600, "refresh": 2592000 },    lifetime of issued tokens
+//     "loginLimit": { "perAddress": 10, "perClient": 50, "windowSeconds": 900 },
+//     "trustedProxies": [ "127.0.0.1" ],   whose X-Forwarded-For names the client (last entry)
+//     "remoteConfig": { "interstitial_level": 15 }               served as it is by GET /config
 //   }
 //
 // Every member is optional. Without "fixed" the clock is the machine's local time; the offset
-// moves either. A tuning value left out is sent as 0, which the game ignores (it keeps its own).
+// moves either. The same clock dates token expiry and the login limit's window. A tuning value left
+// out is sent as 0, which the game ignores (it keeps its own). The password cost applies to hashes
+// made from then on; a stored hash keeps the cost it was made with until its owner's next login
+// rehashes it. Its minimum (opsLimit 1, memLimitKiB 8) is for tests only: it makes a stolen hash
+// cheap to attack.
 
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lettrail::server {
 
@@ -28,6 +38,21 @@ struct ServerConfig {
     std::optional<std::string> fixedClock;  ///< "dd.MM.yyyy HH:mm"
     long long offsetMinutes = 0;
     std::map<std::string, int> tuning;
+    unsigned long long passwordOpsLimit = 2;
+    unsigned long long passwordMemLimitKiB = 65536;
+    long long accessTokenSeconds = 3600;
+    long long refreshTokenSeconds = 30LL * 24 * 3600;
+    /// Failed logins (and updates with a wrong password) allowed per address and per client
+    /// address within windowSeconds of the first; the attempt after them is refused unchecked.
+    long long loginFailuresPerAddress = 10;
+    long long loginFailuresPerClient = 50;
+    long long loginWindowSeconds = 900;
+    /// Addresses of the reverse proxies in front of the server. A request from one of them is
+    /// counted for the client that the last entry of its X-Forwarded-For names; from anywhere
+    /// else the header is ignored, so a client cannot dodge its limit by writing one.
+    std::vector<std::string> trustedProxies;
+    /// The "remoteConfig" object as JSON text; "{}" when the file has none.
+    std::string remoteConfig = "{}";
 
     /// The file at `path`; the defaults when it does not exist. A file that exists but cannot be
     /// read as above gives nullopt and `error` says why (the server then answers 500).
@@ -36,6 +61,11 @@ struct ServerConfig {
     /// The server's local time as "dd.MM.yyyy HH:mm", after the fixed clock and the offset;
     /// nullopt (with `error`) when "fixed" is not in that form.
     std::optional<std::string> systemTime(std::string& error) const;
+    /// The same clock in Unix seconds (the fixed clock read as UTC), for token lifetimes and the
+    /// login limit's window; nullopt (with `error`) as for systemTime().
+    std::optional<long long> unixTime(std::string& error) const;
+    /// The client a request from `peer` with the X-Forwarded-For text `forwarded` stands for.
+    std::string clientOf(const std::string& peer, const std::string& forwarded) const;
 };
 
 }  // namespace lettrail::server

@@ -1,5 +1,5 @@
-// lettrail-server: the reference server of the basics, the level files and the faulty-level
-// reports. See `lettrail-server --help` and the README.
+// lettrail-server: the reference server of the basics, the level files, the faulty-level
+// reports and the player accounts. See `lettrail-server --help` and the README.
 
 #include <pthread.h>
 #include <signal.h>
@@ -15,24 +15,31 @@
 
 #include <httplib.h>
 
+#include "AccountStore.h"
 #include "ServerApp.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: lettrail-server --files DIR --store FILE [--config FILE] [--host ADDR] [--port N]\n"
-    "                       [--port-file FILE]\n"
+    "usage: lettrail-server --files DIR --store FILE [--database DB] [--config FILE]\n"
+    "                       [--host ADDR] [--port N] [--port-file FILE]\n"
     "\n"
     "Serves the Lettrail basics (GET /basic/orv/start/get), the level files in DIR under\n"
     "/lttr/ (dataTRNEW.json, dataENNEW.json, dataESNEW.json, dataDENEW.json and the test\n"
     "files dataTR2.json ...; a file's version is derived from its bytes, so replacing a file\n"
     "publishes it) and the faulty-level reports (GET /corrupted.jsp?sec=CODE&id=LEVEL), which\n"
-    "go into the SQLite FILE of --store.\n"
+    "go into the SQLite FILE of --store, and the player accounts (POST /orvuser/player/\n"
+    "newplayer, login, updatedata) in the database of --database; GET /config answers the\n"
+    "config file's \"remoteConfig\" object.\n"
     "\n"
     "  --files DIR       the level files to serve\n"
     "  --store FILE      the reports database (created when missing)\n"
-    "  --config FILE     report code, rate limit, clock and tuning values (JSON; read again\n"
-    "                    on every request; see server/ServerConfig.h)\n"
+    "  --database DB     the accounts: a SQLite file (default: accounts.db beside the\n"
+    "                    --store FILE) or postgresql://USER@HOST/NAME for PostgreSQL,\n"
+    "                    which several servers may share; the tables are created at start\n"
+    "  --config FILE     report code, rate limits, clock, tuning values, password cost,\n"
+    "                    token lifetimes and the GET /config values (JSON; read again on\n"
+    "                    every request; see server/ServerConfig.h)\n"
     "  --host ADDR       address to listen on (default 127.0.0.1)\n"
     "  --port N          port to listen on; 0 (the default) takes a free one\n"
     "  --port-file FILE  write the port there once listening\n"
@@ -62,6 +69,8 @@ int main(int argc, char** argv) {
             paths.files = v;
         } else if (a == "--store") {
             paths.store = v;
+        } else if (a == "--database") {
+            paths.database = v;
         } else if (a == "--config") {
             paths.config = v;
         } else if (a == "--host") {
@@ -84,6 +93,21 @@ int main(int argc, char** argv) {
     if (paths.files.empty() || paths.store.empty()) {
         std::cerr << "lettrail-server: --files and --store are needed (see --help)\n";
         return 2;
+    }
+    if (paths.database.empty()) {
+        const std::size_t slash = paths.store.rfind('/');
+        paths.database =
+            (slash == std::string::npos ? std::string() : paths.store.substr(0, slash + 1)) +
+            "accounts.db";
+    }
+    {
+        // Never printed: a PostgreSQL URI may carry a password.
+        std::string error;
+        auto store = AccountStore::open(paths.database, error);
+        if (!store || !store->createSchema(error)) {
+            std::cerr << "lettrail-server: cannot prepare the account database: " << error << "\n";
+            return 1;
+        }
     }
 
     // Signals are taken by one waiting thread, not a handler, so stopping needs no global.

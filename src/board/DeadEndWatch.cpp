@@ -19,11 +19,9 @@ namespace lettrail {
 void DeadEndWatch::start() {
     deadEndPanel = ref("deadEndPanel");
     deadEndText = ref("deadEndText");
-    deadEndButtonText = ref("deadEndButtonText");
     setShown(deadEndPanel, false);
     const std::string scene = engine().scenes().activeSceneName();
     setLabel(deadEndText, texts::getDeadEnd(scene));
-    setLabel(deadEndButtonText, texts::getDeadEndRestart(scene));
     engine().registerOperation("DeadEndWatch.restartLevel", this, [this] { restartLevel(); });
     startRoutine(watch());
 }

@@ -31,7 +31,6 @@ public:
 
     ObjectHandle deadEndPanel;
     ObjectHandle deadEndText;
-    ObjectHandle deadEndButtonText;
 
     /// True when `word` can be traced now: some orthogonal path over exactly its mapList boxes
     /// (each once), by the neighbour rule of the selection, spells its realWord letter by letter.

@@ -12,6 +12,7 @@
 #include "game/LevelBase.h"
 #include "i18n/LanguageManager.h"
 #include "i18n/LanguageSelector.h"
+#include "net/GameDataNetwork.h"
 #include "net/NetworkManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -21,6 +22,9 @@
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
 #include "progress/ThemeManager.h"
+#include "services/AttributionManager.h"
+#include "services/RemoteConfigManager.h"
+#include "services/SocialSdkManager.h"
 #include "ui/AlertAnimator.h"
 #include "ui/AnimationManager.h"
 #include "ui/DataRemover.h"
@@ -28,6 +32,7 @@
 #include "ui/LoadManager.h"
 #include "ui/PlayButtonAction.h"
 #include "ui/RateUsManager.h"
+#include "ui/SaveLoadManager.h"
 #include "ui/SoundManager.h"
 
 namespace lettrail {
@@ -62,6 +67,10 @@ void startSceneBehaviours(Engine& engine, Scene& scene) {
     attachNamed<DataRemover>(engine, scene, attached);
     attachNamed<PlayButtonAction>(engine, scene, attached);
     attachNamed<RateUsManager>(engine, scene, attached);
+    attachNamed<GameDataNetwork>(engine, scene, attached);
+    attachNamed<SocialSdkManager>(engine, scene, attached);
+    attachNamed<AttributionManager>(engine, scene, attached);
+    attachNamed<RemoteConfigManager>(engine, scene, attached);
     // Every alert carries an animator of its own: "AlertAnimator": {"objects": [paths]}.
     if (auto block = scene.settings().find(AlertAnimator::kName);
         block != scene.settings().end() && block->is_object()) {
@@ -113,6 +122,7 @@ void startGameScene(Engine& engine, Scene& scene) {
     add(holder->addBehaviour<GiftManager>(engine));
     add(holder->addBehaviour<ThemeManager>(engine));
     add(holder->addBehaviour<NetworkManager>(engine));
+    add(holder->addBehaviour<SaveLoadManager>(engine));
     add(holder->addBehaviour<GameButtonManager>(engine));
     add(holder->addBehaviour<AnimationManager>(engine));
     add(holder->addBehaviour<SoundManager>(engine, engine.audio()));

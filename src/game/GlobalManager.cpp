@@ -13,6 +13,7 @@
 #include "i18n/LanguageManager.h"
 #include "i18n/Languages.h"
 #include "levels/LevelFileCodec.h"
+#include "net/GameDataNetwork.h"
 #include "net/NetworkManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -27,6 +28,7 @@
 #include "progress/ThemeManager.h"
 #include "ui/AnimationManager.h"
 #include "ui/GameButtonManager.h"
+#include "ui/SaveLoadManager.h"
 #include "ui/SoundManager.h"
 
 namespace lettrail {
@@ -106,6 +108,7 @@ void GlobalManager::resolveReferences() {
     ipucuManager = self.behaviour<IpucuManager>();
     tutorialManager = self.behaviour<TutorialManager>();
     themeManager = self.behaviour<ThemeManager>();
+    saveLoadManager = self.behaviour<SaveLoadManager>();
     effectsArea = refOf("AnimationManager", "spawnArea");
 
     soundStateText = ref("soundStateText");
@@ -217,6 +220,7 @@ void GlobalManager::initLevel() {
         if (GameObject* points = measureManager->spawnPointArea.get()) points->rebuildLayout();
     }
     waiterRoutine_ = startRoutine(waiter());
+    showLevelHeader();
     if (gameButtonManager) gameButtonManager->refreshLevelIslandTexts();
     allowAction();
     if (levelManager) levelManager->applyProgress();
@@ -252,6 +256,17 @@ Routine GlobalManager::disallowWaitAndAllowAction(double seconds) {
     disableAction();
     co_await wait(seconds);
     allowAction();
+}
+
+void GlobalManager::showLevelHeader() {
+    // The boxes drop 0.2 s after the numbers change; the header must not show the finished
+    // level's clue and count under the new level's numbers until then.
+    if (!levelBase) return;
+    const std::optional<LevelData> level = levelBase->getCurrentLevelData();
+    if (!level) return;
+    setLabel(catText, level->kategori);
+    checkSoruText();
+    setLabel(wordCount, LanguageManager::getKelimeSayisi() + std::to_string(level->kelimeCount));
 }
 
 void GlobalManager::checkSoruText() {
@@ -337,6 +352,8 @@ void GlobalManager::advancePosition() {
     } else if (permData->currentIslandNo < levelBase->getIslandCount()) {
         permData->islandUp(lang);
     }
+    // The level was finished even though the player left before the next one started.
+    updateAccount();
 }
 
 bool GlobalManager::collectStep(int amount) {
@@ -487,6 +504,8 @@ bool GlobalManager::nextLevelPanelProcess() {
         const std::string cong = getProperCong();
         setShown(endLevelPanel, true);
         setShown(fireworks, true);
+        // A particle system shown starts playing, as one does when its object wakes.
+        if (GameObject* f = fireworks.get(); f && f->particles()) f->particles()->play();
         if (soundManager) soundManager->playClaps();
         fill(endLevelPanel, "head", cong);
         fill(endLevelPanel, "val", std::to_string(levelBase->getCurrentSetsLevelLeft()));
@@ -640,7 +659,15 @@ void GlobalManager::nextLevel() {
             initLevel();
         }
     }
-    // The progress upload and the interstitial check follow here once the scene has them.
+    updateAccount();
+    // The interstitial check follows here once the scene has it.
+}
+
+void GlobalManager::updateAccount() {
+    GameObject* holder = networkControls.get();
+    if (!holder || !permData) return;
+    if (GameDataNetwork* account = holder->behaviour<GameDataNetwork>())
+        account->updateServer(permData->email, permData->password);
 }
 
 void GlobalManager::nextIsland() {

@@ -35,6 +35,7 @@ class LevelBase;
 class LevelManager;
 class MeasureManager;
 class NetworkManager;
+class SaveLoadManager;
 class SoundManager;
 class ThemeManager;
 class TutorialManager;
@@ -91,6 +92,7 @@ public:
     IpucuManager* ipucuManager = nullptr;
     TutorialManager* tutorialManager = nullptr;
     ThemeManager* themeManager = nullptr;
+    SaveLoadManager* saveLoadManager = nullptr;
     ObjectHandle chest, chestPos, diamondBarPos, diamondBarText, adButton, ipucuButton, fireworks;
     ObjectHandle endLevelPanel, endSetPanel, chestArea, islandArea, endGameArea;
     ObjectHandle toplaPanel, toplaAdsPanel, toplaHazinePanel;
@@ -112,6 +114,8 @@ public:
     void setLogo();
     void mainMenu();
     void initLevel();
+    /// The header of the level about to drop: its category (or first clue) and word count.
+    void showLevelHeader();
     void checkSoruText();
     void tutorialChecker(double waitTime);
     void killTutorial();
@@ -203,6 +207,8 @@ private:
     void readSceneSettings();
     void nudgeHintButton();
     void advancePosition();
+    /// Sends the whole progress to the player's account, when there is one.
+    void updateAccount();
 
     bool inert_ = false;           // a second controller of the scene, on its way out
     bool levelFinished_ = false;   // from the end of a level until the game moved on from it

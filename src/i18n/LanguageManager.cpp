@@ -1,8 +1,12 @@
 #include "i18n/LanguageManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/GlobalManager.h"
 #include "i18n/LanguageTexts.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
 #include "platform/SceneManager.h"
 
 namespace lettrail {
@@ -14,8 +18,18 @@ std::string LanguageManager::scene() {
 
 void LanguageManager::initLang() {
     const std::string name = engine().scenes().activeSceneName();
+    // "sameText" names further labels that show a field's text: one caption on two panels
+    // ("sameText": {"topla1": ["Canvas/panels/islandArea/normal/toplaIslandText"]}).
+    const nlohmann::json& same = settings().value("sameText", nlohmann::json::object());
+    Scene* active = engine().scenes().activeScene();
     for (const texts::FixedLabel& label : texts::fixedLabels(name)) {
         setLabel(ref(label.field), label.text);
+        auto copies = same.find(std::string(label.field));
+        if (copies == same.end() || !copies->is_array() || !active) continue;
+        for (const nlohmann::json& path : *copies) {
+            GameObject* o = path.is_string() ? active->find(path.get<std::string>()) : nullptr;
+            if (o && o->text()) o->text()->text = std::string(label.text);
+        }
     }
     const std::string_view mark = texts::languageMark(name);
     for (const char* each : {"langTR", "langEN", "langES", "langDE"}) {

@@ -16,8 +16,8 @@ public:
 
     explicit LanguageManager(Engine& engine) : Manager(engine, kName) {}
 
-    /// Writes every fixed label named in the scene's LanguageManager refs and shows the mark of
-    /// the scene's language only.
+    /// Writes every fixed label named in the scene's LanguageManager refs (and the labels its
+    /// "sameText" setting gives the same text) and shows the mark of the scene's language only.
     void initLang();
 
     // The getters answer for whichever scene is active when they are called.

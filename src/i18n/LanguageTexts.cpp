@@ -230,10 +230,6 @@ std::string getDeadEnd(std::string_view scene) {
                           "Die übrigen Wörter lassen sich auf diesem Brett nicht mehr ziehen."});
 }
 
-std::string getDeadEndRestart(std::string_view scene) {
-    return pick(scene, FourTexts{"BAŞTAN BAŞLA", "START AGAIN", "EMPEZAR DE NUEVO", "NEU STARTEN"});
-}
-
 std::string getQuitGame(std::string_view scene) {
     return pick(scene, FourTexts{"Oyundan çıkmak istiyor musun?", "Do you want to quit the game?",
                                  "¿Quieres salir del juego?", "Möchtest du das Spiel beenden?"});
@@ -244,14 +240,6 @@ std::string getQuitLevel(std::string_view scene) {
                                  "Leave this level and go back to the main menu?",
                                  "¿Quieres dejar el nivel y volver al menú principal?",
                                  "Level verlassen und zum Hauptmenü zurückkehren?"});
-}
-
-std::string getYes(std::string_view scene) {
-    return pick(scene, FourTexts{"EVET", "YES", "SÍ", "JA"});
-}
-
-std::string getNo(std::string_view scene) {
-    return pick(scene, FourTexts{"HAYIR", "NO", "NO", "NEIN"});
 }
 
 std::string getLater(std::string_view scene) {

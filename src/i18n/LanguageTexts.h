@@ -59,15 +59,10 @@ std::string getRateUsTitle(std::string_view scene);
 std::string getSure(std::string_view scene);
 /// Message of a board on which no remaining word can be traced any more.
 std::string getDeadEnd(std::string_view scene);
-/// Its button, which starts the level again from its first word: "BAŞTAN BAŞLA", "START AGAIN".
-std::string getDeadEndRestart(std::string_view scene);
 /// Question of the quit confirmation over the main menu: "Oyundan çıkmak istiyor musun?".
 std::string getQuitGame(std::string_view scene);
 /// Question of the confirmation that leaves a level for the main menu.
 std::string getQuitLevel(std::string_view scene);
-/// The confirming and the declining button of a question: "EVET" / "HAYIR", "YES" / "NO".
-std::string getYes(std::string_view scene);
-std::string getNo(std::string_view scene);
 /// Button that puts the rating request off: "SONRA", "LATER".
 std::string getLater(std::string_view scene);
 /// Announcement of a newly unlocked theme: "YENİ BİR TEMA AÇILDI!", "NEW THEME UNLOCKED!".

@@ -82,6 +82,13 @@ Result<RemoteData> RemoteData::read(std::string_view text) {
     for (const auto& [name, field] : strings) {
         if (std::string e = readString(j, name, *field); !e.empty()) return R::failure(e);
     }
+    if (auto it = j.find("orvPlayer"); it != j.end() && !it->is_null()) {
+        if (!it->is_object()) return R::failure("member \"orvPlayer\" is not an object");
+        std::string wrong;
+        d.orvPlayer = OrvPlayer::read(*it, &wrong);
+        if (!wrong.empty())
+            return R::failure("member \"orvPlayer." + wrong + "\" is of the wrong kind");
+    }
     return d;
 }
 

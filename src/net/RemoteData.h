@@ -1,13 +1,15 @@
 #pragma once
-// RemoteData: the answer record of the basics request (and, later, of the account API). A JSON
-// object whose members are named as the fields; a missing member leaves its field at 0, false or
-// empty, but a member of the wrong kind (a text where a number belongs) makes the whole answer
-// unreadable: a half-understood answer must not pass for a good one.
+// RemoteData: the answer record of the basics request and of the account API. A JSON object whose
+// members are named as the fields; a missing member leaves its field at 0, false or empty, but a
+// member of the wrong kind (a text where a number belongs), in the record or in its `orvPlayer`,
+// makes the whole answer unreadable: a half-understood answer must not pass for a good one.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "net/OrvPlayer.h"
 #include "platform/DateTime.h"
 #include "platform/Result.h"
 
@@ -34,6 +36,8 @@ struct RemoteData {
     std::int32_t diamondAdAmount = 0;
     std::int32_t diamondIpucuCost = 0;
     std::int32_t diamondGameGiftVal = 0;
+    /// The player record of an account answer; none when the answer has no object there.
+    std::optional<OrvPlayer> orvPlayer;
     /// Not on the wire: the parsed systemTime, set by the game after a good answer.
     DateTime currentTime;
     std::int32_t httpStatus = 0;

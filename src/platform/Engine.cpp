@@ -23,6 +23,7 @@
 #include "platform/TemplateLibrary.h"
 #include "platform/TextEntry.h"
 #include "platform/TweenManager.h"
+#include "platform/sdk/ServiceSdks.h"
 
 namespace lettrail {
 
@@ -73,6 +74,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<FrameClock> clock,
       http_(std::make_unique<HttpClient>(config_.lockstepNetwork)),
       shell_(std::make_unique<AppShell>()),
       textEntry_(std::make_unique<TextEntry>(*this)),
+      sdks_(ServiceSdks::simulated(config_.servers.configUrl, config_.lockstepNetwork)),
       scenes_(std::make_unique<SceneManager>(*assets_, *templates_, *log_)) {
     if (config_.packagedAssets.empty()) config_.packagedAssets = assets_->packagedDir();
     scenes_->setHooks({
@@ -205,10 +207,15 @@ void Engine::frame() {
 
     tweens_->advance(dt);
     audio_->update(dt);
+    sdks_->frame(deviceClock_->now());
     sweepHandlers();
     scenes_->endFrame();
 
     if (drawer_ && scenes_->activeScene()) drawer_(*scenes_->activeScene());
+}
+
+void Engine::setSdks(std::unique_ptr<ServiceSdks> sdks) {
+    if (sdks) sdks_ = std::move(sdks);
 }
 
 bool Engine::click(GameObject& button) {
@@ -297,6 +304,7 @@ void Engine::addStateProvider(const void* owner, std::function<void(nlohmann::js
 nlohmann::json Engine::state() {
     nlohmann::json out = nlohmann::json::object();
     out["scene"] = scenes_->activeSceneName();
+    sdks_->publishState(out);
     for (auto& s : stateProviders_)
         s.provide(out);
     return out;

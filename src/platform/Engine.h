@@ -8,7 +8,8 @@
 //   2. per-frame handlers, in the order registered
 //   3. timed routines that are due
 //   4. fixed physics steps (1/60 s each) for the time that has passed
-//   5. tweens
+//   5. tweens, then the outside services' SDKs (completions, hosted parts, a threadless
+//      worker's jobs)
 //   6. deferred destruction, then a pending scene switch
 //   7. draw (the frontend's drawer, if any)
 //   8. the frame's preference changes, written in one transaction
@@ -48,6 +49,7 @@ class Random;
 class RoutineScheduler;
 class Scene;
 class SceneManager;
+class ServiceSdks;
 class TemplateLibrary;
 class TextEntry;
 class TweenManager;
@@ -62,6 +64,7 @@ struct EngineConfig {
     std::uint32_t seed = 1;      ///< random integers
     /// The simulator's network: a request started in one frame is answered in the next, waited
     /// for in real time (HttpClient's lockstep), so a script never depends on the network's speed.
+    /// The remote configuration then fetches in the frame loop rather than on a thread of its own.
     bool lockstepNetwork = false;
 };
 
@@ -98,6 +101,11 @@ public:
     AppShell& shell() { return *shell_; }
     /// Typing into the scene's input fields.
     TextEntry& textEntry() { return *textEntry_; }
+    /// The outside services' SDKs (social, attribution, remote configuration): started once and
+    /// kept for the whole process, across every scene change. Simulated unless replaced.
+    ServiceSdks& sdks() { return *sdks_; }
+    /// Replaces the SDKs (tests: the null ones); before the first scene starts.
+    void setSdks(std::unique_ptr<ServiceSdks> sdks);
 
     // --- time ---------------------------------------------------------------------------------
     /// Seconds since the game started, at this frame.
@@ -181,6 +189,7 @@ private:
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<AppShell> shell_;
     std::unique_ptr<TextEntry> textEntry_;
+    std::unique_ptr<ServiceSdks> sdks_;
     // Declared after everything the scene's behaviours may use, so the scene dies first.
     std::unique_ptr<SceneManager> scenes_;
 

@@ -7,18 +7,12 @@
 
 #include <curl/curl.h>
 
-#include "platform/ServerSettings.h"
+#include "platform/CurlRequest.h"
 
 namespace lettrail {
 
 namespace {
 
-struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct HeaderDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
 struct MultiDeleter {
     void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
 };
@@ -28,34 +22,12 @@ struct Transfer {
     std::uint64_t id = 0;
     const void* owner = nullptr;
     std::function<void(HttpResult)> done;
-    std::unique_ptr<CURL, EasyDeleter> easy;
-    std::unique_ptr<curl_slist, HeaderDeleter> headers;
-    std::string body;
-    std::size_t cap = 0;
-    bool overCap = false;
+    CurlRequest request;
+    bool attached = false;  // on the multi handle
     bool finished = false;
     CURLcode code = CURLE_OK;
     std::optional<HttpResult> outcome;  // decided without libcurl (refused URL, lockstep cap)
-    char errors[CURL_ERROR_SIZE] = {};
 };
-
-std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
-    auto& t = *static_cast<Transfer*>(user);
-    const std::size_t n = size * count;
-    if (t.body.size() + n > t.cap) {
-        // Returning less than given ends the transfer: the buffer never grows past the cap.
-        t.overCap = true;
-        return 0;
-    }
-    t.body.append(data, n);
-    return n;
-}
-
-long millis(double seconds) {
-    if (!(seconds > 0)) return 1;
-    if (seconds > 3600) return 3600 * 1000L;
-    return static_cast<long>(seconds * 1000.0);
-}
 
 }  // namespace
 
@@ -65,7 +37,8 @@ struct HttpClient::Impl {
     std::uint64_t nextId = 1;
 
     void detach(Transfer& t) {
-        if (t.easy && multi) curl_multi_remove_handle(multi.get(), t.easy.get());
+        if (t.attached && multi) curl_multi_remove_handle(multi.get(), t.request.easy());
+        t.attached = false;
     }
 
     void readMessages() {
@@ -73,7 +46,7 @@ struct HttpClient::Impl {
         while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             for (auto& [id, t] : transfers) {
-                if (t->easy.get() == msg->easy_handle) {
+                if (t->request.easy() == msg->easy_handle) {
                     t->finished = true;
                     t->code = msg->data.result;
                     break;
@@ -91,21 +64,7 @@ struct HttpClient::Impl {
 
     static HttpResult outcomeOf(Transfer& t) {
         if (t.outcome) return std::move(*t.outcome);
-        if (t.overCap) {
-            return HttpResult::failure("the answer is larger than " + std::to_string(t.cap) +
-                                       " bytes");
-        }
-        if (t.code != CURLE_OK) {
-            return HttpResult::failure(t.errors[0] ? std::string(t.errors)
-                                                   : std::string(curl_easy_strerror(t.code)));
-        }
-        long status = 0;
-        curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &status);
-        // libcurl calls a 404 or a 500 a finished transfer; for the game it is a failure.
-        if (status < 200 || status > 299) {
-            return HttpResult::failure("HTTP " + std::to_string(status));
-        }
-        return HttpResponse{status, std::move(t.body)};
+        return t.request.outcome(t.code);
     }
 };
 
@@ -121,43 +80,16 @@ std::uint64_t HttpClient::send(const void* owner, HttpRequest request,
     t->id = impl_->nextId++;
     t->owner = owner;
     t->done = std::move(done);
-    t->cap = request.maxBodyBytes;
     const std::uint64_t id = t->id;
 
-    Status allowed = ServerSettings::checkBaseUrl(request.url);
-    CURL* easy = allowed ? curl_easy_init() : nullptr;
-    if (!allowed) {
-        t->outcome = HttpResult::failure("not sent: " + allowed.error().message);
-    } else if (!easy || !impl_->multi) {
+    if (Status prepared = t->request.prepare(request); !prepared) {
+        t->outcome = HttpResult::failure(prepared.error().message);
+    } else if (!impl_->multi) {
         t->outcome = HttpResult::failure("the HTTP client could not be started");
+    } else if (curl_multi_add_handle(impl_->multi.get(), t->request.easy()) != CURLM_OK) {
+        t->outcome = HttpResult::failure("the HTTP client refused the request");
     } else {
-        t->easy.reset(easy);
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, millis(request.timeoutSeconds));
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(request.maxBodyBytes));
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errors);
-        if (!request.header.empty()) {
-            t->headers.reset(curl_slist_append(nullptr, request.header.c_str()));
-            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers.get());
-        }
-        if (request.method == HttpRequest::Method::Post) {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(request.body.size()));
-            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
-        }
-        if (curl_multi_add_handle(impl_->multi.get(), easy) != CURLM_OK) {
-            t->outcome = HttpResult::failure("the HTTP client refused the request");
-        }
+        t->attached = true;
     }
     impl_->transfers.emplace(id, std::move(t));
     return id;

@@ -8,7 +8,7 @@ Log::~Log() {
     if (file_) std::fclose(file_);
 }
 
-std::string Log::redact(std::string_view line) const {
+std::string Log::redactLocked(std::string_view line) const {
     std::string out(line);
     for (const std::string& secret : secrets_) {
         std::size_t at = 0;
@@ -20,20 +20,37 @@ std::string Log::redact(std::string_view line) const {
     return out;
 }
 
+void Log::keepLocked(std::string line) const {
+    lines_.push_back(std::move(line));
+    unread_ = std::min(unread_ + 1, kMaxKeptLines);
+    if (lines_.size() > kMaxKeptLines) lines_.pop_front();
+}
+
+void Log::drainLocked() const {
+    for (std::string& line : inbox_)
+        keepLocked(std::move(line));
+    inbox_.clear();
+}
+
 void Log::write(std::string_view line) {
-    std::string kept = redact(line);
+    std::lock_guard lock(mutex_);
+    std::string kept = redactLocked(line);
     if (mirrorStderr_) std::fprintf(stderr, "%s\n", kept.c_str());
     if (file_) {
         std::fprintf(file_, "%s\n", kept.c_str());
         std::fflush(file_);
     }
-    lines_.push_back(std::move(kept));
-    unread_ = std::min(unread_ + 1, kMaxKeptLines);
-    if (lines_.size() > kMaxKeptLines) lines_.pop_front();
+    if (std::this_thread::get_id() != owner_) {
+        inbox_.push_back(std::move(kept));
+        return;
+    }
+    drainLocked();
+    keepLocked(std::move(kept));
 }
 
 void Log::addSecret(std::string secret) {
     if (secret.empty()) return;
+    std::lock_guard lock(mutex_);
     if (std::find(secrets_.begin(), secrets_.end(), secret) != secrets_.end()) return;
     secrets_.push_back(std::move(secret));
     // A longer secret that contains a shorter one must be replaced first.
@@ -42,27 +59,44 @@ void Log::addSecret(std::string secret) {
 }
 
 void Log::removeSecret(const std::string& secret) {
+    std::lock_guard lock(mutex_);
     secrets_.erase(std::remove(secrets_.begin(), secrets_.end(), secret), secrets_.end());
 }
 
+const std::deque<std::string>& Log::lines() const {
+    std::lock_guard lock(mutex_);
+    drainLocked();
+    return lines_;
+}
+
 std::vector<std::string> Log::takeNew() {
+    std::lock_guard lock(mutex_);
+    drainLocked();
     std::vector<std::string> out(lines_.end() - static_cast<std::ptrdiff_t>(unread_), lines_.end());
     unread_ = 0;
     return out;
 }
 
 bool Log::contains(std::string_view line) const {
+    std::lock_guard lock(mutex_);
+    drainLocked();
     return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
 }
 
+void Log::mirrorToStderr(bool on) {
+    std::lock_guard lock(mutex_);
+    mirrorStderr_ = on;
+}
+
 bool Log::mirrorToFile(const std::string& path) {
-    if (file_) std::fclose(file_);
-    file_ = std::fopen(path.c_str(), "a");
-    if (!file_) {
-        write("Log: cannot open " + path + " for writing");
-        return false;
+    {
+        std::lock_guard lock(mutex_);
+        if (file_) std::fclose(file_);
+        file_ = std::fopen(path.c_str(), "a");
+        if (file_) return true;
     }
-    return true;
+    write("Log: cannot open " + path + " for writing");
+    return false;
 }
 
 }  // namespace lettrail

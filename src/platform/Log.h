@@ -5,12 +5,19 @@
 // Secrets (the password, the account tokens, the report code) are registered with addSecret();
 // every occurrence of one is replaced by "***" before a line is kept or mirrored, so a secret
 // can never reach a screen, a test report or a file through the log.
+//
+// Threads: any thread may write (the remote configuration's worker does). The readers —
+// lines(), takeNew(), contains() — and the setup calls belong to the thread that made the log
+// (the main loop): a line written elsewhere waits in an inbox, in the order written, until that
+// thread next writes or reads, so the kept lines are never changed under a reader's feet.
 
 #include <cstddef>
 #include <cstdio>
 #include <deque>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace lettrail {
@@ -27,15 +34,15 @@ public:
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
 
-    /// Writes one line. The line is kept as given apart from secret redaction.
+    /// Writes one line. The line is kept as given apart from secret redaction. Any thread.
     void write(std::string_view line);
 
     /// From now on, `secret` never appears in a line. Empty strings are ignored.
     void addSecret(std::string secret);
     void removeSecret(const std::string& secret);
 
-    /// Every kept line, oldest first.
-    const std::deque<std::string>& lines() const { return lines_; }
+    /// Every kept line, oldest first. The owning thread only.
+    const std::deque<std::string>& lines() const;
 
     /// The lines written since the last call (the simulator's `log` command).
     std::vector<std::string> takeNew();
@@ -43,15 +50,21 @@ public:
     /// True when some kept line equals `line` exactly (for tests).
     bool contains(std::string_view line) const;
 
-    void mirrorToStderr(bool on) { mirrorStderr_ = on; }
+    void mirrorToStderr(bool on);
     /// Appends every later line to `path`; false (and one line in memory) when it cannot be opened.
     bool mirrorToFile(const std::string& path);
 
 private:
-    std::string redact(std::string_view line) const;
+    std::string redactLocked(std::string_view line) const;
+    void keepLocked(std::string line) const;
+    void drainLocked() const;
 
-    std::deque<std::string> lines_;
-    std::size_t unread_ = 0;  // lines at the back of lines_ not yet returned by takeNew()
+    mutable std::mutex mutex_;
+    const std::thread::id owner_ = std::this_thread::get_id();
+    // Kept lines change only on the owning thread; other threads' lines wait in inbox_.
+    mutable std::deque<std::string> lines_;
+    mutable std::vector<std::string> inbox_;
+    mutable std::size_t unread_ = 0;  // lines at the back of lines_ not yet returned by takeNew()
     std::vector<std::string> secrets_;
     bool mirrorStderr_ = false;
     std::FILE* file_ = nullptr;

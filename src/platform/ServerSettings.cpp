@@ -21,11 +21,12 @@ void ServerSettings::setAll(std::string_view url) {
     testLevelFileUrl = base;
     reportUrl = base;
     accountUrl = base;
+    configUrl = base;
 }
 
 bool ServerSettings::none() const {
     return basicsUrl.empty() && levelFileUrl.empty() && testLevelFileUrl.empty() &&
-           reportUrl.empty() && accountUrl.empty();
+           reportUrl.empty() && accountUrl.empty() && configUrl.empty();
 }
 
 Status ServerSettings::check() const {
@@ -35,6 +36,7 @@ Status ServerSettings::check() const {
         {"test level-file URL", &testLevelFileUrl},
         {"report URL", &reportUrl},
         {"account URL", &accountUrl},
+        {"config URL", &configUrl},
     };
     for (const auto& [name, url] : urls) {
         if (url->empty()) continue;

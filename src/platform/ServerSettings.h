@@ -1,7 +1,8 @@
 #pragma once
 // ServerSettings: where the game's servers are, from the settings file or the command line. The
-// basics API, the level files, the test level files, the faulty-level reports and the account API
-// may each live on a server of its own; `--server URL` puts them all on one.
+// basics API, the level files, the test level files, the faulty-level reports, the account API and
+// the remote configuration may each live on a server of its own; `--server URL` puts them all on
+// one.
 //
 // Traps:
 //  - Every base URL is either empty (that service is off: nothing is sent) or passes checkBaseUrl:
@@ -27,6 +28,7 @@ struct ServerSettings {
     std::string reportUrl;                        ///< base of "/corrupted.jsp"
     std::string reportCode = kDefaultReportCode;  ///< six letters and digits
     std::string accountUrl;                       ///< base of "/orvuser/player/..."
+    std::string configUrl;                        ///< base of "/config" (remote configuration)
 
     /// Every base URL set to `url` without its trailing slashes; the report code unchanged.
     void setAll(std::string_view url);

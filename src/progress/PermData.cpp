@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "game/GlobalManager.h"
 #include "game/LevelBase.h"
@@ -92,7 +93,8 @@ void PermData::initPermData(std::string_view language) {
     nextMainGiftTime.reset();
     if (p.hasKey("nextMainGiftTime")) nextMainGiftTime = p.getString("nextMainGiftTime");
     claimedGiftKey.reset();
-    if (p.hasKey("claimedGiftKey")) claimedGiftKey = p.getString("claimedGiftKey");
+    if (p.hasKey("claimedGiftKey") && !isNoGiftKey(p.getString("claimedGiftKey")))
+        claimedGiftKey = p.getString("claimedGiftKey");
     rateus = p.getInt("rateus", 0);
     mainGiftDay = p.getInt("mainGiftDay", 1);
 }
@@ -252,6 +254,42 @@ void PermData::addPermData(PreferencesStore::Batch& batch) const {
     batch.setInt("adFreqInSec", adFreqInSec)
         .setInt("startAdLevel", startAdLevel)
         .setInt("diamonds", diamonds);
+}
+
+std::string PermData::getLevelData(std::string_view lang) const {
+    const PreferencesStore& p = engine().prefs();
+    const std::string gift = p.getString("claimedGiftKey", "");
+    return std::to_string(p.getInt(key("currentLevelNo", lang), 1)) + "@" +
+           std::to_string(p.getInt(key("currentIslandNo", lang), 1)) + "@" +
+           std::to_string(p.getInt(key("currentLevelIndex", lang), 0)) + "@" +
+           (isNoGiftKey(gift) ? std::string("null") : gift);
+}
+
+std::optional<PermData::Position> PermData::progressOf(const std::vector<std::string>& parts) {
+    if (parts.size() < 3) return std::nullopt;
+    auto number = [](const std::string& text) {
+        std::size_t i = text.size() > 1 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+        if (i == text.size()) return 1;
+        long long value = 0;
+        for (std::size_t k = i; k < text.size(); ++k) {
+            if (text[k] < '0' || text[k] > '9') return 1;
+            value = value * 10 + (text[k] - '0');
+            if (value > std::numeric_limits<std::int32_t>::max()) return 1;
+        }
+        if (text[0] == '-') value = -value;
+        // A position before the first level or island does not exist.
+        return value < 1 ? 1 : static_cast<int>(value);
+    };
+    return Position{.islandNo = number(parts[1]), .levelNo = number(parts[0])};
+}
+
+Status PermData::saveData(const std::vector<std::string>& parts, std::string_view lang) {
+    std::optional<Position> to = progressOf(parts);
+    if (!to) return Status::failure("a progress string needs three fields");
+    PreferencesStore::Batch batch;
+    addPosition(batch, lang, *to);
+    engine().prefs().write(batch);
+    return success();
 }
 
 void PermData::saveClaimedGiftKey(const DateTime& day) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/Manager.h"
 #include "platform/DateTime.h"
@@ -118,6 +119,20 @@ public:
     /// stored progress short. The keys follow once the player finishes a level there. Returns true
     /// when it had to move.
     bool fitPositionToCatalog(std::string_view lang);
+
+    // --- account progress strings ---------------------------------------------------------------
+    /// The progress string of `lang` from the stored keys: level "@" island "@" index "@" claimed
+    /// gift key, "null" for no key ("7@2@6@5-3-2021").
+    std::string getLevelData(std::string_view lang) const;
+    /// The position a progress string's parts give: none with fewer than three parts. Part 1 is
+    /// the level and part 2 the island, each a decimal whole number of 32 bits or else 1 ("12abc"
+    /// is 1), at least 1; part 3 is not read (the index is always level - 1), more are ignored.
+    static std::optional<Position> progressOf(const std::vector<std::string>& parts);
+    /// Writes the position of `parts` under `lang`'s keys; an error (nothing written) when the
+    /// parts give none. The fields in memory are not touched: a restart reads the keys.
+    Status saveData(const std::vector<std::string>& parts, std::string_view lang);
+    /// "" and "null" are the texts of no claimed-gift key.
+    static bool isNoGiftKey(std::string_view key) { return key.empty() || key == "null"; }
 
     // --- a step reward left open ----------------------------------------------------------------
     /// The player left the board with the reward of the current step not yet collected: stored

@@ -21,6 +21,7 @@
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
 #include "progress/ThemeManager.h"
+#include "ui/SaveLoadManager.h"
 #include "ui/SoundManager.h"
 
 namespace lettrail {
@@ -132,11 +133,7 @@ void GameButtonManager::writePanelTexts() {
         if (label && label->text()) label->text()->text = text;
     };
     write(quitpanel, "quitText", texts::getQuitLevel(scene));
-    write(quitpanel, "quitYesButton/quitYesText", texts::getYes(scene));
-    write(quitpanel, "quitNoButton/quitNoText", texts::getNo(scene));
     write(quitpanelMain, "quitMainText", texts::getQuitGame(scene));
-    write(quitpanelMain, "quitYesMainButton/quitYesMainText", texts::getYes(scene));
-    write(quitpanelMain, "quitNoMainButton/quitNoMainText", texts::getNo(scene));
     write(settings, "contactButton/contactText", supportEmail);
 }
 
@@ -374,6 +371,10 @@ void GameButtonManager::quitAction() {
     if (open(giftPopup) || open(islandMapArea) || open(savePanel) || open(saveLoadPanel) ||
         open(settings) || open(language)) {
         setShown(giftPopup, false);
+        // Closed as its own close button does: a cover or message left behind would block the
+        // area the next time it opens.
+        GlobalManager* g = GlobalManager::instance();
+        if (g && g->saveLoadManager && open(saveLoadPanel)) g->saveLoadManager->closeSavePanel();
         setShown(savePanel, false);
         setShown(saveLoadPanel, false);
         setShown(settings, false);

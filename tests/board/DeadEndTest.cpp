@@ -107,12 +107,10 @@ TEST_F(DeadEnd, ABoardIsJudgedOnlyAfterTheBoxesAboveAGapHaveFallen) {
     EXPECT_TRUE(g.currentWords.empty());
 }
 
-TEST_F(DeadEnd, TheRestartTextsExistInEveryLanguage) {
+TEST_F(DeadEnd, TheRestartTextExistsInEveryLanguage) {
     for (const char* scene : {"Main", "MainEN", "MainES", "MainDE"}) {
         play(scene);
         EXPECT_NE(text("Canvas/gameArea/deadEndPanel/deadEndText"), "") << scene;
-        EXPECT_NE(text("Canvas/gameArea/deadEndPanel/deadEndButton/deadEndButtonText"), "")
-            << scene;
     }
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "frontend/window/ArtPainter.h"
 #include "frontend/window/ParticleEffects.h"
 
@@ -43,6 +46,22 @@ TEST(WindowArt, EveryNamedPicturePaintsAndUnknownNamesDoNot) {
     const PaintedPicture one = *painter.paint("island1");
     const PaintedPicture six = *painter.paint("island6");
     EXPECT_NE(one.base.rgba(), six.base.rgba());
+}
+
+// The logo the English, Spanish and German scenes share letters its wordmark and nothing else:
+// no tag line in one language under the others' names. The Turkish one has its own.
+TEST(WindowArt, TheSharedLogoCarriesNoWordsBesidesTheMark) {
+    std::vector<std::string> lettered;
+    const ArtPainter painter([&lettered](const std::string& text, int, bool) {
+        lettered.push_back(text);
+        return TextMask{};
+    });
+    ASSERT_TRUE(painter.paint("logoEn"));
+    EXPECT_EQ(lettered, (std::vector<std::string>{"L", "E", "T", "T", "R", "A", "I", "L"}));
+    lettered.clear();
+    ASSERT_TRUE(painter.paint("logo"));
+    ASSERT_EQ(lettered.size(), 9u);
+    EXPECT_EQ(lettered.back(), "KEL\xC4\xB0ME OYUNU");
 }
 
 TEST(WindowArt, ParticlesAreAFunctionOfSeedAndTime) {

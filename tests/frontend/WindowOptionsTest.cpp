@@ -60,13 +60,14 @@ TEST(WindowOptions, ServersFromFileAndCommandLine) {
     // "server" sets every URL; a single one named beside it wins whatever the key order.
     auto file = WindowOptions::fromSettings(
         R"({"server": "https://play.example.org/", "basics-url": "https://time.example.org",
-            "report-code": "AB12CD"})",
+            "report-code": "AB12CD", "config-url": "https://config.example.org/"})",
         "settings.json");
     ASSERT_TRUE(file) << file.error().message;
     const ServerSettings& s = file.value().servers;
     EXPECT_EQ(s.basicsUrl, "https://time.example.org");
     EXPECT_EQ(s.levelFileUrl, "https://play.example.org");
     EXPECT_EQ(s.accountUrl, "https://play.example.org");
+    EXPECT_EQ(s.configUrl, "https://config.example.org");
     EXPECT_EQ(s.reportCode, "AB12CD");
 
     auto local = WindowOptions::parse({"--server", "http://127.0.0.1:4100"}, file.value());
@@ -76,6 +77,7 @@ TEST(WindowOptions, ServersFromFileAndCommandLine) {
     for (const auto& args :
          std::vector<std::vector<std::string>>{{"--server", "http://play.example.org"},
                                                {"--report-url", "http://10.0.0.2/reports"},
+                                               {"--config-url", "http://10.0.0.2"},
                                                {"--report-code", "short"}}) {
         auto refused = WindowOptions::parse(args);
         ASSERT_FALSE(refused) << args[1];

@@ -103,8 +103,10 @@ TEST_F(Controller, TestModeShowsTheTestPanelAndItsButtonsMoveThePlayer) {
         ASSERT_TRUE(engine->click(*button));
         EXPECT_EQ(perm().currentIslandNo, s.island);
         EXPECT_EQ(perm().currentLevelNo, s.level);
-        EXPECT_EQ(text("Canvas/gameArea/leveltext"), "Bölüm: " + std::to_string(s.level) + "/6");
-        EXPECT_EQ(text("Canvas/gameArea/islandtext"), "Ada: " + std::to_string(s.island) + "/3");
+        EXPECT_EQ(text("Canvas/panels/testArea/leveltext"),
+                  "Bölüm: " + std::to_string(s.level) + "/6");
+        EXPECT_EQ(text("Canvas/panels/testArea/islandtext"),
+                  "Ada: " + std::to_string(s.island) + "/3");
     }
     EXPECT_EQ(engine->prefs().getInt("currentIslandNoTR"), 1);
 }

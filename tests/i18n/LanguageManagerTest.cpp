@@ -26,7 +26,7 @@ TEST_F(Languages, InitLangFillsTheSceneLabelsAndShowsOneMark) {
         Scene& scene = *engine->scenes().activeScene();
         EXPECT_EQ(text("Canvas/mainMenu/bottomBar/saveButton/kaydet"), c.save) << c.scene;
         EXPECT_EQ(
-            text("Canvas/panels/savePanel/enteranceArea/enteranceYukleButton/enteranceAreaYukle"),
+            text("Canvas/panels/savePanel/Image/enterance/enteranceYukleButton/enteranceAreaYukle"),
             c.yukle)
             << c.scene;
         for (const char* mark : {"langTR", "langEN", "langES", "langDE"}) {

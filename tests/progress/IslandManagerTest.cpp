@@ -224,8 +224,61 @@ TEST_F(IslandMap, BackgroundsBlendIntoEachOtherAndShowOneCloudLayer) {
     EXPECT_GT(draws, 0);
     EXPECT_LT(draws, 8 * 8);
     EXPECT_EQ(m.custom1, (Color{0.1215686f, 0.8745099f, 1, 1}));
-    EXPECT_FALSE(m.partAt(0)->find("bg2")->activeSelf()) << "no part below the bottom one";
-    EXPECT_TRUE(m.partAt(1)->find("bg2")->activeSelf());
+    // The gradients meet colour to colour: no band of surf draws a seam over a join.
+    for (std::size_t i = 0; i < m.partCount(); ++i)
+        EXPECT_FALSE(m.partAt(i)->find("bg2")->activeSelf()) << "part" << i + 1;
+}
+
+// The map stays readable: a cloud over no island (the picture less its margin of sea) and no
+// label, and the pin, wherever it stands, over no island's number or name. Rectangles in the
+// part's own units; the pin stands on its point, as updatePin puts it.
+TEST_F(IslandMap, NoCloudOverAnIslandAndThePinOverNoLabel) {
+    IslandManager& m = map();
+    struct Box {
+        float left, bottom, right, top;
+    };
+    auto boxOf = [](const GameObject& o, float shareW = 1, float shareH = 1) {
+        const Vec2 p = o.localPosition();
+        const float w = o.rect()->width * shareW / 2, h = o.rect()->height * shareH / 2;
+        return Box{p.x - w, p.y - h, p.x + w, p.y + h};
+    };
+    auto overlap = [](const Box& a, const Box& b) {
+        return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+    };
+    const GameObject* pin = m.currentPin.get();
+    ASSERT_TRUE(pin && pin->rect());
+    const float pinW = pin->rect()->width, pinH = pin->rect()->height;
+    int points = 0;
+    for (std::size_t i = 0; i < m.partCount(); ++i) {
+        const GameObject& part = *m.partAt(i);
+        SCOPED_TRACE(part.name());
+        std::vector<std::pair<std::string, Box>> kept;
+        for (const char* n : {"1", "2", "3"}) {
+            if (const GameObject* island = part.find(std::string("island") + n))
+                kept.emplace_back(island->name(), boxOf(*island, 0.85f, 0.7f));
+            if (const GameObject* nums = part.find(std::string("nums") + n))
+                kept.emplace_back(nums->name(), boxOf(*nums));
+        }
+        ASSERT_GE(kept.size(), 4u);
+        for (const char* c : {"clouds", "clouds2"}) {
+            const GameObject* cloud = part.find(c);
+            if (!cloud || !cloud->activeSelf()) continue;
+            for (const auto& [name, box] : kept)
+                EXPECT_FALSE(overlap(boxOf(*cloud), box)) << c << " over " << name;
+        }
+        const GameObject* steps = part.find("points");
+        ASSERT_NE(steps, nullptr);
+        for (std::size_t k = 0; k < steps->childCount(); ++k, ++points) {
+            const Vec2 at = steps->child(k)->localPosition();
+            const Box onPoint{at.x - pinW / 2, at.y, at.x + pinW / 2, at.y + pinH};
+            for (const auto& [name, box] : kept) {
+                if (name.rfind("nums", 0) != 0) continue;
+                EXPECT_FALSE(overlap(onPoint, box))
+                    << "pin on " << steps->child(k)->name() << " over " << name;
+            }
+        }
+    }
+    EXPECT_GT(points, 200);
 }
 
 TEST(IslandModelName, ByScene) {
@@ -245,16 +298,20 @@ TEST_F(IslandMap, MainTextsCaseNamesInTheSceneLanguage) {
         const char* want;
     };
     const Case cases[] = {
-        {"Main", 3, nullptr, "İnci Adası"},           {"Main", 21, nullptr, "Ilgın Adası"},
-        {"Main", 1, "ADALAR", "Adalar Adası"},        {"Main", 1, "İSTANBUL", "İstanbul Adası"},
-        {"MainEN", 1, "PINE", "Pine Island"},         {"MainEN", 3, nullptr, "Pearl Island"},
-        {"MainDE", 4, nullptr, "Schildkröten Insel"}, {"MainES", 9, nullptr, "Águila Isla"}};
+        {"Main", 3, nullptr, "İnci Adası"},     {"Main", 21, nullptr, "Ilgın Adası"},
+        {"Main", 1, "ADALAR", "Adalar Adası"},  {"Main", 1, "İSTANBUL", "İstanbul Adası"},
+        {"MainEN", 1, "PINE", "Pine Island"},   {"MainEN", 3, nullptr, "Pearl Island"},
+        {"MainDE", 4, nullptr, "Ruhige Insel"}, {"MainES", 9, "ÁGUILA", "Águila Isla"},
+        {"MainES", 13, nullptr, "Cálida Isla"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.want);
         IslandManager& m = map(c.scene);
         if (c.override) {
             IslandModel& island = m.islands[static_cast<std::size_t>(c.island - 1)];
-            (std::string(c.scene) == "MainEN" ? island.nameEN : island.name) = c.override;
+            const std::string scene = c.scene;
+            (scene == "MainEN"   ? island.nameEN
+             : scene == "MainES" ? island.nameES
+                                 : island.name) = c.override;
         }
         perm().currentIslandNo = c.island;
         m.setMainTexts();

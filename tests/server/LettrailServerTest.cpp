@@ -1,5 +1,5 @@
-// lettrail-server as a process on a free local port: the basics answer, the served level files
-// and their versions, and the faulty-level reports with their code and rate limit.
+// lettrail-server as a process on a free local port: the basics answer, the served level files,
+// their versions, the faulty-level reports with their code and rate limit, and the remote config.
 
 #include <httplib.h>
 
@@ -108,6 +108,31 @@ TEST(LettrailServer, ReportsNeedTheCodeAreStoredAndLimitedPerClient) {
     EXPECT_NE(log.find("GET /corrupted.jsp 200 127.0.0.1"), std::string::npos) << log;
     EXPECT_EQ(log.find("Q7W8E9"), std::string::npos) << log;
     EXPECT_EQ(log.find("sec="), std::string::npos) << log;
+}
+
+TEST(LettrailServer, ConfigServesTheRemoteConfigValuesOfTheConfigFile) {
+    ServerProcess server;
+    ASSERT_GT(server.port(), 0) << server.log();
+    httplib::Client client("127.0.0.1", server.port());
+    auto none = client.Get("/config");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->status, 200);
+    EXPECT_EQ(json::parse(none->body, nullptr, false), json::object()) << none->body;
+
+    server.setConfig({{"remoteConfig", {{"interstitial_level", 1}, {"greeting", "merhaba"}}}});
+    auto some = client.Get("/config");
+    ASSERT_TRUE(some);
+    EXPECT_EQ(json::parse(some->body, nullptr, false),
+              json({{"interstitial_level", 1}, {"greeting", "merhaba"}}))
+        << some->body;
+
+    for (const json& bad : {json({{"remoteConfig", 15}}),
+                            json({{"remoteConfig", {{"interstitial_level", {{"a", 1}}}}}})}) {
+        server.setConfig(bad);
+        auto res = client.Get("/config");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 500) << bad;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // ServerProcess: a real lettrail-server started by the test on 127.0.0.1 and a free port, with its
-// level files, store and config in a fresh folder; stopped (SIGTERM, then waited for) when the
-// test ends. CI has no services: every test that needs a server starts its own.
+// level files, store, accounts and config in a fresh folder; stopped (SIGTERM, then waited for)
+// when the test ends. CI has no services: every test that needs a server starts its own.
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,17 +24,22 @@ namespace lettrail::test {
 
 class ServerProcess {
 public:
-    /// Starts the server on `config` (written to its config file first). Check port() > 0.
-    explicit ServerProcess(const nlohmann::json& config = nlohmann::json::object()) {
+    /// Starts the server on `config` (written to its config file first), with `extraArgs` after
+    /// the usual ones ("--database", URI for example). Check port() > 0.
+    explicit ServerProcess(const nlohmann::json& config = nlohmann::json::object(),
+                           const std::vector<std::string>& extraArgs = {}) {
         setConfig(config);
         dir_.write("files/.keep", "");
         const std::string exe = LETTRAIL_SERVER_EXE;
         const std::string files = dir_.file("files"), store = dir_.file("store.db"),
                           conf = dir_.file("config.json"), portFile = dir_.file("port"),
                           log = dir_.file("server.log");
-        const char* argv[] = {exe.c_str(),      "--files",  files.c_str(), "--store",
-                              store.c_str(),    "--config", conf.c_str(),  "--port-file",
-                              portFile.c_str(), nullptr};
+        std::vector<const char*> argv = {exe.c_str(),  "--files",     files.c_str(),
+                                         "--store",    store.c_str(), "--config",
+                                         conf.c_str(), "--port-file", portFile.c_str()};
+        for (const std::string& a : extraArgs)
+            argv.push_back(a.c_str());
+        argv.push_back(nullptr);
         const pid_t parent = ::getpid();
         pid_ = ::fork();
         if (pid_ == 0) {
@@ -45,12 +51,19 @@ public:
                 ::dup2(out, 1);
                 ::dup2(out, 2);
             }
-            ::execv(exe.c_str(), const_cast<char**>(argv));
+            ::execv(exe.c_str(), const_cast<char**>(argv.data()));
             ::_exit(127);
         }
         for (int i = 0; i < 1000 && pid_ > 0 && port_ <= 0; ++i) {
             std::ifstream in(portFile);
-            if (!(in >> port_)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (in >> port_) break;
+            // A server that refused to start (a database it cannot prepare) is not waited for.
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
     ~ServerProcess() {
@@ -79,6 +92,8 @@ public:
         dir_.write("files/" + name, bytes);
     }
     std::string storePath() const { return dir_.file("store.db"); }
+    /// The SQLite accounts file the server uses when it is given no --database.
+    std::string accountsPath() const { return dir_.file("accounts.db"); }
     /// What the server has written to its standard output and error so far.
     std::string log() const {
         std::ifstream in(dir_.file("server.log"));

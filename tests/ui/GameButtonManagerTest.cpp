@@ -219,6 +219,21 @@ TEST_F(Buttons, ReportButtonHidesUntilTheNextLevelIsPrepared) {
         EXPECT_FALSE(shown(at + pressed));
         EXPECT_TRUE(shown(at + other));
         EXPECT_TRUE(logged("informCorrupt " + std::to_string(levels().getCurrentLevelData()->id)));
+        // The confirmation: a tick where the flag was, which the flag covered until pressed.
+        GameObject* tick = find(at + pressed + "Sent");
+        GameObject* flag = find(at + pressed);
+        ASSERT_TRUE(tick && flag);
+        EXPECT_TRUE(shown(at + pressed + "Sent"));
+        EXPECT_FLOAT_EQ(tick->worldPosition().x, flag->worldPosition().x);
+        EXPECT_FLOAT_EQ(tick->worldPosition().y, flag->worldPosition().y);
+        EXPECT_LE(tick->worldSize().x, flag->worldSize().x);
+        GameObject* area = flag->parent();
+        auto place = [&](const GameObject* o) {
+            for (std::size_t i = 0; i < area->childCount(); ++i)
+                if (area->child(i) == o) return i;
+            return area->childCount();
+        };
+        EXPECT_LT(place(tick), place(flag)) << "drawn first, so under the flag";
         seconds(5);
         EXPECT_FALSE(shown(at + pressed)) << "still hidden on the same level";
         call("GameButtonManager.nextLevel");

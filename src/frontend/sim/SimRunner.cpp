@@ -508,7 +508,9 @@ constexpr Command kCommands[] = {
     {"now", "now YYYY-MM-DDTHH:MM[:SS]", "set the device's local clock", nowCommand},
     {"state", "state",
      "print the game state (with the server's: dateOk, the four stored level-file versions, "
-     "giftPanel, mainGiftDay, nextMainGiftTime, claimedGiftKey)",
+     "giftPanel, mainGiftDay, nextMainGiftTime, claimedGiftKey; the SDKs': social, "
+     "attribution, remoteConfigService; and remoteConfig: fetchCompleted, fetchedOK, "
+     "interstitial_level)",
      stateCommand},
     {"level", "level", "print the current level's record with its grid and words, or null",
      levelCommand},

@@ -17,19 +17,24 @@ struct Named {
 };
 
 constexpr Named kIcons[] = {
-    {"box", art::box},        {"button", art::button},
-    {"chest", art::chest},    {"diamond", art::diamond},
-    {"hint", art::hint},      {"video", art::video},
-    {"map", art::map},        {"back", art::back},
-    {"flag", art::flag},      {"check", art::check},
-    {"alert", art::alert},    {"pin", art::pin},
-    {"hand", art::hand},      {"dot", art::dot},
-    {"step", art::step},      {"ui.panel", art::panel},
-    {"ui.round", art::round}, {"ui.field", art::field},
-    {"fx.glow", art::glow},   {"fx.puff", art::puff},
-    {"fx.shard", art::shard}, {"fx.sparkle", art::sparkle},
-    {"fx.paper", art::paper}, {"lock", art::lock},
-    {"star", art::rateStar},
+    {"box", art::box},         {"button", art::button},
+    {"chest", art::chest},     {"diamond", art::diamond},
+    {"hint", art::hint},       {"video", art::video},
+    {"map", art::map},         {"back", art::back},
+    {"flag", art::flag},       {"check", art::check},
+    {"alert", art::alert},     {"pin", art::pin},
+    {"hand", art::hand},       {"dot", art::dot},
+    {"step", art::step},       {"ui.panel", art::panel},
+    {"ui.round", art::round},  {"ui.field", art::field},
+    {"fx.glow", art::glow},    {"fx.puff", art::puff},
+    {"fx.shard", art::shard},  {"fx.sparkle", art::sparkle},
+    {"fx.paper", art::paper},  {"lock", art::lock},
+    {"star", art::rateStar},   {"report", art::report},
+    {"cross", art::cross},     {"palette", art::palette},
+    {"save", art::save},       {"gear", art::gear},
+    {"yes", art::yes},         {"no", art::no},
+    {"restart", art::restart}, {"globe", art::globe},
+    {"play", art::play},
 };
 
 // The number after `prefix` in `name` ("island12" -> 12), within 1..count; 0 otherwise.
@@ -52,15 +57,22 @@ std::optional<PaintedPicture> ArtPainter::paint(std::string_view name) const {
     if (name == "clouds") return art::clouds(1);
     if (name == "clouds2") return art::clouds(2);
     if (name == "seam") return art::seam();
+    if (name == "flagTR" || name == "flagEN" || name == "flagES" || name == "flagDE")
+        return art::languageFlag(std::string(name.substr(4)));
+    if (name == "next") return art::chevrons(1, true);
+    if (name == "prev") return art::chevrons(1, false);
+    if (name == "nextIsland") return art::chevrons(2, true);
+    if (name == "prevIsland") return art::chevrons(2, false);
     if (name == "logo") return art::logo(masker_, "KEL\xC4\xB0ME OYUNU");
-    if (name == "logoEn") return art::logo(masker_, "WORD PUZZLE");
+    if (name == "logoEn") return art::logo(masker_, "");
     if (int n = numbered(name, "island", art::kIslandCount)) return art::island(n);
     if (int n = numbered(name, "theme", art::kThemeCount)) return art::theme(n);
     return std::nullopt;
 }
 
 std::vector<std::string> ArtPainter::names() {
-    std::vector<std::string> all = {"logo", "logoEn", "clouds", "clouds2", "seam"};
+    std::vector<std::string> all = {"logo", "logoEn", "clouds",     "clouds2",   "seam",
+                                    "next", "prev",   "nextIsland", "prevIsland"};
     for (const Named& icon : kIcons)
         all.emplace_back(icon.name);
     for (int i = 1; i <= art::kThemeCount; ++i)

@@ -260,6 +260,195 @@ PaintedPicture flag() {
     return picture(std::move(c), PictureFit::Contain);
 }
 
+PaintedPicture report() {
+    // A red flag with a white "!" on its cloth over a pale disc: the warning sign a player
+    // knows, planted on the level.
+    PixelCanvas c(256, 256);
+    const auto disc = shape::circle(128, 128, 116);
+    dropShadow(c, disc, 0, 6, 14, 0.3f);
+    c.fill(disc, linear(0, 12, white(), 0, 244, hex("#E6E9EF")));
+    shape::Polygon cloth;
+    const int steps = 24;
+    for (int i = 0; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / steps;
+        cloth.xy.push_back(92 + t * 104);
+        cloth.xy.push_back(58 + std::sin(t * 2 * kPi) * 8);
+    }
+    for (int i = steps; i >= 0; --i) {
+        const float t = static_cast<float>(i) / steps;
+        cloth.xy.push_back(92 + t * 104);
+        cloth.xy.push_back(150 + std::sin(t * 2 * kPi) * 8);
+    }
+    const auto pole = shape::capsule(84, 50, 84, 212, 9);
+    c.fill(pole, hex("#5F6B7A"));
+    c.fill(cloth, linear(0, 50, hex("#FF6B6B"), 0, 160, hex("#C92A2A")));
+    c.fill(shape::capsule(144, 78, 144, 112, 10), white());
+    c.fill(shape::circle(144, 133, 10), white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+PaintedPicture cross() {
+    PixelCanvas c(256, 256);
+    const auto disc = shape::circle(128, 124, 100);
+    dropShadow(c, disc, 0, 6, 14, 0.3f);
+    c.fill(grown(disc, 8), white());
+    c.fill(disc, linear(0, 24, hex("#FF8787"), 0, 224, hex("#C92A2A")));
+    const auto x =
+        shape::unite(shape::capsule(88, 84, 168, 164, 16), shape::capsule(168, 84, 88, 164, 16));
+    c.fill(moved(x, 0, 5), Color{0, 0, 0, 0.2f}, 6);
+    c.fill(x, white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+PaintedPicture palette() {
+    PixelCanvas c(256, 256);
+    const auto board = shape::minus(shape::ellipse(128, 130, 110, 92), shape::circle(86, 172, 22));
+    dropShadow(c, board, 0, 6, 14, 0.35f);
+    c.fill(board, white());
+    const std::vector<Color> dots = tileColors();
+    const float spots[][2] = {{80, 102}, {124, 74}, {172, 86}, {194, 134}, {160, 176}};
+    for (std::size_t i = 0; i < std::size(spots); ++i)
+        c.fill(shape::circle(spots[i][0], spots[i][1], 19), dots[(i * 2) % dots.size()]);
+    return picture(std::move(c), PictureFit::Contain);
+}
+PaintedPicture save() {
+    // A floppy disk: the sign of saving that outlived the disk.
+    PixelCanvas c(256, 256);
+    const shape::Polygon body{{40, 40, 186, 40, 216, 70, 216, 216, 40, 216}};
+    const auto disk = shape::minus(body, shape::unite(shape::roundedRect(78, 40, 96, 58, 6),
+                                                      shape::roundedRect(70, 136, 116, 80, 10)));
+    dropShadow(c, body, 0, 6, 14, 0.35f);
+    c.fill(disk, white());
+    c.fill(shape::roundedRect(140, 50, 20, 38, 4), white());
+    c.fill(shape::roundedRect(84, 152, 88, 8, 4), Color{1, 1, 1, 0.7f});
+    c.fill(shape::roundedRect(84, 176, 88, 8, 4), Color{1, 1, 1, 0.7f});
+    return picture(std::move(c), PictureFit::Contain);
+}
+PaintedPicture gear() {
+    PixelCanvas c(256, 256);
+    shape::Polygon teeth;
+    const int count = 8;
+    for (int i = 0; i < count * 4; ++i) {
+        // Each tooth: two points out, two points in.
+        const float a = static_cast<float>(i) / (count * 4) * 2 * kPi;
+        const float r = (i % 4 == 1 || i % 4 == 2) ? 112 : 84;
+        teeth.xy.push_back(128 + r * std::cos(a));
+        teeth.xy.push_back(128 + r * std::sin(a));
+    }
+    const auto wheel =
+        shape::minus(shape::unite(teeth, shape::circle(128, 128, 90)), shape::circle(128, 128, 36));
+    dropShadow(c, wheel, 0, 6, 14, 0.35f);
+    c.fill(wheel, white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+PaintedPicture chevrons(int count, bool forward) {
+    PixelCanvas c(256, 256);
+    const float step = 56;
+    const float first = 128 - step * static_cast<float>(count - 1) / 2;
+    const float dir = forward ? 1.0f : -1.0f;
+    for (int i = 0; i < count; ++i) {
+        const float x = first + step * static_cast<float>(i);
+        const auto v = shape::unite(shape::capsule(x - dir * 26, 70, x + dir * 26, 128, 18),
+                                    shape::capsule(x + dir * 26, 128, x - dir * 26, 186, 18));
+        dropShadow(c, v, 0, 6, 12, 0.3f);
+        c.fill(v, white());
+    }
+    return picture(std::move(c), PictureFit::Contain);
+}
+PaintedPicture yes() {
+    PixelCanvas c(256, 256);
+    const auto tick =
+        shape::unite(shape::capsule(62, 134, 108, 180, 22), shape::capsule(108, 180, 196, 80, 22));
+    dropShadow(c, tick, 0, 6, 12, 0.3f);
+    c.fill(tick, white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+PaintedPicture play() {
+    PixelCanvas c(256, 256);
+    const shape::Polygon triangle{{84, 52, 204, 128, 84, 204}};
+    const auto rounded = grown(triangle, 10);
+    dropShadow(c, rounded, 0, 6, 12, 0.3f);
+    c.fill(rounded, white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+PaintedPicture no() {
+    PixelCanvas c(256, 256);
+    const auto x =
+        shape::unite(shape::capsule(74, 74, 182, 182, 22), shape::capsule(182, 74, 74, 182, 22));
+    dropShadow(c, x, 0, 6, 12, 0.3f);
+    c.fill(x, white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+PaintedPicture restart() {
+    // A circling arrow: round again, from the start.
+    PixelCanvas c(256, 256);
+    const auto ring = shape::minus(shape::circle(128, 132, 88), shape::circle(128, 132, 56));
+    const shape::Polygon gap{{128, 132, 250, 20, 250, 132}};
+    const shape::Polygon head{{168, 14, 232, 84, 150, 100}};
+    const auto arrow = shape::unite(shape::minus(ring, gap), head);
+    dropShadow(c, arrow, 0, 6, 12, 0.3f);
+    c.fill(arrow, white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+PaintedPicture globe() {
+    PixelCanvas c(256, 256);
+    const auto ball = shape::circle(128, 128, 100);
+    const float w = 12;
+    const auto lines = shape::unite(
+        shape::unite(shape::outline(ball, w), shape::outline(shape::ellipse(128, 128, 44, 100), w)),
+        shape::unite(
+            shape::intersect(shape::capsule(20, 128, 236, 128, w / 2), ball),
+            shape::unite(shape::intersect(shape::capsule(20, 80, 236, 80, w / 2), ball),
+                         shape::intersect(shape::capsule(20, 176, 236, 176, w / 2), ball))));
+    dropShadow(c, lines, 0, 6, 12, 0.3f);
+    c.fill(lines, white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+PaintedPicture languageFlag(const std::string& lang) {
+    // A country's flag for its language, on a card with a white rim: the language buttons
+    // carry no words of their own.
+    PixelCanvas c(300, 210);
+    const float x0 = 18, y0 = 14, w = 264, h = 176;
+    const auto card = shape::roundedRect(x0, y0, w, h, 18);
+    dropShadow(c, card, 0, 6, 12, 0.35f);
+    c.fill(grown(card, 7), white());
+    auto band = [&](float top, float bottom, const Color& col) {
+        c.fill(
+            shape::intersect(card, shape::roundedRect(x0, y0 + top * h, w, (bottom - top) * h, 0)),
+            col);
+    };
+    if (lang == "TR") {
+        c.fill(card, hex("#E30A17"));
+        const float cx = x0 + w * 0.40f, cy = y0 + h / 2;
+        c.fill(shape::minus(shape::circle(cx, cy, h * 0.25f),
+                            shape::circle(cx + h * 0.0625f, cy, h * 0.2f)),
+               white());
+        c.fill(star(cx + h * 0.33f, cy, h * 0.125f, h * 0.05f, 5), white());
+    } else if (lang == "ES") {
+        band(0, 0.25f, hex("#AA151B"));
+        band(0.25f, 0.75f, hex("#F1BF00"));
+        band(0.75f, 1, hex("#AA151B"));
+    } else if (lang == "DE") {
+        band(0, 1.0f / 3, hex("#000000"));
+        band(1.0f / 3, 2.0f / 3, hex("#DD0000"));
+        band(2.0f / 3, 1, hex("#FFCE00"));
+    } else {
+        c.fill(card, hex("#012169"));
+        const Color red = hex("#C8102E");
+        const auto diagonals = shape::unite(shape::capsule(x0, y0, x0 + w, y0 + h, 18),
+                                            shape::capsule(x0 + w, y0, x0, y0 + h, 18));
+        c.fill(shape::intersect(card, diagonals), white());
+        const auto thin = shape::unite(shape::capsule(x0, y0, x0 + w, y0 + h, 6),
+                                       shape::capsule(x0 + w, y0, x0, y0 + h, 6));
+        c.fill(shape::intersect(card, thin), red);
+        const float cx = x0 + w / 2, cy = y0 + h / 2;
+        const auto cross = shape::unite(shape::roundedRect(cx - 24, y0, 48, h, 0),
+                                        shape::roundedRect(x0, cy - 24, w, 48, 0));
+        c.fill(shape::intersect(card, cross), white());
+        const auto inner = shape::unite(shape::roundedRect(cx - 14, y0, 28, h, 0),
+                                        shape::roundedRect(x0, cy - 14, w, 28, 0));
+        c.fill(shape::intersect(card, inner), red);
+    }
+    return picture(std::move(c), PictureFit::Contain);
+}
 PaintedPicture check() {
     PixelCanvas c(256, 256);
     const auto disc = shape::circle(128, 124, 100);

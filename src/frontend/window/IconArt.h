@@ -7,6 +7,8 @@
 // Pictures meant to be tinted (box, button, panel, the glyph buttons, dot, back, flag) are
 // painted in white and greys, so the image's colour gives them their hue.
 
+#include <string>
+
 #include "frontend/window/PaintedPicture.h"
 
 namespace lettrail::art {
@@ -24,6 +26,26 @@ PaintedPicture map();
 PaintedPicture back();
 PaintedPicture flag();
 PaintedPicture check();
+/// The report sign of the board: a red flag with a "!" on a pale disc (painted in colour).
+PaintedPicture report();
+/// A red disc with a white cross: no, or decline.
+PaintedPicture cross();
+/// White glyphs for buttons of a colour: a painter's palette (themes), a floppy disk (save),
+/// a gear (settings), and `count` chevrons pointing forward or back (next, previous).
+PaintedPicture palette();
+PaintedPicture save();
+PaintedPicture gear();
+PaintedPicture chevrons(int count, bool forward);
+/// White glyphs for answers and actions: a triangle (play), a tick (yes), a cross (no, close),
+/// a circling arrow (start again), a globe (languages).
+PaintedPicture play();
+PaintedPicture yes();
+PaintedPicture no();
+PaintedPicture restart();
+PaintedPicture globe();
+/// The flag of a language's country on a white-rimmed card: "TR", "ES", "DE"; any other code
+/// gives the English one.
+PaintedPicture languageFlag(const std::string& lang);
 PaintedPicture alert();
 PaintedPicture pin();
 PaintedPicture hand();

@@ -46,7 +46,7 @@ PaintedPicture logo(const TextMasker& masker, const std::string& tagline) {
     }
 
     // The ribbon: a banner with notched ends under the boxes.
-    const TextMask tag = masker ? masker(tagline, 54, true) : TextMask{};
+    const TextMask tag = masker && !tagline.empty() ? masker(tagline, 54, true) : TextMask{};
     const float ribbonW = std::max(520.0f, static_cast<float>(tag.width) + 150);
     const float rx = 640 - ribbonW / 2, ry = 330, rh = 100;
     const shape::Polygon tailL{{rx - 64, ry + 22, rx + 30, ry + 22, rx + 30, ry + rh + 22, rx - 64,
@@ -63,7 +63,18 @@ PaintedPicture logo(const TextMasker& masker, const std::string& tagline) {
     dropShadow(c, band, 0, 10, 18, 0.35f);
     c.fill(band, paint::linear(0, ry, paint::hex("#FFE066"), 0, ry + rh, gold));
     c.fill(shape::roundedRect(rx + 16, ry + 10, ribbonW - 32, 22, 11), Color{1, 1, 1, 0.4f});
-    centred(c, tag, 640, ry + rh / 2 + 2, ink());
+    if (tagline.empty()) {
+        // The ribbon of the scenes that share one logo: stars say "game" in every language.
+        for (int i = -1; i <= 1; ++i) {
+            const float cx = 640 + static_cast<float>(i) * 110;
+            const float r = i == 0 ? 38.0f : 30.0f;
+            c.fill(moved(star(cx, ry + rh / 2 + 4, r, r * 0.45f, 5), 0, 3), Color{0, 0, 0, 0.2f},
+                   3);
+            c.fill(star(cx, ry + rh / 2 + 4, r, r * 0.45f, 5), white());
+        }
+    } else {
+        centred(c, tag, 640, ry + rh / 2 + 2, ink());
+    }
     return PaintedPicture{.base = std::move(c), .fit = PictureFit::Contain};
 }
 

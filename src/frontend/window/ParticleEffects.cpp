@@ -21,6 +21,11 @@ float noise(std::uint32_t seed, std::uint32_t a, std::uint32_t b = 0) {
     return static_cast<float>(h >> 8) / 16777216.0f;
 }
 
+Color faded(Color c, float by) {
+    c.a *= by;
+    return c;
+}
+
 float between(float lo, float hi, float t) {
     return lo + (hi - lo) * t;
 }
@@ -148,23 +153,28 @@ void fireworks(std::uint32_t seed, float t, Vec2 area, std::vector<Particle>& ou
             // The rocket climbing to where it bursts.
             const float k = life / 0.2f;
             const Vec2 p{centre.x, between(-area.y * 0.5f, centre.y, k)};
-            out.push_back({p, {14, 14}, 0, hsv(hue, 0.3f, 1, 0.9f), ParticleSprite::Glow});
+            out.push_back({p, {22, 22}, 0, hsv(hue, 0.3f, 1, 0.95f), ParticleSprite::Glow});
             continue;
         }
         const float k = (life - 0.2f) / 0.8f;
         const float ease = 1 - (1 - k) * (1 - k) * (1 - k);
-        for (std::uint32_t i = 0; i < 28; ++i) {
+        // Sparks big and saturated enough to read over a pale sky and the white header: a
+        // coloured halo with a bright core, and a fading tail towards the burst's centre.
+        const float fade = 1 - k * k;
+        for (std::uint32_t i = 0; i < 32; ++i) {
             const float a =
-                static_cast<float>(i) / 28 * 2 * kPi + noise(seed, j * 97 + i, round) * 0.2f;
+                static_cast<float>(i) / 32 * 2 * kPi + noise(seed, j * 97 + i, round) * 0.2f;
             const float r = reach * ease * between(0.85f, 1.0f, noise(seed, j * 31 + i, round));
-            const Vec2 p{centre.x + std::cos(a) * r,
-                         centre.y + std::sin(a) * r - reach * 0.35f * k * k};
-            const float s = 18 * (1 - k * 0.5f);
-            out.push_back({p,
-                           {s, s},
-                           0,
-                           hsv(hue + (i % 2) * 0.06f, 0.55f, 1, 1 - k * k),
-                           ParticleSprite::Glow});
+            const float drop = reach * 0.35f * k * k;
+            const Vec2 p{centre.x + std::cos(a) * r, centre.y + std::sin(a) * r - drop};
+            const Vec2 tail{centre.x + std::cos(a) * r * 0.8f,
+                            centre.y + std::sin(a) * r * 0.8f - drop};
+            const Color c = hsv(hue + (i % 2) * 0.06f, 0.85f, 1, fade);
+            const float s = 40 * (1 - k * 0.5f);
+            out.push_back({tail, {s * 0.6f, s * 0.6f}, 0, faded(c, 0.5f), ParticleSprite::Glow});
+            out.push_back({p, {s, s}, 0, c, ParticleSprite::Glow});
+            out.push_back(
+                {p, {s * 0.35f, s * 0.35f}, 0, {1, 1, 0.92f, fade}, ParticleSprite::Glow});
         }
         if (k < 0.25f) {
             const float s = reach * (0.6f + k * 2);

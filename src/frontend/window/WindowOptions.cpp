@@ -56,6 +56,8 @@ std::string apply(WindowOptions& o, const std::string& name, const std::string& 
         o.servers.reportCode = value;
     else if (name == "account-url")
         o.servers.accountUrl = ServerSettings::trimBase(value);
+    else if (name == "config-url")
+        o.servers.configUrl = ServerSettings::trimBase(value);
     else if (name == "script")
         o.script = value;
     else if (name == "screenshot")
@@ -83,11 +85,13 @@ constexpr const char* kWithValue[] = {"data-dir",    "assets",
                                       "script",      "screenshot",
                                       "basics-url",  "level-file-url",
                                       "report-url",  "report-code",
-                                      "account-url", "test-level-file-url"};
+                                      "account-url", "test-level-file-url",
+                                      "config-url"};
 constexpr const char* kSettingsKeys[] = {"data-dir",    "assets",         "server",
                                          "scene",       "window",         "seed",
                                          "basics-url",  "level-file-url", "report-url",
-                                         "report-code", "account-url",    "test-level-file-url"};
+                                         "report-code", "account-url",    "test-level-file-url",
+                                         "config-url"};
 
 // The servers are checked once every option is in: a URL named alone may replace a faulty one.
 Status checkServers(const ServerSettings& servers) {
@@ -209,7 +213,7 @@ std::string WindowOptions::usage() {
            "                       http://127.0.0.1:PORT for one on this machine); without\n"
            "                       one the game sends nothing and plays its stored levels\n"
            "  --basics-url URL, --level-file-url URL, --test-level-file-url URL,\n"
-           "  --report-url URL, --account-url URL, --report-code CODE\n"
+           "  --report-url URL, --account-url URL, --config-url URL, --report-code CODE\n"
            "                       one server at a time, and the faulty-level report's code\n"
            "  --scene NAME         the scene to start with (default Loader)\n"
            "  --window WxH         window size in points (default 540x960); the 1080x1920\n"
@@ -225,8 +229,8 @@ std::string WindowOptions::usage() {
            "Settings: $XDG_CONFIG_HOME/lettrail/settings.json (else\n"
            "~/.config/lettrail/settings.json) may hold a JSON object with the keys data-dir,\n"
            "assets, server, scene, window, seed, basics-url, level-file-url,\n"
-           "test-level-file-url, report-url, report-code and account-url; the command line\n"
-           "wins. Script runs ignore it.\n"
+           "test-level-file-url, report-url, report-code, account-url and config-url; the\n"
+           "command line wins. Script runs ignore it.\n"
            "\n"
            "Exit status: 0 when done, 2 for a faulty option, settings file or script line, or\n"
            "when no window can be opened.\n";

@@ -5,8 +5,8 @@
 // ~/.config/lettrail/settings.json) is optional: a JSON object whose keys are the long options
 // without their dashes: "data-dir", "assets", "server", "scene", "window", "seed", and the
 // servers one by one: "basics-url", "level-file-url", "test-level-file-url", "report-url",
-// "report-code", "account-url" ("server" sets every URL and goes first, so a single one named
-// beside it wins). The command line wins over the file. Every URL must pass
+// "report-code", "account-url", "config-url" ("server" sets every URL and goes first, so a single
+// one named beside it wins). The command line wins over the file. Every URL must pass
 // ServerSettings::checkBaseUrl: https, or http to this machine only. A script run (--script or
 // --screenshot) ignores the file, so a script gives the same picture on every machine and never
 // touches a player's game.

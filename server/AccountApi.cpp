@@ -1,0 +1,311 @@
+#include "AccountApi.h"
+
+#include <array>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "AccountSecrets.h"
+#include "AccountStore.h"
+#include "ServerConfig.h"
+
+namespace lettrail::server {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+const char* const kProgressFields[] = {"s1data", "s2data", "s3data", "s4data"};
+
+struct PlayerRequest {
+    std::string email;
+    std::string password;
+    std::array<std::string, 4> progress;
+    std::optional<std::int32_t> diamond;
+};
+
+const char* nameOf(int code) {
+    switch (code) {
+        case AccountApi::EMAIL_ALERADY_EXISTS:
+            return "EMAIL_ALERADY_EXISTS";
+        case AccountApi::USER_REGISTERED_SUCCESSFULLY:
+            return "USER_REGISTERED_SUCCESSFULLY";
+        case AccountApi::LOGGED_IN_SUCCESSFULLY:
+            return "LOGGED_IN_SUCCESSFULLY";
+        case AccountApi::NO_SUCH_USER:
+            return "NO_SUCH_USER";
+        case AccountApi::MISSING_FIELDS:
+            return "MISSING_FIELDS";
+        case AccountApi::DAILY_LIMIT_EXCEEDED:
+            return "DAILY_LIMIT_EXCEEDED";
+        case AccountApi::SUCCESS:
+            return "SUCCESS";
+        case AccountApi::AUTH_ERROR:
+            return "AUTH_ERROR";
+        case AccountApi::BAD_FORMAT:
+            return "BAD_FORMAT";
+        default:
+            return "UNKNOWN_ERROR";
+    }
+}
+
+AccountAnswer answer(int status, int code) {
+    ordered_json a;
+    a["httpStatus"] = status;
+    a["resultCode"] = code;
+    a["message"] = nameOf(code);
+    return {status, a.dump()};
+}
+
+// The player record with every member of the game's record, in its order, so that a reader
+// that fills the members in order finds each where it expects it.
+AccountAnswer success(int code, const StoredAccount& account, const std::string& password,
+                      const std::string& accessToken, const std::string& refreshToken) {
+    ordered_json p;
+    p["id"] = 0;
+    p["email"] = account.email;
+    p["nick"] = "";
+    for (int i = 0; i < 4; ++i)
+        p[kProgressFields[i]] = account.progress[i];
+    p["s5data"] = "";
+    p["diamond"] = account.diamond;
+    p["noads"] = false;
+    p["fbId"] = 0;
+    p["servicesToken"] = "";
+    p["password"] = password;
+    p["accessToken"] = accessToken;
+    p["refreshToken"] = refreshToken;
+    for (const char* empty : {"device", "deviceId", "appVer", "comment", "language"})
+        p[empty] = "";
+    ordered_json a;
+    a["orvPlayer"] = std::move(p);
+    a["httpStatus"] = 200;
+    a["resultCode"] = code;
+    a["message"] = nameOf(code);
+    a["accessToken"] = accessToken;
+    a["refreshToken"] = refreshToken;
+    return {200, a.dump()};
+}
+
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+std::string trimmed(const std::string& s) {
+    std::size_t from = 0, to = s.size();
+    while (from < to && blank(s[from]))
+        ++from;
+    while (to > from && blank(s[to - 1]))
+        --to;
+    return s.substr(from, to - from);
+}
+
+// A missing member or null stays empty; any other type is refused, as is an oversized text.
+bool readText(const nlohmann::json& j, const char* key, std::size_t max, std::string& out) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return true;
+    if (!it->is_string()) return false;
+    out = it->get<std::string>();
+    return out.size() <= max;
+}
+
+bool fitsInt32(const nlohmann::json& v) {
+    constexpr long long lowest = std::numeric_limits<std::int32_t>::min(),
+                        highest = std::numeric_limits<std::int32_t>::max();
+    if (v.is_number_unsigned()) return v.get<unsigned long long>() <= highest;
+    if (!v.is_number_integer()) return false;
+    const long long n = v.get<long long>();
+    return n >= lowest && n <= highest;
+}
+
+// nullopt: the answer to give instead (the body cannot be used).
+std::optional<AccountAnswer> parse(const std::string& body, PlayerRequest& r) {
+    const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return answer(400, AccountApi::BAD_FORMAT);
+    std::string email;
+    // Room for the blanks a typed address may carry; the trimmed one is checked below.
+    if (!readText(j, "email", AccountApi::kMaxEmail + 64, email) ||
+        !readText(j, "password", AccountApi::kMaxPassword, r.password)) {
+        return answer(200, AccountApi::BAD_FORMAT);
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!readText(j, kProgressFields[i], AccountApi::kMaxProgress, r.progress[i]))
+            return answer(200, AccountApi::BAD_FORMAT);
+    }
+    if (auto it = j.find("diamond"); it != j.end() && !it->is_null()) {
+        if (!fitsInt32(*it)) return answer(200, AccountApi::BAD_FORMAT);
+        r.diamond = static_cast<std::int32_t>(it->get<long long>());
+    }
+    r.email = AccountApi::normalEmail(email);
+    if (r.email.size() > AccountApi::kMaxEmail) return answer(200, AccountApi::BAD_FORMAT);
+    // The server's passwords have no blanks; a phone's keyboard may add one.
+    r.password = trimmed(r.password);
+    return std::nullopt;
+}
+
+std::vector<StoredToken> newTokens(const ServerConfig& config, std::int64_t now,
+                                   std::string& access, std::string& refresh) {
+    access = AccountSecrets::newToken();
+    refresh = AccountSecrets::newToken();
+    return {{"access", AccountSecrets::tokenHash(access), now + config.accessTokenSeconds},
+            {"refresh", AccountSecrets::tokenHash(refresh), now + config.refreshTokenSeconds}};
+}
+
+AccountAnswer storeFailed(const std::function<void(const std::string&)>& log,
+                          const std::string& error) {
+    log("accounts: " + error);
+    return answer(500, AccountApi::UNKNOWN_ERROR);
+}
+
+AccountAnswer newPlayer(const PlayerRequest& r, AccountStore& store, const ServerConfig& config,
+                        std::int64_t now, const std::function<void(const std::string&)>& log) {
+    if (r.email.empty()) return answer(200, AccountApi::MISSING_FIELDS);
+    if (!AccountApi::validEmail(r.email)) return answer(200, AccountApi::BAD_FORMAT);
+    const std::string password = AccountSecrets::newPassword();
+    StoredAccount account;
+    account.email = r.email;
+    account.progress = r.progress;
+    account.diamond = r.diamond.value_or(0);
+    auto hash =
+        AccountSecrets::hashPassword(password, config.passwordOpsLimit, config.passwordMemLimitKiB);
+    if (!hash) return storeFailed(log, "no memory for the password hash");
+    account.passwordHash = *hash;
+    std::string access, refresh, error;
+    switch (store.create(account, newTokens(config, now, access, refresh), now, error)) {
+        case AccountStore::Created::Created:
+            return success(AccountApi::USER_REGISTERED_SUCCESSFULLY, account, password, access,
+                           refresh);
+        case AccountStore::Created::Exists:
+            return answer(200, AccountApi::EMAIL_ALERADY_EXISTS);
+        case AccountStore::Created::Failed:
+            break;
+    }
+    return storeFailed(log, error);
+}
+
+// Login and update: the limit first, then the password, then the action.
+AccountAnswer signedIn(AccountApi::Action action, const PlayerRequest& r, AccountStore& store,
+                       const ServerConfig& config, const std::string& client, std::int64_t now,
+                       const std::function<void(const std::string&)>& log) {
+    if (r.email.empty() || r.password.empty()) return answer(200, AccountApi::MISSING_FIELDS);
+    const bool valid = AccountApi::validEmail(r.email);
+    const std::string clientKey = "client:" + client, addressKey = "address:" + r.email;
+    std::string error;
+    // Counted before the check, each in one statement: concurrent guesses on any number of
+    // servers cannot slip past the limit together. A good password takes its count back.
+    const long long byClient = store.countAttempt(clientKey, now, config.loginWindowSeconds, error);
+    const long long byAddress =
+        valid ? store.countAttempt(addressKey, now, config.loginWindowSeconds, error) : 0;
+    if (byClient < 0 || byAddress < 0) return storeFailed(log, error);
+    if (byClient > config.loginFailuresPerClient || byAddress > config.loginFailuresPerAddress)
+        return answer(429, AccountApi::DAILY_LIMIT_EXCEEDED);
+
+    std::optional<StoredAccount> account = valid ? store.find(r.email, error) : std::nullopt;
+    if (!error.empty()) return storeFailed(log, error);
+    const int refused =
+        action == AccountApi::Action::Login ? AccountApi::NO_SUCH_USER : AccountApi::AUTH_ERROR;
+    if (!account) {
+        // As slow as a wrong password, so the time does not tell which addresses exist.
+        AccountSecrets::hashPassword(r.password, config.passwordOpsLimit,
+                                     config.passwordMemLimitKiB);
+        return answer(200, refused);
+    }
+    if (!AccountSecrets::passwordMatches(account->passwordHash, r.password))
+        return answer(200, refused);
+    if (!store.forgiveAttempt(addressKey, true, error) ||
+        !store.forgiveAttempt(clientKey, false, error)) {
+        return storeFailed(log, error);
+    }
+
+    if (action == AccountApi::Action::Update) {
+        // An empty string is never progress the game writes: the stored one is kept.
+        for (int i = 0; i < 4; ++i) {
+            if (!r.progress[i].empty()) account->progress[i] = r.progress[i];
+        }
+        if (r.diamond) account->diamond = *r.diamond;
+        if (!store.saveProgress(account->id, account->progress, account->diamond, now, error))
+            return storeFailed(log, error);
+        return answer(200, AccountApi::SUCCESS);
+    }
+    std::string newHash;
+    if (AccountSecrets::needsRehash(account->passwordHash, config.passwordOpsLimit,
+                                    config.passwordMemLimitKiB)) {
+        newHash = AccountSecrets::hashPassword(r.password, config.passwordOpsLimit,
+                                               config.passwordMemLimitKiB)
+                      .value_or("");
+    }
+    std::string access, refresh;
+    if (!store.issueTokens(account->id, newTokens(config, now, access, refresh), newHash, now,
+                           error)) {
+        return storeFailed(log, error);
+    }
+    return success(AccountApi::LOGGED_IN_SUCCESSFULLY, *account, r.password, access, refresh);
+}
+
+bool localChar(unsigned char c) {
+    if (c >= 0x80) return true;  // UTF-8 of an internationalised address
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    return std::strchr("!#$%&'*+/=?^_`{|}~.-", c) != nullptr && c != '\0';
+}
+
+bool labelChar(unsigned char c) {
+    return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+}  // namespace
+
+std::string AccountApi::normalEmail(const std::string& email) {
+    std::string e = trimmed(email);
+    for (char& c : e) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return e;
+}
+
+bool AccountApi::validEmail(const std::string& email) {
+    if (email.size() > kMaxEmail) return false;
+    const std::size_t at = email.find('@');
+    if (at == std::string::npos || at == 0 || at > 64 ||
+        email.find('@', at + 1) != std::string::npos)
+        return false;
+    const std::string local = email.substr(0, at), domain = email.substr(at + 1);
+    if (local.front() == '.' || local.back() == '.' || local.find("..") != std::string::npos)
+        return false;
+    for (unsigned char c : local) {
+        if (!localChar(c)) return false;
+    }
+    // Labels of 1 to 63 characters without a hyphen at either end; at least two of them.
+    int labels = 0;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t dot = domain.find('.', from);
+        const std::string label = domain.substr(from, dot == std::string::npos ? dot : dot - from);
+        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
+            return false;
+        for (unsigned char c : label) {
+            if (!labelChar(c) && c != '-') return false;
+        }
+        ++labels;
+        if (dot == std::string::npos) break;
+        from = dot + 1;
+    }
+    return labels >= 2;
+}
+
+AccountAnswer AccountApi::handle(Action action, const std::string& body,
+                                 const std::string& database, const ServerConfig& config,
+                                 const std::string& client, std::int64_t now,
+                                 const std::function<void(const std::string&)>& log) {
+    PlayerRequest r;
+    if (auto refused = parse(body, r)) return *refused;
+    std::string error;
+    std::unique_ptr<AccountStore> store = AccountStore::open(database, error);
+    if (!store) return storeFailed(log, error);
+    if (action == Action::NewPlayer) return newPlayer(r, *store, config, now, log);
+    return signedIn(action, r, *store, config, client, now, log);
+}
+
+}  // namespace lettrail::server

@@ -1,0 +1,279 @@
+#include "SqliteAccountStore.h"
+
+#include <sqlite3.h>
+
+namespace lettrail::server {
+
+namespace {
+
+struct StmtDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS accounts(id INTEGER PRIMARY KEY, email TEXT NOT NULL UNIQUE,"
+    " password_hash TEXT NOT NULL, s1data TEXT NOT NULL, s2data TEXT NOT NULL,"
+    " s3data TEXT NOT NULL, s4data TEXT NOT NULL, diamond INTEGER NOT NULL,"
+    " created_at INTEGER NOT NULL, updated_at INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS tokens(hash TEXT PRIMARY KEY,"
+    " account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
+    " kind TEXT NOT NULL, expires_at INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS tokens_account ON tokens(account_id);"
+    "CREATE TABLE IF NOT EXISTS login_attempts(key TEXT PRIMARY KEY,"
+    " window_start INTEGER NOT NULL, count INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS login_attempts_window ON login_attempts(window_start);";
+
+Stmt prepare(sqlite3* db, const char* sql, std::string& error) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        sqlite3_finalize(s);
+        return nullptr;
+    }
+    return Stmt(s);
+}
+
+void bind(sqlite3_stmt* s, int at, const std::string& text) {
+    sqlite3_bind_text(s, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string column(sqlite3_stmt* s, int at) {
+    const unsigned char* text = sqlite3_column_text(s, at);
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              static_cast<std::size_t>(sqlite3_column_bytes(s, at)))
+                : std::string();
+}
+
+// A transaction that rolls back unless committed, so every early return leaves nothing behind.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db) : db_(db) {}
+    ~Transaction() {
+        if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    // IMMEDIATE takes the write lock first: no other server can slip in between our reads and
+    // writes, and a busy database waits (busy timeout) instead of failing half-way.
+    bool begin(std::string& error) {
+        open_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!open_) error = sqlite3_errmsg(db_);
+        return open_;
+    }
+    bool commit(std::string& error) {
+        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            error = sqlite3_errmsg(db_);
+            return false;
+        }
+        open_ = false;
+        return true;
+    }
+
+private:
+    sqlite3* db_;
+    bool open_ = false;
+};
+
+}  // namespace
+
+void SqliteAccountStore::Closer::operator()(sqlite3* db) const {
+    sqlite3_close(db);
+}
+
+std::unique_ptr<SqliteAccountStore> SqliteAccountStore::open(const std::string& path,
+                                                             std::string& error) {
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<sqlite3, Closer> db(raw);
+    if (rc != SQLITE_OK) {
+        error = "cannot open " + path + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory");
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db.get(), 5000);
+    std::unique_ptr<SqliteAccountStore> store(new SqliteAccountStore(std::move(db)));
+    if (!store->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
+                     " PRAGMA secure_delete=ON;",
+                     error)) {
+        return nullptr;
+    }
+    return store;
+}
+
+bool SqliteAccountStore::exec(const char* sql, std::string& error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    error = message ? message : sqlite3_errmsg(db_.get());
+    sqlite3_free(message);
+    return false;
+}
+
+bool SqliteAccountStore::createSchema(std::string& error) {
+    return exec(kSchema, error);
+}
+
+bool SqliteAccountStore::addTokens(std::int64_t id, const std::vector<StoredToken>& tokens,
+                                   std::string& error) {
+    Stmt add = prepare(
+        db_.get(), "INSERT INTO tokens(hash, account_id, kind, expires_at) VALUES(?1, ?2, ?3, ?4)",
+        error);
+    if (!add) return false;
+    for (const StoredToken& t : tokens) {
+        sqlite3_reset(add.get());
+        bind(add.get(), 1, t.hash);
+        sqlite3_bind_int64(add.get(), 2, id);
+        bind(add.get(), 3, t.kind);
+        sqlite3_bind_int64(add.get(), 4, t.expiresAt);
+        if (sqlite3_step(add.get()) != SQLITE_DONE) {
+            error = sqlite3_errmsg(db_.get());
+            return false;
+        }
+    }
+    return true;
+}
+
+AccountStore::Created SqliteAccountStore::create(const StoredAccount& account,
+                                                 const std::vector<StoredToken>& tokens,
+                                                 std::int64_t now, std::string& error) {
+    Transaction tx(db_.get());
+    if (!tx.begin(error)) return Created::Failed;
+    Stmt add =
+        prepare(db_.get(),
+                "INSERT INTO accounts(email, password_hash, s1data, s2data, s3data, s4data,"
+                " diamond, created_at, updated_at) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?8)",
+                error);
+    if (!add) return Created::Failed;
+    bind(add.get(), 1, account.email);
+    bind(add.get(), 2, account.passwordHash);
+    for (int i = 0; i < 4; ++i)
+        bind(add.get(), 3 + i, account.progress[i]);
+    sqlite3_bind_int(add.get(), 7, account.diamond);
+    sqlite3_bind_int64(add.get(), 8, now);
+    if (sqlite3_step(add.get()) != SQLITE_DONE) {
+        if (sqlite3_extended_errcode(db_.get()) == SQLITE_CONSTRAINT_UNIQUE) return Created::Exists;
+        error = sqlite3_errmsg(db_.get());
+        return Created::Failed;
+    }
+    if (!addTokens(sqlite3_last_insert_rowid(db_.get()), tokens, error)) return Created::Failed;
+    return tx.commit(error) ? Created::Created : Created::Failed;
+}
+
+std::optional<StoredAccount> SqliteAccountStore::find(const std::string& email,
+                                                      std::string& error) {
+    Stmt s = prepare(db_.get(),
+                     "SELECT id, email, password_hash, s1data, s2data, s3data, s4data, diamond"
+                     " FROM accounts WHERE email = ?1",
+                     error);
+    if (!s) return std::nullopt;
+    bind(s.get(), 1, email);
+    const int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW) {
+        error = sqlite3_errmsg(db_.get());
+        return std::nullopt;
+    }
+    StoredAccount a;
+    a.id = sqlite3_column_int64(s.get(), 0);
+    a.email = column(s.get(), 1);
+    a.passwordHash = column(s.get(), 2);
+    for (int i = 0; i < 4; ++i)
+        a.progress[i] = column(s.get(), 3 + i);
+    a.diamond = sqlite3_column_int(s.get(), 7);
+    return a;
+}
+
+bool SqliteAccountStore::issueTokens(std::int64_t id, const std::vector<StoredToken>& tokens,
+                                     const std::string& newHash, std::int64_t now,
+                                     std::string& error) {
+    Transaction tx(db_.get());
+    if (!tx.begin(error)) return false;
+    Stmt expired =
+        prepare(db_.get(), "DELETE FROM tokens WHERE account_id = ?1 AND expires_at < ?2", error);
+    if (!expired) return false;
+    sqlite3_bind_int64(expired.get(), 1, id);
+    sqlite3_bind_int64(expired.get(), 2, now);
+    if (sqlite3_step(expired.get()) != SQLITE_DONE) {
+        error = sqlite3_errmsg(db_.get());
+        return false;
+    }
+    if (!newHash.empty()) {
+        Stmt rehash =
+            prepare(db_.get(), "UPDATE accounts SET password_hash = ?2 WHERE id = ?1", error);
+        if (!rehash) return false;
+        sqlite3_bind_int64(rehash.get(), 1, id);
+        bind(rehash.get(), 2, newHash);
+        if (sqlite3_step(rehash.get()) != SQLITE_DONE) {
+            error = sqlite3_errmsg(db_.get());
+            return false;
+        }
+    }
+    return addTokens(id, tokens, error) && tx.commit(error);
+}
+
+bool SqliteAccountStore::saveProgress(std::int64_t id, const std::array<std::string, 4>& progress,
+                                      std::int32_t diamond, std::int64_t now, std::string& error) {
+    Stmt s = prepare(db_.get(),
+                     "UPDATE accounts SET s1data = ?2, s2data = ?3, s3data = ?4, s4data = ?5,"
+                     " diamond = ?6, updated_at = ?7 WHERE id = ?1",
+                     error);
+    if (!s) return false;
+    sqlite3_bind_int64(s.get(), 1, id);
+    for (int i = 0; i < 4; ++i)
+        bind(s.get(), 2 + i, progress[i]);
+    sqlite3_bind_int(s.get(), 6, diamond);
+    sqlite3_bind_int64(s.get(), 7, now);
+    if (sqlite3_step(s.get()) != SQLITE_DONE) {
+        error = sqlite3_errmsg(db_.get());
+        return false;
+    }
+    return true;
+}
+
+long long SqliteAccountStore::countAttempt(const std::string& key, std::int64_t now,
+                                           std::int64_t windowSeconds, std::string& error) {
+    // Counters of windows long over only take room.
+    Stmt prune =
+        prepare(db_.get(), "DELETE FROM login_attempts WHERE window_start <= ?1 - ?2", error);
+    if (!prune) return -1;
+    sqlite3_bind_int64(prune.get(), 1, now);
+    sqlite3_bind_int64(prune.get(), 2, windowSeconds);
+    if (sqlite3_step(prune.get()) != SQLITE_DONE) {
+        error = sqlite3_errmsg(db_.get());
+        return -1;
+    }
+    Stmt s =
+        prepare(db_.get(),
+                "INSERT INTO login_attempts(key, window_start, count) VALUES(?1, ?2, 1)"
+                " ON CONFLICT(key) DO UPDATE SET"
+                " count = CASE WHEN window_start <= ?2 - ?3 THEN 1 ELSE count + 1 END,"
+                " window_start = CASE WHEN window_start <= ?2 - ?3 THEN ?2 ELSE window_start END"
+                " RETURNING count",
+                error);
+    if (!s) return -1;
+    bind(s.get(), 1, key);
+    sqlite3_bind_int64(s.get(), 2, now);
+    sqlite3_bind_int64(s.get(), 3, windowSeconds);
+    if (sqlite3_step(s.get()) != SQLITE_ROW) {
+        error = sqlite3_errmsg(db_.get());
+        return -1;
+    }
+    return sqlite3_column_int64(s.get(), 0);
+}
+
+bool SqliteAccountStore::forgiveAttempt(const std::string& key, bool all, std::string& error) {
+    Stmt s =
+        prepare(db_.get(),
+                all ? "DELETE FROM login_attempts WHERE key = ?1"
+                    : "UPDATE login_attempts SET count = count - 1 WHERE key = ?1 AND count > 0",
+                error);
+    if (!s) return false;
+    bind(s.get(), 1, key);
+    if (sqlite3_step(s.get()) != SQLITE_DONE) {
+        error = sqlite3_errmsg(db_.get());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace lettrail::server

@@ -1,0 +1,205 @@
+// Pictures a player judges, measured in the window's own pixels (SDL's software renderer,
+// offscreen): the island names of the map read against whatever is behind them, and the
+// end-of-level fireworks are drawn at all.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/window/ArtLibrary.h"
+#include "frontend/window/SceneRenderer.h"
+#include "frontend/window/Screenshot.h"
+#include "frontend/window/SdlWindow.h"
+#include "frontend/window/TextCache.h"
+#include "platform/Input.h"
+#include "platform/SceneManager.h"
+#include "support/GameFixture.h"
+#include "ui/GameButtonManager.h"
+
+namespace lettrail {
+namespace {
+
+class WindowScreens : public test::GameFixture {
+protected:
+    void SetUp() override {
+        auto opened = SdlWindow::open(WindowConfig{
+            .width = 540, .height = 960, .offscreen = true, .software = true, .vsync = false});
+        if (!opened) GTEST_SKIP() << "no SDL video, even offscreen: " << opened.error().message;
+        window = std::move(opened.value());
+        auto text = TextCache::open(window->renderer());
+        ASSERT_TRUE(text) << text.error().message;
+        fonts = std::move(text.value());
+        TextCache& cache = *fonts;
+        art = std::make_unique<ArtLibrary>(
+            window->renderer(), ArtPainter([&cache](const std::string& s, int size, bool bold) {
+                return cache.mask(s, size, bold);
+            }));
+        renderer = std::make_unique<SceneRenderer>(window->renderer(), *art, *fonts);
+    }
+    void TearDown() override {
+        engine.reset();
+        renderer.reset();
+        art.reset();
+        fonts.reset();
+        window.reset();
+    }
+    GameObject* find(const std::string& path) { return engine->scenes().activeScene()->find(path); }
+    RgbaImage draw() {
+        renderer->draw(engine->scenes().activeScene()->root(), engine->time());
+        auto pixels = readPixels(window->renderer());
+        EXPECT_TRUE(pixels) << (pixels ? "" : pixels.error().message);
+        return pixels ? pixels.value() : RgbaImage{};
+    }
+    PixelRect pixelsOf(const GameObject& o) {
+        const Vec2 size = o.worldSize();
+        return renderer->view().toPixels(o.worldPosition(), {std::abs(size.x), std::abs(size.y)});
+    }
+
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<TextCache> fonts;
+    std::unique_ptr<ArtLibrary> art;
+    std::unique_ptr<SceneRenderer> renderer;
+};
+
+// WCAG 2: the relative luminance of an sRGB colour, and the contrast of two luminances.
+float luminance(float r, float g, float b) {
+    auto lin = [](float c) {
+        return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * lin(r) + 0.7152f * lin(g) + 0.0722f * lin(b);
+}
+float contrast(float a, float b) {
+    return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
+}
+
+int difference(const std::uint8_t* a, const std::uint8_t* b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+// Every island's number, name and word for island, wherever the pin puts the map, in every
+// language: the pixels a label's letters cover (the picture with and without the labels told
+// apart) hold a background against which the label's colour has a contrast of 4.5 : 1 or more.
+TEST_F(WindowScreens, MapLabelsReadAgainstThePixelsBehindThem) {
+    for (const char* lang : {"TR", "EN", "ES", "DE"})
+        assets.write(std::string("data") + lang + ".json",
+                     test::levelFile(test::smallCatalog(25, 30, lang)));
+    const char* labelNames[] = {"islandnumtext", "island1nametext1", "island1nametext2"};
+    int measured = 0;
+    for (const char* scene : {"Main", "MainEN", "MainES", "MainDE"}) {
+        const std::string lang = GlobalManager::getLang(scene);
+        for (int island : {1, 5, 9, 13, 17, 21, 25}) {
+            SCOPED_TRACE(std::string(scene) + " island " + std::to_string(island));
+            if (!engine) boot();
+            engine->prefs().setInt("currentIslandNo" + lang, island);
+            engine->prefs().setInt("currentLevelNo" + lang, 1);
+            engine->prefs().setInt("currentLevelIndex" + lang, 0);
+            play(scene);
+            GlobalManager::instance()->gameButtonManager->islandInfoArea();
+            seconds(1);
+            GameObject* content = find("Canvas/islandMap/scroll/Content");
+            ASSERT_NE(content, nullptr);
+            std::vector<GameObject*> labels;
+            for (std::size_t p = 0; p < content->childCount(); ++p) {
+                for (const char* nums : {"nums1", "nums2", "nums3"}) {
+                    GameObject* group = content->child(p)->find(nums);
+                    if (!group) continue;
+                    for (const char* name : labelNames) {
+                        if (GameObject* l = group->find(name); l && l->text()) labels.push_back(l);
+                    }
+                }
+            }
+            const RgbaImage with = draw();
+            for (GameObject* l : labels)
+                l->setActive(false);
+            const RgbaImage without = draw();
+            for (GameObject* l : labels)
+                l->setActive(true);
+            ASSERT_GT(with.width, 0);
+            for (GameObject* l : labels) {
+                const PixelRect r = pixelsOf(*l);
+                if (r.x < 0 || r.y < 0 || r.x + r.w > with.width || r.y + r.h > with.height)
+                    continue;  // scrolled out of the window, or partly
+                const Color ink = l->text()->color;
+                const float inkLum = luminance(ink.r, ink.g, ink.b);
+                int letters = 0;
+                float worst = 100;
+                for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y) {
+                    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+                        const std::uint8_t* a = with.at(x, y);
+                        const std::uint8_t* b = without.at(x, y);
+                        // The cores of the letters: edges blend into the background by design.
+                        if (difference(a, b) < 120) continue;
+                        ++letters;
+                        worst =
+                            std::min(worst, contrast(inkLum, luminance(b[0] / 255.0f, b[1] / 255.0f,
+                                                                       b[2] / 255.0f)));
+                    }
+                }
+                if (letters == 0) continue;  // an empty label, or one hidden behind the pin
+                ++measured;
+                EXPECT_GE(worst, 4.5f)
+                    << l->parent()->name() << "/" << l->name() << " \"" << l->text()->text
+                    << "\" in " << l->parent()->parent()->name();
+            }
+        }
+    }
+    EXPECT_GT(measured, 4 * 7 * 3) << "every map seen shows at least one island's labels";
+}
+
+// The panel in the middle of a set comes with fireworks: the picture with them differs from
+// the one without in many pixels of bright colour, at their start and a little later.
+TEST_F(WindowScreens, TheEndOfLevelFireworksDraw) {
+    boot();
+    engine->prefs().setInt("currentLevelNoTR", 2);  // every second level shows the panel
+    engine->prefs().setInt("currentLevelIndexTR", 1);
+    play();
+    GlobalManager::instance()->gameButtonManager->startGame();
+    seconds(3);
+    for (const char* row : {"0", "1"}) {
+        std::vector<ObjectHandle> boxes;
+        for (const char* col : {"0", "1", "2"}) {
+            GameObject* b = find(std::string("Canvas/gameArea/board/spawnarea/") + row + col);
+            ASSERT_NE(b, nullptr) << row << col;
+            boxes.push_back(b->handle());
+        }
+        engine->input().queue(Input::PointerPressed{boxes[0]});
+        frames(1);
+        for (std::size_t i = 1; i < boxes.size(); ++i) {
+            engine->input().queue(Input::PointerEntered{boxes[i]});
+            frames(1);
+        }
+        engine->input().queue(Input::PointerReleased{});
+        seconds(1.5);  // the burst and the boxes above falling
+    }
+    GameObject* fireworks = find("Canvas/gameArea/fireworks");
+    ASSERT_NE(fireworks, nullptr);
+    ASSERT_TRUE(find("Canvas/panels/endLevelPanel")->activeInHierarchy());
+    ASSERT_TRUE(fireworks->activeInHierarchy());
+    draw();  // the effect's clock starts with its first picture
+    for (int moment = 1; moment <= 2; ++moment) {
+        SCOPED_TRACE(moment);
+        seconds(0.45);
+        const RgbaImage with = draw();
+        fireworks->setActive(false);
+        const RgbaImage without = draw();
+        fireworks->setActive(true);
+        const PixelRect r = pixelsOf(*fireworks);
+        int sparks = 0;
+        for (int y = std::max(0, static_cast<int>(r.y));
+             y < std::min(with.height, static_cast<int>(r.y + r.h)); ++y) {
+            for (int x = std::max(0, static_cast<int>(r.x));
+                 x < std::min(with.width, static_cast<int>(r.x + r.w)); ++x) {
+                if (difference(with.at(x, y), without.at(x, y)) > 90) ++sparks;
+            }
+        }
+        EXPECT_GT(sparks, 150) << "pixels of sparks";
+    }
+}
+
+}  // namespace
+}  // namespace lettrail

@@ -1,0 +1,103 @@
+// What the header over the board shows a player: the level's own clue and word count from the
+// frame its numbers change, and the island and level counters only on the test panel.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/SceneManager.h"
+#include "support/GameFixture.h"
+#include "ui/GameButtonManager.h"
+
+namespace lettrail {
+namespace {
+
+class BoardHeader : public test::GameFixture {
+protected:
+    GameObject* find(const std::string& path) { return engine->scenes().activeScene()->find(path); }
+    // A finger through the boxes of one row of the small catalog's grids ("KED").
+    void traceRow(int row) {
+        const std::string r = std::to_string(row);
+        auto box = [&](int col) {
+            GameObject* b = find("Canvas/gameArea/board/spawnarea/" + r + std::to_string(col));
+            EXPECT_NE(b, nullptr) << "box " << r << col;
+            return b ? b->handle() : ObjectHandle();
+        };
+        engine->input().queue(Input::PointerPressed{box(0)});
+        frames(1);
+        engine->input().queue(Input::PointerEntered{box(1)});
+        frames(1);
+        engine->input().queue(Input::PointerEntered{box(2)});
+        frames(1);
+        engine->input().queue(Input::PointerReleased{});
+        frames(1);
+    }
+    // The active text labels under `root` whose text contains `part`.
+    static void labelsWith(const GameObject& root, const std::string& part,
+                           std::vector<std::string>& found) {
+        if (!root.activeSelf()) return;
+        if (root.text() && root.text()->text.find(part) != std::string::npos)
+            found.push_back(root.name() + ": " + root.text()->text);
+        for (std::size_t i = 0; i < root.childCount(); ++i)
+            labelsWith(*root.child(i), part, found);
+    }
+};
+
+// Level 1 has one word with a clue; level 2 two words and none. Between them the numbers move
+// on at once while the boxes drop 0.2 s later: no frame may pair the new numbers with the
+// finished level's clue or its count of 0 words left.
+TEST_F(BoardHeader, ANewLevelsNumbersNeverShowOverTheFinishedLevelsClueOrCount) {
+    play();
+    GlobalManager::instance()->gameButtonManager->startGame();
+    seconds(3);
+    EXPECT_EQ(text("Canvas/gameArea/catText"), "Miyavlar");
+    traceRow(0);
+    EXPECT_EQ(text("Canvas/gameArea/wordCount"), "Kelime Sayısı: 0");
+    int framesOnLevel2 = 0;
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        frames(1);
+        if (text("Canvas/panels/testArea/leveltext") != "Bölüm: 2/6") continue;
+        ++framesOnLevel2;
+        EXPECT_EQ(perm().currentLevelNo, 2);
+        EXPECT_EQ(text("Canvas/gameArea/catText"), "Hayvanlar 1") << "frame " << frame;
+        EXPECT_EQ(text("Canvas/gameArea/wordCount"), "Kelime Sayısı: 2") << "frame " << frame;
+    }
+    EXPECT_GT(framesOnLevel2, 60) << "the game moved on to level 2";
+}
+
+// The counters are Turkish words of the test panel; a player's board shows them in no language,
+// and in test mode they are on the panel.
+TEST_F(BoardHeader, TheCountersShowOnlyOnTheTestPanelInTestMode) {
+    for (const char* scene : {"Main", "MainEN", "MainES", "MainDE"}) {
+        SCOPED_TRACE(scene);
+        play(scene);
+        GlobalManager::instance()->gameButtonManager->startGame();
+        seconds(3);
+        for (const char* counter : {"islandtext", "leveltext"}) {
+            GameObject* label = find(std::string("Canvas/panels/testArea/") + counter);
+            ASSERT_NE(label, nullptr) << counter;
+            EXPECT_FALSE(label->activeInHierarchy()) << counter;
+        }
+        std::vector<std::string> shown;
+        labelsWith(engine->scenes().activeScene()->root(), "Ada: ", shown);
+        labelsWith(engine->scenes().activeScene()->root(), "Bölüm: ", shown);
+        EXPECT_TRUE(shown.empty()) << shown.front();
+    }
+
+    assets.write("scenes/MainEN.json", R"({"include": ["shared/game", "shared/islands"],
+                                           "settings": {"GlobalManager": {"isTest": true}}})");
+    play("MainEN");
+    GlobalManager::instance()->gameButtonManager->startGame();
+    seconds(3);
+    for (const char* counter : {"islandtext", "leveltext"}) {
+        GameObject* label = find(std::string("Canvas/panels/testArea/") + counter);
+        ASSERT_NE(label, nullptr) << counter;
+        EXPECT_TRUE(label->activeInHierarchy()) << counter << " in test mode";
+    }
+    EXPECT_EQ(text("Canvas/panels/testArea/islandtext"), "Ada: 1/3");
+}
+
+}  // namespace
+}  // namespace lettrail
