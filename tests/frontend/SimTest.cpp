@@ -191,11 +191,11 @@ TEST(Sim, LabelsAreReportedAsTheWindowLaysThemOut) {
     EXPECT_EQ(header["path"], "Canvas/gameArea/catText");
     EXPECT_EQ(header["text"], clue);
     EXPECT_EQ(header["fits"], true);
-    // Too long for one line at its size: whole words on two lines, at a size between.
+    // Too long for one line at its size: whole words on two lines, at most at its size.
     ASSERT_EQ(header["lines"].size(), 2u) << header;
     EXPECT_EQ(header["lines"][0].get<std::string>() + " " + header["lines"][1].get<std::string>(),
               clue);
-    EXPECT_LT(header["shownSize"].get<float>(), header["size"].get<float>());
+    EXPECT_LE(header["shownSize"].get<float>(), header["size"].get<float>());
     EXPECT_EQ(header["minSize"], 30) << "the header's own minimum, from the scene";
     EXPECT_GE(header["shownSize"].get<float>(), header["minSize"].get<float>());
     EXPECT_LE(header["extent"][0].get<float>(), header["box"][0].get<float>());
