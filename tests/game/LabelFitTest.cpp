@@ -1,6 +1,6 @@
 // Every label of every screen and panel, in the four languages with the packaged levels, laid
-// out as the window draws it: none may leave its box or what it is drawn on, or lose letters to
-// an ellipsis.
+// out as the window draws it: none may leave its box or what it is drawn on, run under an icon
+// beside it, or lose letters to an ellipsis.
 
 #include <gtest/gtest.h>
 
@@ -101,6 +101,23 @@ protected:
         const float outer[4] = {centre.x - std::abs(size.x) / 2, centre.y - std::abs(size.y) / 2,
                                 centre.x + std::abs(size.x) / 2, centre.y + std::abs(size.y) / 2};
         constexpr float kSlack = 0.5f;
+        // Nor do they run under a picture beside them (a button's icon).
+        for (std::size_t i = 0; i < l.object->parent()->childCount(); ++i) {
+            const GameObject& icon = *l.object->parent()->child(i);
+            if (&icon == l.object || !icon.activeSelf() || !icon.image() ||
+                icon.image()->picture.empty()) {
+                continue;
+            }
+            const Vec2 c = icon.worldPosition(), z = icon.worldSize();
+            if (inner[0] < c.x + std::abs(z.x) / 2 - kSlack &&
+                c.x - std::abs(z.x) / 2 + kSlack < inner[2] &&
+                inner[1] < c.y + std::abs(z.y) / 2 - kSlack &&
+                c.y - std::abs(z.y) / 2 + kSlack < inner[3]) {
+                if (!seen.insert(language + " under " + l.path).second) continue;
+                faults.push_back(language + " " + screen + ": " + l.path + " \"" +
+                                 l.object->text()->text + "\" runs under the icon " + icon.name());
+            }
+        }
         if (inner[0] >= outer[0] - kSlack && inner[1] >= outer[1] - kSlack &&
             inner[2] <= outer[2] + kSlack && inner[3] <= outer[3] + kSlack) {
             return;
