@@ -24,10 +24,13 @@ struct RectPart {
 
 enum class TextAlign { Left, Center, Right };
 
-/// A text label. `text` is UTF-8; the frontend breaks lines inside the object's rectangle.
+/// A text label. `text` is UTF-8, laid out inside the object's rectangle by TextLayout: broken
+/// at word boundaries and shrunk down to the minimum size when it does not fit at its own.
 struct TextPart {
     std::string text;
-    float fontSize = 32;  ///< UI units, the height of a line
+    float fontSize = 32;  ///< UI units, the em (a line of DejaVu Sans is about 1.16 em)
+    /// The smallest em the label may shrink to, UI units; unset: TextLayout::minSizeOf's default.
+    std::optional<float> minSize;
     Color color{0, 0, 0, 1};
     TextAlign align = TextAlign::Center;
     bool bold = false;

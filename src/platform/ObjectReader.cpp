@@ -112,11 +112,13 @@ RectPart readRect(const json& j, const std::string& path) {
 
 TextPart readText(const json& j, const std::string& path) {
     requireObject(j, path);
-    allowOnly(j, path, {"value", "size", "color", "align", "bold"});
+    allowOnly(j, path, {"value", "size", "minSize", "color", "align", "bold"});
     TextPart t;
     member(j, "value", path, [&](const json& v, const std::string& p) { t.text = string(v, p); });
     member(j, "size", path,
            [&](const json& v, const std::string& p) { t.fontSize = number(v, p); });
+    member(j, "minSize", path,
+           [&](const json& v, const std::string& p) { t.minSize = number(v, p); });
     member(j, "color", path, [&](const json& v, const std::string& p) { t.color = color(v, p); });
     member(j, "bold", path, [&](const json& v, const std::string& p) { t.bold = boolean(v, p); });
     member(j, "align", path, [&](const json& v, const std::string& p) {
@@ -130,6 +132,9 @@ TextPart readText(const json& j, const std::string& path) {
         else
             fail(p, "expected \"left\", \"center\" or \"right\"");
     });
+    if (t.minSize && !(*t.minSize > 0 && *t.minSize <= t.fontSize)) {
+        fail(path + ".minSize", "expected a size above 0 and not above \"size\"");
+    }
     return t;
 }
 

@@ -8,9 +8,8 @@
 //   active      bool (true)
 //   pos, scale  [x, y] in UI units; scale defaults to [1, 1]
 //   rect        {"w": number, "h": number}
-//   text        {"value": string, "size": number, "color": colour, "align":
-//   "left"|"center"|"right",
-//                "bold": bool}
+//   text        {"value": string, "size": number, "minSize": number (0 < minSize <= size),
+//                "color": colour, "align": "left"|"center"|"right", "bold": bool}
 //   image       {"color": colour, "picture": string, "gradient": [top colour, bottom colour]}
 //   slider      {"value", "min", "max": number}
 //   input       {"text", "placeholder": string, "password": bool, "limit": integer}

@@ -172,6 +172,39 @@ TEST(Sim, PlaysALevelHeadlessAndReportsTheGameState) {
     EXPECT_EQ(after["panels"], nlohmann::json::parse(R"(["gameArea"])"));
 }
 
+TEST(Sim, LabelsAreReportedAsTheWindowLaysThemOut) {
+    test::TempDir assets;
+    LevelCatalog catalog = test::smallCatalog(1, 3);
+    TheGrid grid = LevelFileCodec::parseGrid(catalog[1][0].levelarea).value();
+    const std::string clue = "Bei Ebbe läuft man hier an der Nordsee";
+    grid.lettrails[0].soru = clue;
+    catalog[1][0].levelarea = LevelFileCodec::gridJson(grid);
+    assets.write("dataTR.json", test::levelFile(catalog));
+    SimRun run = runSim("--assets " + assets.path(),
+                        "scene Main\npress GameButtonManager.startGame\nwait 3\n"
+                        "labels Canvas/gameArea/catText\nlabels Canvas/panels\nlabels\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_EQ(run.lines.size(), 3u) << run.out;
+    const auto& labels = run.lines[0]["labels"];
+    ASSERT_EQ(labels.size(), 1u) << run.out;
+    const auto& header = labels[0];
+    EXPECT_EQ(header["path"], "Canvas/gameArea/catText");
+    EXPECT_EQ(header["text"], clue);
+    EXPECT_EQ(header["fits"], true);
+    // Too long for one line at its size: whole words on two lines, at most at its size.
+    ASSERT_EQ(header["lines"].size(), 2u) << header;
+    EXPECT_EQ(header["lines"][0].get<std::string>() + " " + header["lines"][1].get<std::string>(),
+              clue);
+    EXPECT_LE(header["shownSize"].get<float>(), header["size"].get<float>());
+    EXPECT_EQ(header["minSize"], 30) << "the header's own minimum, from the scene";
+    EXPECT_GE(header["shownSize"].get<float>(), header["minSize"].get<float>());
+    EXPECT_LE(header["extent"][0].get<float>(), header["box"][0].get<float>());
+    EXPECT_LE(header["extent"][1].get<float>(), header["box"][1].get<float>());
+    // Hidden panels show no labels; the whole scene shows the board's.
+    EXPECT_EQ(run.lines[1]["labels"], nlohmann::json::array()) << run.out;
+    EXPECT_GT(run.lines[2]["labels"].size(), 3u) << run.out;
+}
+
 TEST(Sim, CommandLineErrorsAndHelp) {
     SimRun bad = runSim("--seed many");
     EXPECT_EQ(bad.status, 2);

@@ -136,6 +136,8 @@ TEST_F(WindowRender, TheSignatureChangesWithEverythingThatShows) {
          [](GameObject& r) {
              r.find("panel/label")->text()->color = {1, 0, 0, 1};
          }},
+        {"a minimum text size", true,
+         [](GameObject& r) { r.find("panel/label")->text()->minSize = 20; }},
         {"a slider", true, [](GameObject& r) { r.find("panel/bar")->slider()->value = 0.6f; }},
         {"a group alpha", true, [](GameObject& r) { r.find("panel")->group()->alpha = 0.3f; }},
         {"a size", true, [](GameObject& r) { r.find("panel/bar")->rect()->width = 310; }},

@@ -13,8 +13,10 @@
 #include "platform/AppShell.h"
 #include "platform/DateTime.h"
 #include "platform/DeviceClock.h"
+#include "platform/FontSet.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/LabelSurvey.h"
 #include "platform/Log.h"
 #include "platform/PreferencesStore.h"
 #include "platform/Scene.h"
@@ -332,6 +334,48 @@ Status treeCommand(Call& c) {
     return success();
 }
 
+// What the window would draw of each shown label: the size it chose, its lines, and whether
+// everything fits its box.
+// Hundredths of a unit are plenty, and keep the numbers readable.
+double hundredths(float v) {
+    return std::round(static_cast<double>(v) * 100) / 100;
+}
+
+json labelJson(const SurveyedLabel& l) {
+    json lines = json::array();
+    for (const LaidOutLine& line : l.laid.lines)
+        lines.push_back(line.text);
+    const TextPart& t = *l.object->text();
+    return {{"path", l.path},
+            {"text", t.text},
+            {"box", json::array({hundredths(l.box.x), hundredths(l.box.y)})},
+            {"size", hundredths(t.fontSize)},
+            {"minSize", hundredths(TextLayout::minSizeOf(t))},
+            {"shownSize", hundredths(l.laid.size)},
+            {"lines", std::move(lines)},
+            {"extent", json::array({hundredths(l.laid.width()), hundredths(l.laid.height())})},
+            {"fits", l.laid.fits()}};
+}
+
+Status labelsCommand(Call& c) {
+    std::string_view path = c.remainder();
+    Scene* scene = c.engine.scenes().activeScene();
+    if (!scene) return Status::failure("no scene is loaded");
+    GameObject* o = &scene->root();
+    if (!path.empty()) {
+        auto found = c.objectAt(path);
+        if (!found) return Status::failure(found.error().message);
+        o = found.value();
+    }
+    auto fonts = FontSet::open();
+    if (!fonts) return Status::failure(fonts.error().message);
+    json list = json::array();
+    for (const SurveyedLabel& l : LabelSurvey::of(*o, *fonts.value(), false, std::string(path)))
+        list.push_back(labelJson(l));
+    c.print(json{{"labels", std::move(list)}});
+    return success();
+}
+
 Status prefsCommand(Call& c) {
     if (!c.noMore()) return c.bad("takes no argument");
     json j = json::object();
@@ -461,6 +505,10 @@ constexpr Command kCommands[] = {
      "size (the fields it has)",
      getCommand},
     {"tree", "tree [PATH]", "print the object tree below PATH (name, active, parts)", treeCommand},
+    {"labels", "labels [PATH]",
+     "print every shown label below PATH as the window lays it out: path, text, box (UI units),"
+     " size, minSize, shownSize (the size chosen to fit), lines, extent [w, h], fits",
+     labelsCommand},
     {"prefs", "prefs", "print the preferences store (credentials never appear)", prefsCommand},
     {"pref", "pref int KEY VALUE | pref str KEY VALUE | pref del KEY",
      "write or delete a preference; a string VALUE is the rest of the line, blanks included",

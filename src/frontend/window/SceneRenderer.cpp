@@ -11,6 +11,9 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/LabelSurvey.h"
+#include "platform/TextLayout.h"
+#include "platform/TrueTypeFont.h"
 #include "platform/Utf8.h"
 
 namespace lettrail {
@@ -272,9 +275,22 @@ void SceneRenderer::drawInput(const GameObject& o, const PixelRect& r, float alp
         shown = in.placeholder;
         color = {0.54f, 0.58f, 0.65f, 1};
     }
+    if (shown.empty()) return;
+    // What is typed stays on one line inside the field; once it is longer than the field, the
+    // end being typed at shows, as in any text field.
     const float pad = r.h * 0.3f;
     const PixelRect inner{r.x + pad, r.y, r.w - 2 * pad, r.h};
-    drawLabel(shown, r.h * 0.42f, false, color, TextAlign::Left, inner, 1, alpha, false);
+    const TrueTypeFont& font = text_.fonts().face(false);
+    LaidOutText laid;
+    laid.size = r.h * 0.42f;
+    laid.lineHeight = font.lineHeight() * laid.size;
+    LaidOutLine line{shown, 0, (inner.h - laid.lineHeight) / 2,
+                     TextLayout::measure(font, shown) * laid.size};
+    if (in.focused && line.width > inner.w) line.x = inner.w - line.width;
+    laid.lines.push_back(std::move(line));
+    if (!pushClip(inner)) return;
+    drawLines(laid, false, color, inner, 1, 1, alpha, false);
+    popClip();
 }
 
 void SceneRenderer::drawText(const GameObject& o, const PixelRect& r, float alpha) {
@@ -283,38 +299,41 @@ void SceneRenderer::drawText(const GameObject& o, const PixelRect& r, float alph
     const float worldScale = std::abs(o.worldScale().y);
     const float q = quantizedScale(worldScale);
     if (q <= 0) return;
+    // The layout is made in the label's own units, the same at every window size and under any
+    // scale; the window only scales it.
+    const LaidOutText& laid = text_.layout(t, LabelSurvey::boxOf(o));
     // White bold titles get a soft shadow to lift them off busy backgrounds.
     const bool shadow = t.bold && whitish(t.color);
-    drawLabel(t.text, t.fontSize * view_.scale() * q, t.bold, t.color, t.align, r, worldScale / q,
-              alpha, shadow);
+    drawLines(laid, t.bold, t.color, r, view_.scale() * worldScale, view_.scale() * q, alpha,
+              shadow);
 }
 
-void SceneRenderer::drawLabel(std::string_view text, float emPx, bool bold, const Color& color,
-                              TextAlign align, const PixelRect& r, float scale, float alpha,
+void SceneRenderer::drawLines(const LaidOutText& laid, bool bold, const Color& color,
+                              const PixelRect& r, float unit, float renderUnit, float alpha,
                               bool shadow) {
-    const int px = static_cast<int>(std::lround(emPx));
-    if (px < 2 || scale <= 0 || color.a * alpha <= 0.002f) return;
-    // The label is rendered before `scale` and drawn scaled by it: it wraps at the width that
-    // the rectangle has before that scale.
-    const int wrap = std::max(0, static_cast<int>(std::floor(r.w / scale)));
-    const TextCache::Rendered* label = text_.get(text, px, bold, wrap, align);
-    if (!label) return;
-    const float w = static_cast<float>(label->width) * scale;
-    const float h = static_cast<float>(label->height) * scale;
-    const float x = align == TextAlign::Left    ? r.x
-                    : align == TextAlign::Right ? r.x + r.w - w
-                                                : r.x + (r.w - w) / 2;
-    const float y = r.y + (r.h - h) / 2;
-    SDL_Texture* t = label->texture.get();
-    if (shadow) {
-        const float drop = std::max(1.0f, emPx * scale * 0.06f);
-        tint(t, Color{0, 0, 0, 0.28f}, color.a * alpha);
-        const SDL_FRect d{x, y + drop, w, h};
+    // Lines are rendered at a whole pixel size near the one shown (renderUnit steps, so a label
+    // under a tween reuses a few textures) and drawn scaled to exactly the laid-out size.
+    const int px = static_cast<int>(std::lround(laid.size * renderUnit));
+    if (px < 2 || unit <= 0 || color.a * alpha <= 0.002f) return;
+    const float k = laid.size * unit / static_cast<float>(px);
+    for (const LaidOutLine& line : laid.lines) {
+        const TextCache::Rendered* rendered = text_.line(line.text, px, bold);
+        if (!rendered) continue;
+        const float x = r.x + line.x * unit - static_cast<float>(rendered->padding) * k;
+        const float y = r.y + line.top * unit;
+        const float w = static_cast<float>(rendered->width) * k;
+        const float h = static_cast<float>(rendered->height) * k;
+        SDL_Texture* t = rendered->texture.get();
+        if (shadow) {
+            const float drop = std::max(1.0f, laid.size * unit * 0.06f);
+            tint(t, Color{0, 0, 0, 0.28f}, color.a * alpha);
+            const SDL_FRect d{x, y + drop, w, h};
+            SDL_RenderCopyF(&renderer_, t, nullptr, &d);
+        }
+        tint(t, color, alpha);
+        const SDL_FRect d{x, y, w, h};
         SDL_RenderCopyF(&renderer_, t, nullptr, &d);
     }
-    tint(t, color, alpha);
-    const SDL_FRect d{x, y, w, h};
-    SDL_RenderCopyF(&renderer_, t, nullptr, &d);
 }
 
 void SceneRenderer::drawParticles(const GameObject& o, float alpha) {
@@ -444,6 +463,7 @@ void SceneRenderer::signTree(const GameObject& o, Vec2 parentPosition, Vec2 pare
     if (const TextPart* t = o.text()) {
         sign(hash, t->text);
         sign(hash, t->fontSize);
+        sign(hash, t->minSize.value_or(0));
         sign(hash, t->color);
         sign(hash, t->align);
         sign(hash, t->bold);

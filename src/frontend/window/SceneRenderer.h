@@ -11,7 +11,8 @@
 //              rather than a diagram. An unknown picture is a tinted rounded rect.
 //   slider     a track and a fill (the image colour) up to the value
 //   input      a white field with its text, or its placeholder, or dots for a password
-//   text       wrapped within the rectangle's width, aligned, vertically centred
+//   text       laid out by TextLayout in the label's own units (broken at word boundaries,
+//              shrunk to fit, aligned, vertically centred) and drawn scaled to the output
 //   particles  the effect's particles while it is playing (ParticleEffects)
 //   children   clipped to the rectangle when the object is a scroll view
 //
@@ -86,9 +87,10 @@ private:
                      float alpha, float sliceOverride = -1);
     void drawSliced(SDL_Texture* texture, const ArtLibrary::Picture& p, const PixelRect& r,
                     float border);
-    /// `text` in the on-screen rectangle `r`, rendered at `emPx` and drawn scaled by `scale`.
-    void drawLabel(std::string_view text, float emPx, bool bold, const Color& color,
-                   TextAlign align, const PixelRect& r, float scale, float alpha, bool shadow);
+    /// The lines of `laid` in the on-screen rectangle `r`, `unit` output pixels to a unit of
+    /// the layout; rendered at a size near `renderUnit` pixels a unit.
+    void drawLines(const LaidOutText& laid, bool bold, const Color& color, const PixelRect& r,
+                   float unit, float renderUnit, float alpha, bool shadow);
     void drawGradient(const PixelRect& r, const Color& top, const Color& bottom, float alpha);
 
     bool pushClip(const PixelRect& r);

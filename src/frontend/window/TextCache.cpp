@@ -1,72 +1,81 @@
 #include "frontend/window/TextCache.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace lettrail {
 
+namespace {
+
+template <class T>
+void appendBytes(std::string& key, const T& value) {
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    key.append(bytes, sizeof value);
+}
+
+}  // namespace
+
 Result<std::unique_ptr<TextCache>> TextCache::open(SDL_Renderer& renderer, FontFiles files) {
-    std::unique_ptr<TextCache> cache(new TextCache(renderer, std::move(files)));
-    // Opening both faces now turns a missing font into one clear error at start-up.
-    for (bool bold : {false, true}) {
-        if (!cache->font(32, bold)) {
-            return Result<std::unique_ptr<TextCache>>::failure(
-                "cannot open font " + (bold ? cache->files_.bold : cache->files_.regular) + ": " +
-                TTF_GetError());
-        }
+    auto fonts = FontSet::open(files);
+    if (!fonts) return Result<std::unique_ptr<TextCache>>::failure(fonts.error().message);
+    return std::unique_ptr<TextCache>(new TextCache(renderer, std::move(fonts.value())));
+}
+
+const LaidOutText& TextCache::layout(const TextPart& label, Vec2 box) {
+    std::string key;
+    key.reserve(label.text.size() + 32);
+    key.append(label.text);
+    key += '\x1F';
+    appendBytes(key, label.fontSize);
+    appendBytes(key, TextLayout::minSizeOf(label));
+    appendBytes(key, box);
+    key += label.bold ? 'b' : 'r';
+    key += static_cast<char>('0' + static_cast<int>(label.align));
+    if (auto it = layoutIndex_.find(key); it != layoutIndex_.end()) {
+        layouts_.splice(layouts_.begin(), layouts_, it->second);
+        return it->second->laid;
     }
-    return cache;
+    layouts_.push_front(Layout{key, TextLayout::fit(fonts_->face(label.bold), label, box)});
+    layoutIndex_[key] = layouts_.begin();
+    while (layouts_.size() > kMaxLayouts) {
+        layoutIndex_.erase(layouts_.back().key);
+        layouts_.pop_back();
+    }
+    return layouts_.front().laid;
 }
 
-_TTF_Font* TextCache::font(int pixelSize, bool bold) {
-    const auto key = std::make_pair(pixelSize, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
-    // Fonts are only used inside one call, so dropping them all keeps the set small safely.
-    if (fonts_.size() >= kMaxFonts) fonts_.clear();
-    sdl::Font opened(TTF_OpenFont((bold ? files_.bold : files_.regular).c_str(), pixelSize));
-    if (!opened) return nullptr;
-    TTF_Font* raw = opened.get();
-    fonts_.emplace(key, std::move(opened));
-    return raw;
-}
-
-const TextCache::Rendered* TextCache::get(std::string_view text, int pixelSize, bool bold,
-                                          int wrapWidth, TextAlign align) {
+const TextCache::Rendered* TextCache::line(std::string_view text, int pixelSize, bool bold) {
     if (text.empty() || pixelSize < 1) return nullptr;
     std::string key;
-    key.reserve(text.size() + 24);
+    key.reserve(text.size() + 8);
     key.append(text);
     key += '\x1F';
-    key += std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapWidth) +
-           std::to_string(static_cast<int>(align));
+    key += std::to_string(pixelSize) + (bold ? "b" : "r");
     if (auto it = index_.find(key); it != index_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);
         return &it->second->rendered;
     }
 
-    TTF_Font* f = font(pixelSize, bold);
-    if (!f) return nullptr;
-    const std::string owned(text);
-    const SDL_Color white{255, 255, 255, 255};
-    int oneLine = 0;
-    TTF_SizeUTF8(f, owned.c_str(), &oneLine, nullptr);
-    sdl::Surface surface;
-    if (wrapWidth > 0 && (oneLine > wrapWidth || owned.find('\n') != std::string::npos)) {
-        TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                               : TTF_WRAPPED_ALIGN_CENTER);
-        surface.reset(TTF_RenderUTF8_Blended_Wrapped(f, owned.c_str(), white,
-                                                     static_cast<Uint32>(wrapWidth)));
-    } else {
-        surface.reset(TTF_RenderUTF8_Blended(f, owned.c_str(), white));
-    }
-    if (!surface) return nullptr;
-    sdl::Texture texture(SDL_CreateTextureFromSurface(&renderer_, surface.get()));
+    const TextMask m = fonts_->face(bold).render(text, static_cast<float>(pixelSize));
+    if (m.width <= 0 || m.height <= 0) return nullptr;
+    sdl::Texture texture(SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, m.width, m.height));
     if (!texture) return nullptr;
+    std::vector<Uint32> pixels(m.coverage.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = (static_cast<Uint32>(m.coverage[i]) << 24) | 0x00FFFFFFu;
+    if (SDL_UpdateTexture(texture.get(), nullptr, pixels.data(),
+                          m.width * static_cast<int>(sizeof(Uint32))) != 0) {
+        return nullptr;
+    }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
 
-    entries_.push_front(Entry{key, Rendered{std::move(texture), surface->w, surface->h}});
+    entries_.push_front(Entry{key, Rendered{std::move(texture), m.width, m.height, m.padding}});
     index_[key] = entries_.begin();
     while (entries_.size() > kMaxEntries) {
         index_.erase(entries_.back().key);
@@ -76,27 +85,7 @@ const TextCache::Rendered* TextCache::get(std::string_view text, int pixelSize, 
 }
 
 TextMask TextCache::mask(const std::string& text, int pixelSize, bool bold) {
-    TextMask out;
-    TTF_Font* f = font(pixelSize, bold);
-    if (!f || text.empty()) return out;
-    sdl::Surface rendered(TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}));
-    if (!rendered) return out;
-    sdl::Surface argb(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!argb) return out;
-    out.width = argb->w;
-    out.height = argb->h;
-    out.coverage.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-    SDL_LockSurface(argb.get());
-    for (int y = 0; y < out.height; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
-        for (int x = 0; x < out.width; ++x) {
-            out.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
-                         static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(row[x] >> 24);
-        }
-    }
-    SDL_UnlockSurface(argb.get());
-    return out;
+    return fonts_->face(bold).render(text, static_cast<float>(pixelSize));
 }
 
 }  // namespace lettrail

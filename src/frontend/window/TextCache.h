@@ -1,52 +1,53 @@
 #pragma once
-// TextCache: text labels rendered by SDL_ttf (DejaVu Sans and DejaVu Sans Bold) into textures,
-// kept for reuse. A label is rendered once in white and tinted when drawn, so the same letter in
-// black (a box at rest) and in white (a selected box) is one texture.
+// TextCache: the window's text. Labels are laid out by TextLayout in their own units with the
+// FontSet's metrics (what the simulator and the tests measure too) and drawn line by line from
+// textures rendered by the same faces. A line is rendered once in white and tinted when drawn,
+// so the same letter in black (a box at rest) and in white (a selected box) is one texture.
 //
-//  - Entries are keyed by text, pixel size, weight, wrap width and alignment; the least recently
-//    used ones go once there are more than kMaxEntries.
-//  - Fonts are opened per pixel size on first use.
-//  - Pointers returned stay valid until the next call that renders (get(), mask()).
+//  - Lines are keyed by text, pixel size and weight; the least recently used go once there are
+//    more than kMaxEntries. Layouts are kept the same way, up to kMaxLayouts.
+//  - Pointers and references returned stay valid until the next call of the same method.
 
 #include <cstddef>
 #include <list>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "frontend/window/SdlHandles.h"
-#include "frontend/window/TextMask.h"
+#include "platform/FontSet.h"
 #include "platform/ObjectParts.h"
 #include "platform/Result.h"
+#include "platform/TextLayout.h"
+#include "platform/TextMask.h"
+#include "platform/Vec2.h"
 
 namespace lettrail {
-
-struct FontFiles {
-    std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-};
 
 class TextCache {
 public:
     static constexpr std::size_t kMaxEntries = 256;
-    static constexpr std::size_t kMaxFonts = 32;
+    static constexpr std::size_t kMaxLayouts = 512;
 
     struct Rendered {
         sdl::Texture texture;  ///< white text on transparent
         int width = 0;         ///< pixels
-        int height = 0;        ///< pixels
+        int height = 0;        ///< pixels: the line's height
+        int padding = 0;       ///< pixels left of where the pen starts
     };
 
-    /// Needs TTF_Init done (SdlWindow does it). Fails when a font file cannot be opened.
+    /// Fails when a font file cannot be read.
     static Result<std::unique_ptr<TextCache>> open(SDL_Renderer& renderer, FontFiles files = {});
 
-    /// `text` (UTF-8) at `pixelSize` (the em, in output pixels), broken into lines no wider than
-    /// `wrapWidth` pixels (0: only at line breaks) and aligned within them. nullptr for empty
-    /// text or a size below 1, or when SDL_ttf fails.
-    const Rendered* get(std::string_view text, int pixelSize, bool bold, int wrapWidth,
-                        TextAlign align);
+    const FontSet& fonts() const { return *fonts_; }
+
+    /// The lines of `label` in a box of `box` (its own units, before any scale).
+    const LaidOutText& layout(const TextPart& label, Vec2 box);
+
+    /// One line of UTF-8 `text` at `pixelSize` (the em, in output pixels). nullptr for empty
+    /// text, a size below 1, or when SDL fails.
+    const Rendered* line(std::string_view text, int pixelSize, bool bold);
 
     /// One line as coverage bytes, for painting art.
     TextMask mask(const std::string& text, int pixelSize, bool bold);
@@ -54,20 +55,24 @@ public:
     std::size_t size() const { return entries_.size(); }
 
 private:
-    TextCache(SDL_Renderer& renderer, FontFiles files)
-        : renderer_(renderer), files_(std::move(files)) {}
-    _TTF_Font* font(int pixelSize, bool bold);
+    TextCache(SDL_Renderer& renderer, std::unique_ptr<FontSet> fonts)
+        : renderer_(renderer), fonts_(std::move(fonts)) {}
 
     struct Entry {
         std::string key;
         Rendered rendered;
     };
+    struct Layout {
+        std::string key;
+        LaidOutText laid;
+    };
 
     SDL_Renderer& renderer_;
-    FontFiles files_;
-    std::map<std::pair<int, bool>, sdl::Font> fonts_;
+    std::unique_ptr<FontSet> fonts_;
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    std::list<Layout> layouts_;  // most recently used first
+    std::unordered_map<std::string, std::list<Layout>::iterator> layoutIndex_;
 };
 
 }  // namespace lettrail
