@@ -96,7 +96,7 @@ void AdOverlay::box(const CanvasView& view, Vec2 centre, Vec2 size, std::uint32_
 void AdOverlay::label(const CanvasView& view, const std::string& text, Vec2 centre, float size,
                       bool bold, std::uint32_t rgba) {
     const int px = static_cast<int>(std::lround(size * view.scale()));
-    const TextCache::Rendered* t = text_.get(text, px, bold, 0, TextAlign::Center);
+    const TextCache::Rendered* t = text_.line(text, px, bold);
     if (!t) return;
     const Vec2 at = view.toPixels(centre);
     SDL_FRect dst{at.x - static_cast<float>(t->width) / 2, at.y - static_cast<float>(t->height) / 2,
