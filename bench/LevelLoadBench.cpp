@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,7 +53,7 @@ void BM_LevelFileLoad(benchmark::State& state, const char* lang) {
             state.SkipWithError("the packaged file is not the one the build recorded");
             return;
         }
-        auto catalog = LevelFileCodec::readCatalog(std::move(json).value(), true);
+        auto catalog = LevelFileCodec::readCatalog(json.value(), true);
         if (!catalog || !catalog.value().levels(1)) {
             state.SkipWithError("the packaged file has no first island");
             return;
@@ -75,7 +74,7 @@ void BM_LevelFileLoadChecked(benchmark::State& state, const char* lang) {
     for (auto _ : state) {
         auto joined = LevelFileCodec::joinPieces(*file);
         auto json = LevelFileCodec::decodeText(joined.value());
-        auto catalog = LevelFileCodec::readCatalog(std::move(json).value(), false);
+        auto catalog = LevelFileCodec::readCatalog(json.value(), false);
         if (!catalog) {
             state.SkipWithError(catalog.error().message.c_str());
             return;
@@ -168,8 +167,8 @@ void BM_LevelFileFingerprint(benchmark::State& state) {
 
 void BM_LevelFileIndex(benchmark::State& state) {
     const auto file = bench::packagedLevelFile("TR");
-    const auto json = std::make_shared<const std::string>(file ? decodedJson(*file) : "");
-    if (json->empty()) {
+    const std::string json = file ? decodedJson(*file) : std::string();
+    if (json.empty()) {
         state.SkipWithError("the packaged level file cannot be decoded");
         return;
     }
@@ -177,7 +176,7 @@ void BM_LevelFileIndex(benchmark::State& state) {
         auto catalog = LazyCatalog::index(json);
         benchmark::DoNotOptimize(catalog);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json->size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
 }
 
 void BM_LevelFileBase64(benchmark::State& state) {

@@ -153,11 +153,8 @@ LazyCatalog::LazyCatalog(LevelCatalog islands) {
     }
 }
 
-std::optional<LazyCatalog> LazyCatalog::index(std::shared_ptr<const std::string> jsonText) {
-    if (!jsonText) return std::nullopt;
+std::optional<LazyCatalog> LazyCatalog::index(std::string_view text) {
     LazyCatalog catalog;
-    catalog.text_ = std::move(jsonText);
-    const std::string_view text = *catalog.text_;
     std::size_t at = 0;
     const auto skipBlank = [&] {
         while (at < text.size() && isBlank(text[at]))
@@ -190,9 +187,7 @@ std::optional<LazyCatalog> LazyCatalog::index(std::shared_ptr<const std::string>
             if (at == text.size() || text[at] != '[') return std::nullopt;
             const std::size_t close = closingBracket(text, at);
             if (close == kNotFound) return std::nullopt;
-            Island& island = catalog.islands_[*number];
-            island.begin = at;
-            island.end = close + 1;
+            catalog.islands_[*number].text = text.substr(at, close + 1 - at);
             at = close + 1;
             skipBlank();
             if (at == text.size()) return std::nullopt;
@@ -210,8 +205,7 @@ const std::vector<LevelData>* LazyCatalog::levels(std::int32_t island) const {
     if (found == islands_.end()) return nullptr;
     const Island& entry = found->second;
     if (!entry.levels) {
-        const std::string_view array =
-            std::string_view(*text_).substr(entry.begin, entry.end - entry.begin);
+        const std::string_view array = entry.text;
         std::optional<std::vector<LevelData>> fast;
         try {
             fast = CatalogFastReader::readIsland(array);
@@ -224,6 +218,7 @@ const std::vector<LevelData>* LazyCatalog::levels(std::int32_t island) const {
             auto dom = CatalogDomReader::readIsland(array, std::to_string(island));
             entry.levels = dom ? std::move(dom).value() : std::vector<LevelData>{};
         }
+        std::string().swap(entry.text);
     }
     return &*entry.levels;
 }

@@ -11,15 +11,18 @@
 //   exactly as they did then. Should one still not read, it reads as an island without levels.
 // - Reading is const and caches: levels() hands out a pointer that stays valid as long as this
 //   catalog (and its copies are separate). Main thread only, as everything of the catalog.
+// - Each island keeps its own piece of the text until it is read, and the whole text is freed
+//   with the load: kept whole as long as the scene, a block of nearly a megabyte made anew at
+//   every scene load, it left the allocator holding more (BM_LevelsInARow, bench/README.md).
 // - An outer shape the scan is not sure of (a repeated or escaped island name, a byte order mark,
 //   an island that is no array) is not indexed: index() says nullopt, and the text is read whole.
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "levels/LevelData.h"
@@ -34,7 +37,7 @@ public:
 
     /// The islands of the JSON text of a trusted level file, indexed and not read; nullopt when
     /// the text's outer shape is not one the scan is sure of (then read it whole).
-    static std::optional<LazyCatalog> index(std::shared_ptr<const std::string> jsonText);
+    static std::optional<LazyCatalog> index(std::string_view jsonText);
 
     /// How many islands there are.
     std::size_t size() const { return islands_.size(); }
@@ -56,12 +59,10 @@ public:
 
 private:
     struct Island {
-        std::size_t begin = 0;  // of the array in text_, its "[" ...
-        std::size_t end = 0;    // ... and one past its "]"
+        mutable std::string text;  // the island's array, "[" to "]", until it is read
         mutable std::optional<std::vector<LevelData>> levels;
     };
 
-    std::shared_ptr<const std::string> text_;
     std::map<std::int32_t, Island> islands_;
 };
 

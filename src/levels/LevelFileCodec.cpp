@@ -6,7 +6,6 @@
 #include <cstring>
 #include <exception>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -124,16 +123,15 @@ Result<LevelCatalog> LevelFileCodec::decodeCatalog(std::string_view joinedBase64
     return parseCatalog(text.value());
 }
 
-Result<LazyCatalog> LevelFileCodec::readCatalog(std::string jsonText, bool trusted) {
+Result<LazyCatalog> LevelFileCodec::readCatalog(std::string_view jsonText, bool trusted) {
     using Catalog = Result<LazyCatalog>;
-    const auto text = std::make_shared<const std::string>(std::move(jsonText));
     if (trusted) {
-        if (std::optional<LazyCatalog> lazy = LazyCatalog::index(text)) {
+        if (std::optional<LazyCatalog> lazy = LazyCatalog::index(jsonText)) {
             if (lazy->empty()) return Catalog::failure("the level file has no islands");
             return std::move(*lazy);
         }
     }
-    Result<LevelCatalog> catalog = parseCatalog(*text);
+    Result<LevelCatalog> catalog = parseCatalog(jsonText);
     if (!catalog) return Catalog::failure(catalog.error().message);
     if (catalog.value().empty()) return Catalog::failure("the level file has no islands");
     if (!trusted) {

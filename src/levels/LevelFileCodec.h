@@ -80,7 +80,7 @@ public:
     /// when its outer shape is unusual; otherwise it is read whole and validated, with
     /// parseCatalog()'s and validateCatalog()'s messages. A catalog without islands is refused:
     /// "the level file has no islands".
-    static Result<LazyCatalog> readCatalog(std::string jsonText, bool trusted);
+    static Result<LazyCatalog> readCatalog(std::string_view jsonText, bool trusted);
 
     /// What a level file is known by once it passed validateCatalog(): the rules it passed
     /// (LevelValidation::kRules) and a 64-bit hash of its joined pieces, "rules 1

@@ -344,7 +344,7 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
                 : t.substr(0, kLoggedTextBytes) + "... (" + std::to_string(t.size()) + " bytes)");
         trusted = !knownFingerprint.empty() &&
                   knownFingerprint == LevelFileCodec::fingerprint(joined.value());
-        return LevelFileCodec::readCatalog(std::move(json).value(), trusted);
+        return LevelFileCodec::readCatalog(json.value(), trusted);
     };
 
     auto catalog = decode(text, known);
@@ -391,7 +391,7 @@ Status PermData::writeData(std::string_view data, std::string_view lang) {
     const std::string joined = pieces[0] + pieces[1] + pieces[2];
     auto json = LevelFileCodec::decodeText(joined);
     if (!json) return Status::failure("refused level file: " + json.error().message);
-    auto catalog = LevelFileCodec::readCatalog(std::move(json).value(), false);
+    auto catalog = LevelFileCodec::readCatalog(json.value(), false);
     if (!catalog) return Status::failure("refused level file: " + catalog.error().message);
 
     PreferencesStore::Batch batch;

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -43,7 +42,7 @@ std::string shown(std::string_view text) {
 // The lazy reading of a text the DOM reader accepts, as a start reads a trusted file: the islands
 // index() finds, each read on its own, and the codec's trusted reading are the DOM reader's.
 bool checkLazy(std::string_view text, const LevelCatalog& dom) {
-    const auto lazy = LazyCatalog::index(std::make_shared<const std::string>(text));
+    const auto lazy = LazyCatalog::index(text);
     if (lazy) {
         EXPECT_EQ(lazy->islandsRead(), 0u) << "nothing is read before it is asked for";
         std::vector<std::int32_t> islands;
@@ -60,7 +59,7 @@ bool checkLazy(std::string_view text, const LevelCatalog& dom) {
         }
     }
     if (!dom.empty()) {
-        const Result<LazyCatalog> trusted = LevelFileCodec::readCatalog(std::string(text), true);
+        const Result<LazyCatalog> trusted = LevelFileCodec::readCatalog(text, true);
         if (!trusted.ok() || trusted.value().all() != dom) {
             ADD_FAILURE() << "the trusted reading differs from the DOM reader on " << shown(text);
         }

@@ -32,7 +32,7 @@ Result<std::string> checkedFingerprint(const std::filesystem::path& path) {
     if (!joined) return joined;
     auto json = LevelFileCodec::decodeText(joined.value());
     if (!json) return json;
-    auto catalog = LevelFileCodec::readCatalog(std::move(json).value(), false);
+    auto catalog = LevelFileCodec::readCatalog(json.value(), false);
     if (!catalog) return Result<std::string>::failure(catalog.error().message);
     return LevelFileCodec::fingerprint(joined.value());
 }
