@@ -333,25 +333,29 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
     // passed these rules before (a stored one when it was stored, a packaged one when the game
     // was built) is not checked again, and its islands are read as they are asked for.
     bool trusted = false;
-    const auto decode = [&](const Result<std::string>& joined,
+    std::string fingerprint;  // of the text last decoded
+    const auto decode = [&](Result<std::string> joined,
                             std::string_view knownFingerprint) -> Result<LazyCatalog> {
         if (!joined) return Result<LazyCatalog>::failure(joined.error().message);
+        fingerprint = LevelFileCodec::fingerprint(joined.value());
+        trusted = !knownFingerprint.empty() && knownFingerprint == fingerprint;
         auto json = LevelFileCodec::decodeText(joined.value());
+        // Freed before the catalog is made, so that what the catalog keeps can take its place
+        // instead of landing above it: the megabyte blocks of a load then leave the heap whole.
+        std::string().swap(joined.value());
         if (!json) return Result<LazyCatalog>::failure(json.error().message);
         const std::string& t = json.value();
         log(t.size() <= kLoggedTextBytes
                 ? t
                 : t.substr(0, kLoggedTextBytes) + "... (" + std::to_string(t.size()) + " bytes)");
-        trusted = !knownFingerprint.empty() &&
-                  knownFingerprint == LevelFileCodec::fingerprint(joined.value());
         return LevelFileCodec::readCatalog(json.value(), trusted);
     };
 
-    auto catalog = decode(text, known);
+    auto catalog = decode(std::move(text), known);
     if (catalog && fromStore && !trusted) {
         // Checked whole just now: a fingerprint left from other rules or from another file is
         // brought up to date, so that the next start trusts the file again.
-        p.setString(validKey(lang), LevelFileCodec::fingerprint(text.value()));
+        p.setString(validKey(lang), fingerprint);
     }
     if (!catalog) {
         log("DISKTEN OKUYOR ***" + catalog.error().message);
