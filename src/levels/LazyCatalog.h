@@ -1,6 +1,6 @@
 #pragma once
 // LazyCatalog: a language's catalog whose islands are read from the level file's JSON when they
-// are first asked for. A start shows one island; reading all 25 of them into records is most of
+// are first asked for. A start shows one island; reading every island into records is most of
 // what a load costs, so a file that is already known to be good (LevelFileCodec::readCatalog) is
 // only indexed at the start: where each island's array stands in the text, found by a scan that
 // tracks strings and brackets and reads nothing else.
@@ -33,7 +33,8 @@ class LazyCatalog {
 public:
     LazyCatalog() = default;
     /// A catalog whose every island is read already (a file read whole, a test's records).
-    LazyCatalog(LevelCatalog islands);  // NOLINT: stands in for the records it holds
+    /// Implicit, so that records stand wherever a catalog is expected.
+    LazyCatalog(LevelCatalog islands);
 
     /// The islands of the JSON text of a trusted level file, indexed and not read; nullopt when
     /// the text's outer shape is not one the scan is sure of (then read it whole).
