@@ -246,7 +246,6 @@ void bareBox2D(benchmark::State& state, bool falling) {
         const Vec2 at = Physics::worldUnitsOf(*o);
         def.position.Set(at.x, at.y);
         def.fixedRotation = part.freezeRotation;
-        def.bullet = part.bullet;
         b2Body* body = world.CreateBody(&def);
         const Vec2 scale = Physics::frameScaleOf(*o);
         const float skin = b2_polygonRadius - b2_linearSlop / 2;

@@ -17,12 +17,11 @@ int LevelBase::levelsPerSet() const {
 }
 
 std::optional<LevelData> LevelBase::getLevelData(int islandNo, int levelDataIndex) const {
-    auto island = data.find(islandNo);
-    if (island == data.end() || levelDataIndex < 0 ||
-        levelDataIndex >= static_cast<int>(island->second.size())) {
+    const std::vector<LevelData>* island = data.levels(islandNo);
+    if (!island || levelDataIndex < 0 || levelDataIndex >= static_cast<int>(island->size())) {
         return std::nullopt;
     }
-    return island->second[static_cast<std::size_t>(levelDataIndex)];
+    return (*island)[static_cast<std::size_t>(levelDataIndex)];
 }
 
 std::optional<LevelData> LevelBase::getCurrentLevelData() const {
@@ -37,8 +36,8 @@ std::optional<LevelData> LevelBase::getCurrentLevelData() const {
 }
 
 int LevelBase::getLevelLeft(int currentIslandNo, int currentLevelDataIndex) const {
-    auto island = data.find(currentIslandNo);
-    int count = island == data.end() ? 0 : static_cast<int>(island->second.size());
+    const std::vector<LevelData>* island = data.levels(currentIslandNo);
+    int count = island ? static_cast<int>(island->size()) : 0;
     return count - 1 - currentLevelDataIndex;
 }
 
@@ -51,8 +50,8 @@ int LevelBase::getLevelLeft() const {
 int LevelBase::getCurrentIslandsLevelCount() const {
     GlobalManager* g = GlobalManager::instance();
     if (!g || !g->permData) return 0;
-    auto island = data.find(g->permData->currentIslandNo);
-    return island == data.end() ? 0 : static_cast<int>(island->second.size());
+    const std::vector<LevelData>* island = data.levels(g->permData->currentIslandNo);
+    return island ? static_cast<int>(island->size()) : 0;
 }
 
 int LevelBase::getCurrentSetsLevelLeft() const {
@@ -69,14 +68,14 @@ int LevelBase::getCurrentSetsLevelLeft() const {
 int LevelBase::sumWords(int from, int to) const {
     GlobalManager* g = GlobalManager::instance();
     if (!g || !g->permData) return 0;
-    auto island = data.find(g->permData->currentIslandNo);
+    const std::vector<LevelData>* island = data.levels(g->permData->currentIslandNo);
     int sum = 0;
     for (int i = from; i < to; ++i) {
-        if (island == data.end() || i < 0 || i >= static_cast<int>(island->second.size())) {
+        if (!island || i < 0 || i >= static_cast<int>(island->size())) {
             log(kCurrentLevelError);
             return sum;
         }
-        sum += island->second[static_cast<std::size_t>(i)].kelimeCount;
+        sum += (*island)[static_cast<std::size_t>(i)].kelimeCount;
     }
     return sum;
 }

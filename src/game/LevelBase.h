@@ -1,12 +1,15 @@
 #pragma once
 // LevelBase: the level catalog of the scene's language — islands, their levels, and each level's
 // grid and words. Replaced whole by every load (PermData::load). The queries read the player's
-// position from PermData and the set size from GlobalManager::checkPointLevelCount.
+// position from PermData and the set size from GlobalManager::checkPointLevelCount. An island's
+// levels are read from the file when a query first needs them (LazyCatalog), so a start reads
+// the island it shows and no other.
 
 #include <cstdint>
 #include <optional>
 
 #include "game/Manager.h"
+#include "levels/LazyCatalog.h"
 #include "levels/LevelData.h"
 
 namespace lettrail {
@@ -17,7 +20,7 @@ public:
 
     explicit LevelBase(Engine& engine) : Manager(engine, kName) {}
 
-    LevelCatalog data;
+    LazyCatalog data;
 
     /// The record at the current position; none (and "****getCurrentLevelData ERROR") when the
     /// catalog lacks the island or the index.

@@ -271,7 +271,7 @@ bool LevelReplay::loadScene() {
 
 const LevelCatalog& LevelReplay::catalog() {
     if (options_.catalog) return *options_.catalog;
-    if (loaded_.empty() && loadScene()) loaded_ = GlobalManager::instance()->levelBase->data;
+    if (loaded_.empty() && loadScene()) loaded_ = GlobalManager::instance()->levelBase->data.all();
     return loaded_;
 }
 

@@ -153,6 +153,23 @@ Result<LevelCatalog> CatalogDomReader::readCatalog(std::string_view jsonText) {
     }
 }
 
+Result<std::vector<LevelData>> CatalogDomReader::readIsland(std::string_view arrayText,
+                                                            std::string_view name) {
+    using Levels = Result<std::vector<LevelData>>;
+    try {
+        Result<Json> parsed = parseJson(arrayText);
+        if (!parsed) return Levels::failure("the level text is " + parsed.error().message);
+        std::vector<LevelData> levels;
+        std::string where;
+        if (Fault fault = readValue(parsed.value(), levels, where)) {
+            return Levels::failure("$." + std::string(name) + where + ": " + *fault);
+        }
+        return levels;
+    } catch (const std::exception& e) {
+        return Levels::failure(std::string("reading the level text failed: ") + e.what());
+    }
+}
+
 Result<TheGrid> CatalogDomReader::readGrid(std::string_view levelarea) {
     try {
         Result<Json> parsed = parseJson(levelarea);

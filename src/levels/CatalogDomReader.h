@@ -11,6 +11,7 @@
 // with its last value, as nlohmann keeps it. No exception leaves this class.
 
 #include <string_view>
+#include <vector>
 
 #include "levels/LevelData.h"
 #include "platform/Result.h"
@@ -24,6 +25,11 @@ public:
     /// The catalog in `jsonText`, or the first fault in file order with its JSON path:
     /// "the level text is not JSON: ...", "$.3[2].kategori: expected a string".
     static Result<LevelCatalog> readCatalog(std::string_view jsonText);
+
+    /// The levels of one island's array text, as readCatalog() reads the value of the member
+    /// `name`; faults carry the path readCatalog() would give them ("$.3[2].kategori: ...").
+    static Result<std::vector<LevelData>> readIsland(std::string_view arrayText,
+                                                     std::string_view name);
 
     /// The grid and words of a `levelarea` text, or its first fault prefixed "levelarea: ".
     static Result<TheGrid> readGrid(std::string_view levelarea);

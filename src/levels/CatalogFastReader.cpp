@@ -386,6 +386,12 @@ std::optional<LevelCatalog> CatalogFastReader::readCatalog(std::string_view json
     return catalog;
 }
 
+std::optional<std::vector<LevelData>> CatalogFastReader::readIsland(std::string_view arrayText) {
+    std::vector<LevelData> levels;
+    if (!scanText(arrayText, [&](Cursor& c) { return scanValue(c, levels); })) return std::nullopt;
+    return levels;
+}
+
 std::optional<TheGrid> CatalogFastReader::readGrid(std::string_view levelarea) {
     TheGrid grid;
     if (!scanText(levelarea, [&](Cursor& c) { return scanValue(c, grid); })) return std::nullopt;

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "levels/LevelData.h"
 
@@ -24,6 +25,10 @@ public:
 
     /// The catalog in `jsonText`, or nullopt when CatalogDomReader must judge the text.
     static std::optional<LevelCatalog> readCatalog(std::string_view jsonText);
+
+    /// The levels of one island's array text ("[{...}, ...]", as it stands in a catalog), or
+    /// nullopt when CatalogDomReader must judge the text.
+    static std::optional<std::vector<LevelData>> readIsland(std::string_view arrayText);
 
     /// The grid of a `levelarea` text, or nullopt when CatalogDomReader must judge the text.
     static std::optional<TheGrid> readGrid(std::string_view levelarea);

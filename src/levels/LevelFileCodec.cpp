@@ -1,6 +1,9 @@
 #include "levels/LevelFileCodec.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -12,7 +15,6 @@
 #include "levels/CatalogDomReader.h"
 #include "levels/CatalogFastReader.h"
 #include "levels/LevelValidation.h"
-#include "platform/Utf8.h"
 
 namespace lettrail {
 
@@ -93,14 +95,14 @@ Result<std::string> LevelFileCodec::joinPieces(std::string_view text) {
 }
 
 Result<std::string> LevelFileCodec::decodeText(std::string_view joinedBase64) {
-    Result<std::string> bytes = base64::decode(joinedBase64);
-    if (!bytes) return bytes;
-    if (const auto bad = utf8::firstInvalidByte(bytes.value())) {
+    Result<base64::DecodedText> decoded = base64::decodeUtf8(joinedBase64);
+    if (!decoded) return Result<std::string>::failure(decoded.error().message);
+    if (const auto bad = decoded.value().firstInvalidUtf8) {
         return Result<std::string>::failure(
             "the decoded level text is not UTF-8: malformed sequence at byte offset " +
             std::to_string(*bad));
     }
-    return bytes;
+    return std::move(decoded.value().bytes);
 }
 
 Result<LevelCatalog> LevelFileCodec::parseCatalog(std::string_view jsonText) {
@@ -119,6 +121,67 @@ Result<LevelCatalog> LevelFileCodec::decodeCatalog(std::string_view joinedBase64
     Result<std::string> text = decodeText(joinedBase64);
     if (!text) return Result<LevelCatalog>::failure(text.error().message);
     return parseCatalog(text.value());
+}
+
+Result<LazyCatalog> LevelFileCodec::readCatalog(std::string_view jsonText, bool trusted) {
+    using Catalog = Result<LazyCatalog>;
+    if (trusted) {
+        if (std::optional<LazyCatalog> lazy = LazyCatalog::index(jsonText)) {
+            if (lazy->empty()) return Catalog::failure("the level file has no islands");
+            return std::move(*lazy);
+        }
+    }
+    Result<LevelCatalog> catalog = parseCatalog(jsonText);
+    if (!catalog) return Catalog::failure(catalog.error().message);
+    if (catalog.value().empty()) return Catalog::failure("the level file has no islands");
+    if (!trusted) {
+        Status valid = LevelValidation::validateCatalog(catalog.value());
+        if (!valid) return Catalog::failure(valid.error().message);
+    }
+    return LazyCatalog(std::move(catalog).value());
+}
+
+std::string LevelFileCodec::fingerprint(std::string_view joinedBase64) {
+    // Eight independent lanes of 64 bits, so that the multiplications overlap instead of each
+    // waiting for the one before: a start hashes more than a megabyte.
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    const std::size_t size = joinedBase64.size();
+    std::uint64_t lanes[8];
+    for (std::size_t i = 0; i < 8; ++i) {
+        lanes[i] = 0xFF51AFD7ED558CCDull * (i + 1) ^ size;
+    }
+    const auto word = [&](std::size_t at) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, joinedBase64.data() + at, sizeof w);
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        return w;
+    };
+    std::size_t at = 0;
+    for (; at + 64 <= size; at += 64) {
+        for (std::size_t i = 0; i < 8; ++i) {
+            lanes[i] = std::rotl((lanes[i] ^ word(at + 8 * i)) * kMultiplier, 31);
+        }
+    }
+    std::uint64_t tail = 0x100000001B3ull;
+    for (; at < size; ++at) {
+        tail = (tail ^ static_cast<unsigned char>(joinedBase64[at])) * 0x100000001B3ull;
+    }
+    // Every lane and the tail through a full avalanche, each at its own place.
+    const auto mix = [](std::uint64_t h) {
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        h ^= h >> 33;
+        return h;
+    };
+    std::uint64_t h = mix(tail);
+    for (const std::uint64_t lane : lanes) {
+        h = mix(h * kMultiplier + lane);
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return std::string(LevelValidation::kRules) + " " + hex;
 }
 
 Result<TheGrid> LevelFileCodec::parseGrid(std::string_view levelarea) {

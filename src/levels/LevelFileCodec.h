@@ -23,6 +23,11 @@
 // - Errors name a JSON path, "$.3[2].kategori: expected a string"; paths inside a levelarea
 //   start with "levelarea: ". No exception leaves this class.
 //
+// A start reads a file that is known to be good (LevelValidation passed it when it was stored,
+// or when the game was built, and its fingerprint says it is still that file) as a
+// LazyCatalog: its islands are found at once and read when asked for. Every other file is read
+// whole and validated.
+//
 // Two readers share the work: CatalogFastReader reads the texts it is sure of in one pass, and
 // CatalogDomReader (nlohmann) every other, so the records and every message are the DOM
 // reader's. Both, and the writer, reach a record's fields through its member table
@@ -35,6 +40,7 @@
 #include <string_view>
 #include <vector>
 
+#include "levels/LazyCatalog.h"
 #include "levels/LevelData.h"
 #include "platform/Result.h"
 
@@ -67,6 +73,20 @@ public:
 
     /// decodeText() then parseCatalog().
     static Result<LevelCatalog> decodeCatalog(std::string_view joinedBase64);
+
+    /// The catalog a start plays on, from a decoded `jsonText`. When `trusted` (the text is one
+    /// that passed this reading and validateCatalog() before, known by its fingerprint()), its
+    /// islands are indexed and read when first asked for (LazyCatalog), or the text is read whole
+    /// when its outer shape is unusual; otherwise it is read whole and validated, with
+    /// parseCatalog()'s and validateCatalog()'s messages. A catalog without islands is refused:
+    /// "the level file has no islands".
+    static Result<LazyCatalog> readCatalog(std::string_view jsonText, bool trusted);
+
+    /// What a level file is known by once it passed validateCatalog(): the rules it passed
+    /// (LevelValidation::kRules) and a 64-bit hash of its joined pieces, "rules 1
+    /// 0123456789abcdef". It tells a file changed by accident, not by intent: whoever can change
+    /// the file can change a fingerprint kept beside it.
+    static std::string fingerprint(std::string_view joinedBase64);
 
     /// The grid and words of a level's `levelarea` text. Shape faults as for parseCatalog(),
     /// prefixed "levelarea: "; a missing or null "theGrid" or "lettrails" gives an empty one

@@ -34,6 +34,11 @@ class LevelValidation {
 public:
     LevelValidation() = delete;
 
+    /// The name of the rules below, recorded in a fingerprint (LevelFileCodec::fingerprint())
+    /// when a file passes them. Change it with any rule, so that a file checked under the old
+    /// rules is checked again instead of being trusted.
+    static constexpr std::string_view kRules = "rules 1";
+
     /// Above these the board cannot play a grid: from 11 columns on boxes two columns apart pass
     /// the neighbour limit, and frame costs grow with the number of boxes.
     static constexpr int kMaxRows = 12;

@@ -9,7 +9,6 @@
 #include "game/LevelBase.h"
 #include "i18n/LanguageManager.h"
 #include "levels/LevelFileCodec.h"
-#include "levels/LevelValidation.h"
 #include "platform/AssetStore.h"
 #include "platform/CredentialStore.h"
 #include "platform/DeviceClock.h"
@@ -18,6 +17,7 @@
 #include "platform/SceneManager.h"
 #include "progress/DiamondManager.h"
 #include "progress/IslandManager.h"
+#include "progress/PackagedLevelFiles.h"
 #include "progress/ThemeManager.h"
 #include "ui/GameButtonManager.h"
 
@@ -30,31 +30,6 @@ constexpr std::size_t kLoggedTextBytes = 200;
 
 std::string key(std::string_view base, std::string_view lang) {
     return std::string(base) + std::string(lang);
-}
-
-// Bump when LevelValidation gets a new rule, so that a file checked under the old rules is
-// checked again instead of being trusted.
-constexpr std::string_view kValidationRules = "rules 1";
-
-// The fingerprint recorded with a stored level file once it passed validation: the rules and a
-// 64-bit hash of the joined pieces, eight bytes a step (the file is over a megabyte and this runs
-// at every start). It guards against a file changed under the game by accident, not by intent:
-// whoever can write the store can also write the fingerprint.
-std::string fingerprint(std::string_view joined) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ joined.size();
-    std::size_t i = 0;
-    for (; i + 8 <= joined.size(); i += 8) {
-        std::uint64_t word = 0;
-        for (int b = 7; b >= 0; --b)
-            word = word << 8 | static_cast<unsigned char>(joined[i + static_cast<std::size_t>(b)]);
-        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
-    }
-    for (; i < joined.size(); ++i)
-        h = (h ^ static_cast<unsigned char>(joined[i])) * 0x100000001B3ull;
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-    return std::string(kValidationRules) + " " + hex;
 }
 
 }  // namespace
@@ -321,12 +296,12 @@ bool PermData::todaysGiftClaimed(const DateTime& date) const {
 bool PermData::fitPositionToCatalog(std::string_view /*lang*/) {
     GlobalManager* g = GlobalManager::instance();
     if (!g || !g->levelBase || g->levelBase->data.empty()) return false;
-    const LevelCatalog& catalog = g->levelBase->data;
+    const LazyCatalog& catalog = g->levelBase->data;
     int island = currentIslandNo;
-    if (catalog.find(island) == catalog.end() || catalog.at(island).empty()) {
+    if (!catalog.levels(island) || catalog.levels(island)->empty()) {
         int best = 0;
-        for (const auto& [number, levels] : catalog) {
-            if (levels.empty()) continue;
+        for (const std::int32_t number : catalog.islandNumbers()) {
+            if (catalog.levels(number)->empty()) continue;
             if (best == 0 ||
                 std::abs(number - currentIslandNo) < std::abs(best - currentIslandNo)) {
                 best = number;
@@ -335,7 +310,7 @@ bool PermData::fitPositionToCatalog(std::string_view /*lang*/) {
         if (best == 0) return false;
         island = best;
     }
-    const int count = static_cast<int>(catalog.at(island).size());
+    const int count = static_cast<int>(catalog.levels(island)->size());
     int index = currentLevelIndex;
     if (island != currentIslandNo) index = island < currentIslandNo ? count - 1 : 0;
     if (index < 0) index = 0;
@@ -379,41 +354,50 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
     PreferencesStore& p = engine().prefs();
     Result<std::string> text = std::string();
     bool fromStore = false;
+    std::string known;  // the fingerprint the text is known by; none for a given text
     if (data) {
         text = std::move(*data);
     } else if (p.hasKey(keys[0]) && p.hasKey(keys[1]) && p.hasKey(keys[2])) {
         text = p.getString(keys[0]) + p.getString(keys[1]) + p.getString(keys[2]);
         fromStore = true;
+        known = p.getString(validKey(lang));
     } else {
         text = loadData2(fileName);
+        known = packagedLevelFingerprint(fileName);
     }
 
     // Every level is checked before the catalog is taken, so a level that cannot be played to
-    // its end (or would stall the board) never reaches it; a stored file whose fingerprint says
-    // it passed these rules when it was written is not checked again.
-    auto decode = [&](const Result<std::string>& joined, bool mayTrust) -> Result<LevelCatalog> {
-        if (!joined) return Result<LevelCatalog>::failure(joined.error().message);
+    // its end (or would stall the board) never reaches it. A file whose fingerprint says it
+    // passed these rules before (a stored one when it was stored, a packaged one when the game
+    // was built) is not checked again, and its islands are read as they are asked for.
+    bool trusted = false;
+    std::string fingerprint;  // of the text last decoded
+    const auto decode = [&](Result<std::string> joined,
+                            std::string_view knownFingerprint) -> Result<LazyCatalog> {
+        if (!joined) return Result<LazyCatalog>::failure(joined.error().message);
+        fingerprint = LevelFileCodec::fingerprint(joined.value());
+        trusted = !knownFingerprint.empty() && knownFingerprint == fingerprint;
         auto json = LevelFileCodec::decodeText(joined.value());
-        if (!json) return Result<LevelCatalog>::failure(json.error().message);
+        // Freed before the catalog is made, so that what the catalog keeps can take its place
+        // instead of landing above it: the megabyte blocks of a load then leave the heap whole.
+        std::string().swap(joined.value());
+        if (!json) return Result<LazyCatalog>::failure(json.error().message);
         const std::string& t = json.value();
         log(t.size() <= kLoggedTextBytes
                 ? t
                 : t.substr(0, kLoggedTextBytes) + "... (" + std::to_string(t.size()) + " bytes)");
-        auto catalog = LevelFileCodec::parseCatalog(t);
-        if (!catalog) return catalog;
-        if (catalog.value().empty()) {
-            return Result<LevelCatalog>::failure("the level file has no islands");
-        }
-        if (mayTrust && p.getString(validKey(lang)) == fingerprint(joined.value())) return catalog;
-        Status valid = LevelValidation::validateCatalog(catalog.value());
-        if (!valid) return Result<LevelCatalog>::failure(valid.error().message);
-        return catalog;
+        return LevelFileCodec::readCatalog(json.value(), trusted);
     };
 
-    auto catalog = decode(text, fromStore);
+    auto catalog = decode(std::move(text), known);
+    if (catalog && fromStore && !trusted) {
+        // Checked whole just now: a fingerprint left from other rules or from another file is
+        // brought up to date, so that the next start trusts the file again.
+        p.setString(validKey(lang), fingerprint);
+    }
     if (!catalog) {
         log("DISKTEN OKUYOR ***" + catalog.error().message);
-        catalog = decode(loadData2(fileName), false);
+        catalog = decode(loadData2(fileName), packagedLevelFingerprint(fileName));
         if (!catalog) {
             log("Packaged level file " + fileName + " failed: " + catalog.error().message);
             return Status::failure(fileName + ": " + catalog.error().message);
@@ -423,7 +407,7 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
     levelBase->data = std::move(catalog).value();
     log("Islands: " + std::to_string(levelBase->getIslandCount()));
     fitPositionToCatalog(lang);
-    if (levelBase->data.count(currentIslandNo)) {
+    if (levelBase->data.contains(currentIslandNo)) {
         log("LevelsLeft: " + std::to_string(levelBase->getLevelLeft()));
         if (auto level = levelBase->getLevelData(currentIslandNo, currentLevelIndex)) {
             log("Level: " + level->kategori);
@@ -447,15 +431,15 @@ Status PermData::writeData(std::string_view data, std::string_view lang) {
     }
     // A garbled download must not replace a good stored copy: check it whole first.
     const std::string joined = pieces[0] + pieces[1] + pieces[2];
-    auto catalog = LevelFileCodec::decodeCatalog(joined);
+    auto json = LevelFileCodec::decodeText(joined);
+    if (!json) return Status::failure("refused level file: " + json.error().message);
+    auto catalog = LevelFileCodec::readCatalog(json.value(), false);
     if (!catalog) return Status::failure("refused level file: " + catalog.error().message);
-    Status valid = LevelValidation::validateCatalog(catalog.value());
-    if (!valid) return Status::failure("refused level file: " + valid.error().message);
 
     PreferencesStore::Batch batch;
     for (int i = 0; i < 3; ++i)
         batch.setString(pieceKey(lang, i + 1), pieces[static_cast<std::size_t>(i)]);
-    batch.setString(validKey(lang), fingerprint(joined));
+    batch.setString(validKey(lang), LevelFileCodec::fingerprint(joined));
     engine().prefs().write(batch);
     return load(lang);
 }

@@ -151,10 +151,12 @@ public:
     Status loadIslands(std::string_view lang) { return load(lang); }
     Status load(std::string_view lang) { return load(lang, std::nullopt); }
     /// Loads from `data` (the three pieces already joined) when given, else from the store or
-    /// the packaged file. Every level is validated (LevelValidation) unless a stored file carries
-    /// the fingerprint of its check; a given or stored text that fails falls back to the
-    /// packaged file with one log line. Fails only when the packaged file cannot be read,
-    /// decoded or validated.
+    /// the packaged file. Every level is validated (LevelValidation) unless the file carries the
+    /// fingerprint of an earlier check (a stored file the one writeData() recorded, a packaged
+    /// file the one the build recorded, PackagedLevelFiles.h); such a file's islands are read
+    /// as the queries ask for them. A stored file checked now gets its fingerprint brought up to
+    /// date. A given or stored text that fails falls back to the packaged file with one log line.
+    /// Fails only when the packaged file cannot be read, decoded or validated.
     Status load(std::string_view lang, std::optional<std::string> data);
     /// The packaged file's pieces 1..3 joined; an error when it is missing or has fewer pieces.
     Result<std::string> loadData2(const std::string& fileName) const;

@@ -1,5 +1,9 @@
 // Loading the level catalog from the stored pieces or the packaged file, and storing downloads.
 
+#include <fstream>
+#include <iterator>
+
+#include "progress/PackagedLevelFiles.h"
 #include "support/GameFixture.h"
 
 namespace lettrail {
@@ -8,6 +12,16 @@ namespace {
 using test::GameFixture;
 using test::levelFile;
 using test::smallCatalog;
+
+// The decoded JSON of the packaged Turkish file, as the build checked it.
+std::string packagedTurkishJson() {
+    std::ifstream in(std::string(LETTRAIL_ASSET_DIR) + "/dataTR.json", std::ios::binary);
+    const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto joined = LevelFileCodec::joinPieces(file);
+    auto json =
+        joined ? LevelFileCodec::decodeText(joined.value()) : Result<std::string>::failure("");
+    return json ? json.value() : std::string();
+}
 
 class LevelLoading : public GameFixture {
 protected:
@@ -147,6 +161,88 @@ TEST_F(LevelLoading, APositionTheCatalogLacksMovesToTheNearestLevel) {
     g.initLevel();
     EXPECT_EQ(perm().currentLevelNo, 6);
     EXPECT_FALSE(g.currentWords.empty());
+}
+
+TEST_F(LevelLoading, APackagedFileAsTheBuildCheckedItIsReadAsTheGameAsksForIslands) {
+    const std::string json = packagedTurkishJson();
+    ASSERT_FALSE(json.empty());
+    const LevelCatalog eager = LevelFileCodec::parseCatalog(json).value();
+    const std::string file = LevelFileCodec::encodeFile(json);
+    ASSERT_EQ(LevelFileCodec::fingerprint(LevelFileCodec::joinPieces(file).value()),
+              packagedLevelFingerprint("dataTR.json"))
+        << "the same Base64 as the packaged file, in other pieces";
+    assets.write("dataTR.json", file);
+    boot();
+    engine->prefs().setInt("currentIslandNoTR", 4);
+    engine->prefs().setInt("currentLevelNoTR", 5);
+    engine->prefs().setInt("currentLevelIndexTR", 4);
+    play();
+    EXPECT_EQ(levels().data.islandsRead(), 1u) << "the start reads the island it shows";
+    EXPECT_EQ(levels().getCurrentLevelData(), eager.at(4)[4]);
+    EXPECT_EQ(levels().getLevelLeft(), static_cast<int>(eager.at(4).size()) - 5);
+    EXPECT_EQ(levels().getWordCountOfLevelsOfSet(),
+              eager.at(4)[3].kelimeCount + eager.at(4)[4].kelimeCount + eager.at(4)[5].kelimeCount);
+
+    // Every query on every island answers as the file read whole does.
+    EXPECT_EQ(levels().getIslandCount(), static_cast<int>(eager.size()));
+    for (const auto& [island, levelsOfIsland] : eager) {
+        SCOPED_TRACE(island);
+        const int count = static_cast<int>(levelsOfIsland.size());
+        EXPECT_EQ(levels().getLevelLeft(island, 0), count - 1);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(levels().getLevelData(island, i),
+                      levelsOfIsland[static_cast<std::size_t>(i)]);
+        }
+        EXPECT_FALSE(levels().getLevelData(island, count));
+    }
+    EXPECT_FALSE(levels().getLevelData(static_cast<int>(eager.size()) + 1, 0));
+    EXPECT_EQ(levels().data.all(), eager);
+}
+
+TEST_F(LevelLoading, APackagedFileChangedAfterTheBuildIsCheckedWhole) {
+    const std::string json = packagedTurkishJson();
+    const std::string kategori = R"("kategori":"Bahçe")";
+    ASSERT_NE(json.find(kategori), std::string::npos);
+    std::string renamed = json;
+    renamed.replace(renamed.find(kategori), kategori.size(), R"("kategori":"Bahce")");
+    std::string miscounted = json;
+    const std::string count = R"("kelimeCount":2)";
+    miscounted.replace(miscounted.find(count), count.size(), R"("kelimeCount":9)");
+
+    // One letter changed: a good file still, read whole and checked, then played as changed.
+    assets.write("dataTR.json", LevelFileCodec::encodeFile(renamed));
+    boot();
+    play();
+    EXPECT_EQ(levels().data.islandsRead(), levels().data.size()) << "read whole";
+    ASSERT_TRUE(levels().getLevelData(1, 0));
+    EXPECT_EQ(levels().getLevelData(1, 0)->kategori, "Bahce");
+
+    // A count changed: the check refuses the file, as it would any file it does not know.
+    assets.write("dataTR.json", LevelFileCodec::encodeFile(miscounted));
+    boot();
+    play();
+    EXPECT_EQ(levels().getIslandCount(), 0);
+    EXPECT_TRUE(engine->log().contains(
+        "Packaged level file dataTR.json failed: island 1, level 0 (id 1001): kelimeCount 9 but "
+        "2 words"));
+}
+
+TEST_F(LevelLoading, AStoredFileWithAStaleFingerprintIsCheckedWholeThenTrustedAgain) {
+    boot();
+    const std::string file = levelFile(smallCatalog(5, 6));
+    storePieces(file);
+    engine->prefs().setString(PermData::validKey("TR"), "rules 0 0123456789abcdef");
+    play();
+    EXPECT_EQ(levels().getIslandCount(), 5);
+    EXPECT_EQ(levels().data.islandsRead(), 5u) << "read whole and checked";
+    const std::string fingerprint =
+        LevelFileCodec::fingerprint(LevelFileCodec::joinPieces(file).value());
+    EXPECT_EQ(engine->prefs().getString(PermData::validKey("TR")), fingerprint);
+
+    boot();
+    play();
+    EXPECT_EQ(levels().getIslandCount(), 5);
+    EXPECT_EQ(levels().data.islandsRead(), 1u) << "trusted by the fingerprint it has now";
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Utf8.h"
 
 namespace lettrail::base64 {
 namespace {
@@ -109,6 +112,9 @@ TEST(Base64, RefusesMalformedTextNamingTheOffset) {
         const auto decoded = decode(ExactBytes(c.text).view());
         ASSERT_FALSE(decoded.ok());
         EXPECT_EQ(decoded.error().message, c.message);
+        const auto checked = decodeUtf8(ExactBytes(c.text).view());
+        ASSERT_FALSE(checked.ok());
+        EXPECT_EQ(checked.error().message, c.message);
     }
 }
 
@@ -134,6 +140,78 @@ TEST(Base64, RoundTripsEveryByteValueAndLength) {
             ASSERT_TRUE(decoded.ok()) << decoded.error().message;
             EXPECT_EQ(decoded.value(), original);
         }
+    }
+}
+
+// decodeUtf8() must give decode()'s bytes and the offset utf8::firstInvalidByte() gives for
+// them, whatever path of the decoder the bytes take: one line (eight characters a step, the
+// check on six bytes at once) or wrapped (a byte at a time), the fault at any place of a step.
+void expectSameAsTwoPasses(std::string_view text) {
+    const auto bytes = decode(ExactBytes(text).view());
+    const auto checked = decodeUtf8(ExactBytes(text).view());
+    ASSERT_EQ(checked.ok(), bytes.ok());
+    if (!bytes.ok()) {
+        EXPECT_EQ(checked.error().message, bytes.error().message);
+        return;
+    }
+    EXPECT_EQ(checked.value().bytes, bytes.value());
+    EXPECT_EQ(checked.value().firstInvalidUtf8, utf8::firstInvalidByte(bytes.value()));
+}
+
+std::string wrappedAt(const std::string& text, std::size_t columns) {
+    std::string wrapped;
+    for (std::size_t at = 0; at < text.size(); at += columns) {
+        wrapped += text.substr(at, columns) + "\n";
+    }
+    return wrapped;
+}
+
+TEST(Base64, ChecksUtf8InTheSamePassAsTwoPassesWould) {
+    const std::string_view sequences[] = {
+        // well-formed: two, three and four bytes, the edges of each range
+        "\xC3\xA7", "\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xE2\x82\xAC", "\xED\x9F\xBF",
+        "\xEE\x80\x80", "\xEF\xBF\xBF", "\xF0\x90\x80\x80", "\xF0\x9F\x98\x80", "\xF3\xBF\xBF\xBF",
+        "\xF4\x8F\xBF\xBF",
+        // malformed: stray continuation, overlong, surrogate, past U+10FFFF, cut short, never
+        "\x80", "\xBF", "\xC0\xAF", "\xC1\xBF", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xED\xBF\xBF",
+        "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFF", "\xC3", "\xE2\x82",
+        "\xF0\x9F\x98", "\xC3\x41", "\xE2\x41\xAC", "\xC3\xC3\xA7"};
+    for (const std::string_view sequence : sequences) {
+        for (std::size_t before = 0; before < 14; ++before) {
+            for (const std::size_t after : {0, 1, 5, 9}) {
+                SCOPED_TRACE(std::to_string(before) + " before, " + std::to_string(after) +
+                             " after, " + encode(sequence));
+                const std::string bytes = std::string(before, 'a') + std::string(sequence) +
+                                          std::string(after, 'b') + "\xC3\xA7" +
+                                          std::string(7, 'c');
+                const std::string text = encode(bytes);
+                expectSameAsTwoPasses(text);
+                expectSameAsTwoPasses(wrappedAt(text, 4 + before));
+            }
+        }
+    }
+}
+
+TEST(Base64, ChecksUtf8OnRandomTextsAsTwoPassesWould) {
+    // Letters of the game's languages, ASCII and broken pieces, in random runs, now and then a
+    // broken Base64 character after the fault.
+    const std::string_view pieces[] = {"a",        "JSON{\"k\":1}", "\xC5\x9E",         "\xC4\xB0",
+                                       "\xC3\x9F", "\xE2\x82\xAC",  "\xF0\x9F\x98\x80", "\xC3",
+                                       "\x80",     "\xED\xA0\x80",  "\xF4\x90\x80\x80"};
+    std::mt19937 random(20261224);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes;
+        const std::size_t count = random() % 40;
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool broken = random() % 12 == 0;
+            bytes += pieces[broken ? 7 + random() % 4 : random() % 7];
+        }
+        std::string text = encode(bytes);
+        if (!text.empty() && random() % 8 == 0) text[random() % text.size()] = '!';
+        SCOPED_TRACE(text);
+        expectSameAsTwoPasses(text);
+        expectSameAsTwoPasses(wrappedAt(text, 1 + random() % 80));
+        if (::testing::Test::HasFailure()) return;
     }
 }
 

@@ -1,7 +1,9 @@
 // The fast reader of level-file JSON against the DOM reader, on a table of edge cases, every
 // packaged file and generated variations: the fast reader may leave any text to the DOM reader,
 // but a text it reads must be one the DOM reader accepts with exactly the same records, and the
-// codec, which asks the fast reader first, decides every text as the DOM reader does.
+// codec, which asks the fast reader first, decides every text as the DOM reader does. The same
+// holds for the lazy catalog a start reads a trusted file into: it may leave a text to be read
+// whole, but the islands it indexes must read into the DOM reader's records.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 
 #include "levels/CatalogDomReader.h"
 #include "levels/CatalogFastReader.h"
+#include "levels/LazyCatalog.h"
 #include "levels/LevelData.h"
 #include "levels/LevelFileCodec.h"
 
@@ -28,11 +31,40 @@ using namespace std::string_literals;
 struct Verdict {
     bool accepted = false;  ///< by the DOM reader (and, checked, by the codec)
     bool readFast = false;  ///< the fast reader took the text instead of leaving it
+    bool indexed = false;   ///< LazyCatalog::index() took the text instead of leaving it
 };
 
 // Failure messages show the start of a text, which for a packaged file is all one can read.
 std::string shown(std::string_view text) {
     return std::string(text.substr(0, 300)) + (text.size() > 300 ? "..." : "");
+}
+
+// The lazy reading of a text the DOM reader accepts, as a start reads a trusted file: the islands
+// index() finds, each read on its own, and the codec's trusted reading are the DOM reader's.
+bool checkLazy(std::string_view text, const LevelCatalog& dom) {
+    const auto lazy = LazyCatalog::index(text);
+    if (lazy) {
+        EXPECT_EQ(lazy->islandsRead(), 0u) << "nothing is read before it is asked for";
+        std::vector<std::int32_t> islands;
+        for (const auto& [island, levels] : dom) {
+            islands.push_back(island);
+        }
+        EXPECT_EQ(lazy->islandNumbers(), islands) << shown(text);
+        for (const auto& [island, levels] : dom) {
+            const std::vector<LevelData>* read = lazy->levels(island);
+            if (!read || *read != levels) {
+                ADD_FAILURE() << "island " << island << " reads other records lazily from "
+                              << shown(text);
+            }
+        }
+    }
+    if (!dom.empty()) {
+        const Result<LazyCatalog> trusted = LevelFileCodec::readCatalog(text, true);
+        if (!trusted.ok() || trusted.value().all() != dom) {
+            ADD_FAILURE() << "the trusted reading differs from the DOM reader on " << shown(text);
+        }
+    }
+    return lazy.has_value();
 }
 
 // The oracle, for catalogs (the fuzz target's, later).
@@ -54,7 +86,8 @@ Verdict checkCatalog(std::string_view text) {
     } else if (codec.ok() && codec.value() != dom.value()) {
         ADD_FAILURE() << "the codec gives other records than the DOM reader for " << shown(text);
     }
-    return {dom.ok(), fast.has_value()};
+    const bool indexed = dom.ok() && checkLazy(text, dom.value());
+    return {dom.ok(), fast.has_value(), indexed};
 }
 
 // The oracle, for levelarea texts.
@@ -217,6 +250,31 @@ TEST(CatalogReaders, AgreeOnEdgeCasesOfTheCatalog) {
     }
 }
 
+// The index finds an island's end by tracking strings and brackets 64 bytes at a time: what a
+// string holds (brackets, escaped quotes, runs of backslashes) must not end an island, wherever
+// it falls against the steps of the scan.
+TEST(CatalogReaders, IndexSkipsWhatStringsHoldAtEveryPlaceOfAStep) {
+    // JSON string contents: escaped backslashes in runs of one to four, escaped quotes after
+    // them, brackets, a bracket as a \u escape.
+    const std::string tails[] = {
+        R"(\\)",         R"(\\\\)",     R"(\")", R"(\\\")",   R"(]}])",      R"(\"]}\")",
+        R"([{\\\"\\\\)", R"(\u005D\")", R"(\/)", R"(\\\\\")", R"(\\\\\\\\)",
+    };
+    int indexed = 0;
+    for (const std::string& tail : tails) {
+        for (std::size_t pad = 0; pad < 140; ++pad) {
+            const std::string text = R"({"1": [{"id": 1, "kategori": ")" + std::string(pad, 'x') +
+                                     tail + R"(", "x": [[], {"a": "]"}]}, {"id": 2}], "2": [)" +
+                                     R"({"kategori": ")" + tail + R"("}]})";
+            SCOPED_TRACE(text);
+            const Verdict verdict = checkCatalog(text);
+            ASSERT_TRUE(verdict.accepted);
+            indexed += verdict.indexed;
+        }
+    }
+    EXPECT_EQ(indexed, static_cast<int>(std::size(tails)) * 140);
+}
+
 TEST(CatalogReaders, AgreeOnEdgeCasesOfALevelarea) {
     const std::string bom = "\xEF\xBB\xBF";
     const struct {
@@ -274,6 +332,7 @@ TEST(CatalogReaders, AgreeOnEveryPackagedFileAndReadItFast) {
         const Verdict whole = checkCatalog(text.value());
         ASSERT_TRUE(whole.accepted);
         EXPECT_TRUE(whole.readFast);
+        EXPECT_TRUE(whole.indexed);
         const LevelCatalog catalog = CatalogDomReader::readCatalog(text.value()).value();
         for (const auto& [island, levels] : catalog) {
             for (const LevelData& each : levels) {
@@ -498,10 +557,12 @@ TEST(CatalogReaders, AgreeOnGeneratedVariations) {
     int accepted = 0;
     int readFast = 0;
     int leftToTheDom = 0;
+    int indexed = 0;
     for (int i = 0; i < 3000; ++i) {
         const std::string text = variations.catalog();
         SCOPED_TRACE("catalog variation " + std::to_string(i));
         const Verdict verdict = checkCatalog(text);
+        indexed += verdict.indexed;
         accepted += verdict.accepted;
         readFast += verdict.readFast;
         leftToTheDom += verdict.accepted && !verdict.readFast;
@@ -521,6 +582,7 @@ TEST(CatalogReaders, AgreeOnGeneratedVariations) {
     EXPECT_LT(accepted, 6000);
     EXPECT_GT(readFast, 100);
     EXPECT_GT(leftToTheDom, 100);
+    EXPECT_GT(indexed, 100);
 }
 
 }  // namespace
