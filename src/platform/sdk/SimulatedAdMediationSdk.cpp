@@ -1,16 +1,11 @@
 #include "platform/sdk/SimulatedAdMediationSdk.h"
 
+#include "platform/sdk/BackgroundWorker.h"
 #include "platform/sdk/SdkCallbackQueue.h"
-#include "platform/sdk/SdkWorker.h"
 
 namespace lettrail {
 
 namespace {
-
-std::unique_ptr<SdkWorker> makeWorker(const AdSimSettings& settings) {
-    if (settings.threaded) return std::make_unique<ThreadSdkWorker>();
-    return std::make_unique<InlineSdkWorker>();
-}
 
 // Which network the simulated mediation says served an ad, and at what price.
 constexpr const char* kNetworkName = "simulated";
@@ -22,7 +17,7 @@ SimulatedAdMediationSdk::SimulatedAdMediationSdk(SdkCallbackQueue& queue,
                                                  const AdSimSettings& settings)
     : queue_(queue),
       settings_(settings),
-      worker_(makeWorker(settings)),
+      worker_(SimulatedAdUnit::makeWorker(settings)),
       banner_(queue, *worker_, settings, false,
               [this](SimulatedAdUnit::Event e, const std::string&) { emitBanner(e); }),
       interstitial_(
@@ -40,7 +35,7 @@ void SimulatedAdMediationSdk::setGdprHandler(std::function<void(bool)> handler) 
     gdprHandler_ = std::move(handler);
     const SdkCallbackQueue::Stamp stamp = queue_.stamp(1);
     const bool applies = settings_.gdprApplies;
-    worker_->run([this, stamp, applies] {
+    worker_->post([this, stamp, applies] {
         queue_.post(stamp, [this, applies] {
             if (gdprHandler_) {
                 auto handler = gdprHandler_;  // the handler may replace the slot

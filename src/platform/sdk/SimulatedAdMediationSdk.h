@@ -18,7 +18,7 @@
 namespace lettrail {
 
 class SdkCallbackQueue;
-class SdkWorker;
+class BackgroundWorker;
 
 class SimulatedAdMediationSdk final : public AdMediationSdk {
 public:
@@ -70,7 +70,7 @@ private:
 
     SdkCallbackQueue& queue_;
     AdSimSettings settings_;
-    std::unique_ptr<SdkWorker> worker_;
+    std::unique_ptr<BackgroundWorker> worker_;
     SimulatedAdUnit banner_;
     SimulatedAdUnit interstitial_;
     SimulatedAdUnit rewarded_;
