@@ -20,6 +20,20 @@ PaintedPicture picture(PixelCanvas base, PictureFit fit) {
     return PaintedPicture{.base = std::move(base), .fit = fit};
 }
 
+// A round answer badge (the no, the yes): a disc in a white ring, shaded from `top` down to
+// `bottom`, with a white `mark` on it that casts a faint shadow.
+template <class Mark>
+PaintedPicture roundBadge(Color top, Color bottom, const Mark& mark) {
+    PixelCanvas c(256, 256);
+    const auto disc = shape::circle(128, 124, 100);
+    dropShadow(c, disc, 0, 6, 14, 0.3f);
+    c.fill(grown(disc, 8), white());
+    c.fill(disc, linear(0, 24, top, 0, 224, bottom));
+    c.fill(moved(mark, 0, 5), Color{0, 0, 0, 0.2f}, 6);
+    c.fill(mark, white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+
 // A raised key: soft shadow, a darker lip below, and a face that pales downwards. Painted in
 // greys so that a tint gives it its colour.
 void keyBase(PixelCanvas& c, float left, float top, float w, float h, float r) {
@@ -287,16 +301,9 @@ PaintedPicture report() {
     return picture(std::move(c), PictureFit::Contain);
 }
 PaintedPicture cross() {
-    PixelCanvas c(256, 256);
-    const auto disc = shape::circle(128, 124, 100);
-    dropShadow(c, disc, 0, 6, 14, 0.3f);
-    c.fill(grown(disc, 8), white());
-    c.fill(disc, linear(0, 24, hex("#FF8787"), 0, 224, hex("#C92A2A")));
-    const auto x =
-        shape::unite(shape::capsule(88, 84, 168, 164, 16), shape::capsule(168, 84, 88, 164, 16));
-    c.fill(moved(x, 0, 5), Color{0, 0, 0, 0.2f}, 6);
-    c.fill(x, white());
-    return picture(std::move(c), PictureFit::Contain);
+    return roundBadge(
+        hex("#FF8787"), hex("#C92A2A"),
+        shape::unite(shape::capsule(88, 84, 168, 164, 16), shape::capsule(168, 84, 88, 164, 16)));
 }
 PaintedPicture palette() {
     PixelCanvas c(256, 256);
@@ -450,16 +457,9 @@ PaintedPicture languageFlag(const std::string& lang) {
     return picture(std::move(c), PictureFit::Contain);
 }
 PaintedPicture check() {
-    PixelCanvas c(256, 256);
-    const auto disc = shape::circle(128, 124, 100);
-    dropShadow(c, disc, 0, 6, 14, 0.3f);
-    c.fill(grown(disc, 8), white());
-    c.fill(disc, linear(0, 24, hex("#69DB7C"), 0, 224, hex("#2B8A3E")));
-    const auto tick =
-        shape::unite(shape::capsule(78, 130, 112, 164, 16), shape::capsule(112, 164, 180, 90, 16));
-    c.fill(moved(tick, 0, 5), Color{0, 0, 0, 0.2f}, 6);
-    c.fill(tick, white());
-    return picture(std::move(c), PictureFit::Contain);
+    return roundBadge(
+        hex("#69DB7C"), hex("#2B8A3E"),
+        shape::unite(shape::capsule(78, 130, 112, 164, 16), shape::capsule(112, 164, 180, 90, 16)));
 }
 
 PaintedPicture alert() {
