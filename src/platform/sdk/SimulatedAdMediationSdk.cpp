@@ -1,5 +1,7 @@
 #include "platform/sdk/SimulatedAdMediationSdk.h"
 
+#include <type_traits>
+
 #include "platform/sdk/BackgroundWorker.h"
 #include "platform/sdk/SdkCallbackQueue.h"
 
@@ -11,6 +13,31 @@ namespace {
 constexpr const char* kNetworkName = "simulated";
 constexpr double kEcpm = 1.0;
 
+// What a full-screen unit's event tells the game through `l`, a copy since a listener may replace
+// its own slot. Only a rewarded video reports its completion.
+template <class Listener>
+void tell(Listener l, SimulatedAdUnit::Event event, const std::string& message) {
+    switch (event) {
+        case SimulatedAdUnit::Event::Ready:
+            if (l.onReady) l.onReady(kNetworkName, kEcpm);
+            break;
+        case SimulatedAdUnit::Event::Fail:
+            if (l.onFail) l.onFail(message);
+            break;
+        case SimulatedAdUnit::Event::Show:
+            if (l.onShow) l.onShow();
+            break;
+        case SimulatedAdUnit::Event::Dismiss:
+            if (l.onDismiss) l.onDismiss();
+            break;
+        case SimulatedAdUnit::Event::Complete:
+            if constexpr (std::is_same_v<Listener, RewardedListener>) {
+                if (l.onComplete) l.onComplete();
+            }
+            break;
+    }
+}
+
 }  // namespace
 
 SimulatedAdMediationSdk::SimulatedAdMediationSdk(SdkCallbackQueue& queue,
@@ -20,11 +47,14 @@ SimulatedAdMediationSdk::SimulatedAdMediationSdk(SdkCallbackQueue& queue,
       worker_(SimulatedAdUnit::makeWorker(settings)),
       banner_(queue, *worker_, settings, false,
               [this](SimulatedAdUnit::Event e, const std::string&) { emitBanner(e); }),
-      interstitial_(
-          queue, *worker_, settings, false,
-          [this](SimulatedAdUnit::Event e, const std::string& m) { emitInterstitial(e, m); }),
+      interstitial_(queue, *worker_, settings, false,
+                    [this](SimulatedAdUnit::Event e, const std::string& m) {
+                        tell(interstitialListener_, e, m);
+                    }),
       rewarded_(queue, *worker_, settings, true,
-                [this](SimulatedAdUnit::Event e, const std::string& m) { emitRewarded(e, m); }) {}
+                [this](SimulatedAdUnit::Event e, const std::string& m) {
+                    tell(rewardedListener_, e, m);
+                }) {}
 
 SimulatedAdMediationSdk::~SimulatedAdMediationSdk() {
     // Answers still on their way are queued before the units they name go.
@@ -144,50 +174,6 @@ void SimulatedAdMediationSdk::beginFrame() {
     interstitial_.tick();
     rewarded_.tick();
     worker_->drain();
-}
-
-void SimulatedAdMediationSdk::emitInterstitial(SimulatedAdUnit::Event event,
-                                               const std::string& message) {
-    // A copy: the listener may replace its own slot.
-    InterstitialListener l = interstitialListener_;
-    switch (event) {
-        case SimulatedAdUnit::Event::Ready:
-            if (l.onReady) l.onReady(kNetworkName, kEcpm);
-            break;
-        case SimulatedAdUnit::Event::Fail:
-            if (l.onFail) l.onFail(message);
-            break;
-        case SimulatedAdUnit::Event::Show:
-            if (l.onShow) l.onShow();
-            break;
-        case SimulatedAdUnit::Event::Dismiss:
-            if (l.onDismiss) l.onDismiss();
-            break;
-        case SimulatedAdUnit::Event::Complete:
-            break;
-    }
-}
-
-void SimulatedAdMediationSdk::emitRewarded(SimulatedAdUnit::Event event,
-                                           const std::string& message) {
-    RewardedListener l = rewardedListener_;
-    switch (event) {
-        case SimulatedAdUnit::Event::Ready:
-            if (l.onReady) l.onReady(kNetworkName, kEcpm);
-            break;
-        case SimulatedAdUnit::Event::Fail:
-            if (l.onFail) l.onFail(message);
-            break;
-        case SimulatedAdUnit::Event::Show:
-            if (l.onShow) l.onShow();
-            break;
-        case SimulatedAdUnit::Event::Dismiss:
-            if (l.onDismiss) l.onDismiss();
-            break;
-        case SimulatedAdUnit::Event::Complete:
-            if (l.onComplete) l.onComplete();
-            break;
-    }
 }
 
 }  // namespace lettrail

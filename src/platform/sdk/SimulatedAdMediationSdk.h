@@ -64,8 +64,6 @@ public:
     void complete(AdFormat format) { unit(format).complete(); }
 
 private:
-    void emitInterstitial(SimulatedAdUnit::Event event, const std::string& message);
-    void emitRewarded(SimulatedAdUnit::Event event, const std::string& message);
     void emitBanner(SimulatedAdUnit::Event event);
 
     SdkCallbackQueue& queue_;
