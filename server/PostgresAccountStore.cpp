@@ -5,6 +5,8 @@
 
 #include <libpq-fe.h>
 
+#include "StoreTransaction.h"
+
 namespace lettrail::server {
 
 namespace {
@@ -60,28 +62,11 @@ Result run(PGconn* conn, const char* sql, const std::vector<std::string>& params
     return r;
 }
 
-class Transaction {
-public:
-    explicit Transaction(PGconn* conn) : conn_(conn) {}
-    ~Transaction() {
-        if (open_) PQclear(PQexec(conn_, "ROLLBACK"));
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    bool begin(std::string& error) {
-        open_ = ok(run(conn_, "BEGIN", {}, error));
-        return open_;
-    }
-    bool commit(std::string& error) {
-        if (!ok(run(conn_, "COMMIT", {}, error))) return false;
-        open_ = false;
-        return true;
-    }
-
-private:
-    PGconn* conn_;
-    bool open_ = false;
-};
+StoreTransaction transaction(PGconn* conn) {
+    return StoreTransaction(
+        [conn](const char* sql, std::string& error) { return ok(run(conn, sql, {}, error)); },
+        "BEGIN");
+}
 
 }  // namespace
 
@@ -135,7 +120,7 @@ bool PostgresAccountStore::addTokens(std::int64_t id, const std::vector<StoredTo
 AccountStore::Created PostgresAccountStore::create(const StoredAccount& account,
                                                    const std::vector<StoredToken>& tokens,
                                                    std::int64_t now, std::string& error) {
-    Transaction tx(conn_.get());
+    StoreTransaction tx = transaction(conn_.get());
     if (!tx.begin(error)) return Created::Failed;
     Result r = run(conn_.get(),
                    "INSERT INTO accounts(email, password_hash, s1data, s2data, s3data, s4data,"
@@ -176,7 +161,7 @@ std::optional<StoredAccount> PostgresAccountStore::find(const std::string& email
 bool PostgresAccountStore::issueTokens(std::int64_t id, const std::vector<StoredToken>& tokens,
                                        const std::string& newHash, std::int64_t now,
                                        std::string& error) {
-    Transaction tx(conn_.get());
+    StoreTransaction tx = transaction(conn_.get());
     if (!tx.begin(error)) return false;
     if (!ok(run(conn_.get(),
                 "DELETE FROM tokens WHERE account_id = $1::bigint AND expires_at < $2::bigint",

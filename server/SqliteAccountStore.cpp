@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "StoreTransaction.h"
+
 namespace lettrail::server {
 
 namespace {
@@ -45,35 +47,17 @@ std::string column(sqlite3_stmt* s, int at) {
                 : std::string();
 }
 
-// A transaction that rolls back unless committed, so every early return leaves nothing behind.
-class Transaction {
-public:
-    explicit Transaction(sqlite3* db) : db_(db) {}
-    ~Transaction() {
-        if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    // IMMEDIATE takes the write lock first: no other server can slip in between our reads and
-    // writes, and a busy database waits (busy timeout) instead of failing half-way.
-    bool begin(std::string& error) {
-        open_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-        if (!open_) error = sqlite3_errmsg(db_);
-        return open_;
-    }
-    bool commit(std::string& error) {
-        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            error = sqlite3_errmsg(db_);
+// IMMEDIATE takes the write lock first: no other server can slip in between our reads and
+// writes, and a busy database waits (busy timeout) instead of failing half-way.
+StoreTransaction transaction(sqlite3* db) {
+    return StoreTransaction(
+        [db](const char* sql, std::string& error) {
+            if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+            error = sqlite3_errmsg(db);
             return false;
-        }
-        open_ = false;
-        return true;
-    }
-
-private:
-    sqlite3* db_;
-    bool open_ = false;
-};
+        },
+        "BEGIN IMMEDIATE");
+}
 
 }  // namespace
 
@@ -136,7 +120,7 @@ bool SqliteAccountStore::addTokens(std::int64_t id, const std::vector<StoredToke
 AccountStore::Created SqliteAccountStore::create(const StoredAccount& account,
                                                  const std::vector<StoredToken>& tokens,
                                                  std::int64_t now, std::string& error) {
-    Transaction tx(db_.get());
+    StoreTransaction tx = transaction(db_.get());
     if (!tx.begin(error)) return Created::Failed;
     Stmt add =
         prepare(db_.get(),
@@ -186,7 +170,7 @@ std::optional<StoredAccount> SqliteAccountStore::find(const std::string& email,
 bool SqliteAccountStore::issueTokens(std::int64_t id, const std::vector<StoredToken>& tokens,
                                      const std::string& newHash, std::int64_t now,
                                      std::string& error) {
-    Transaction tx(db_.get());
+    StoreTransaction tx = transaction(db_.get());
     if (!tx.begin(error)) return false;
     Stmt expired =
         prepare(db_.get(), "DELETE FROM tokens WHERE account_id = ?1 AND expires_at < ?2", error);

@@ -27,6 +27,17 @@ std::string token(const std::string& inPlayer, const std::string& topLevel) {
     return inPlayer.empty() ? topLevel : inPlayer;
 }
 
+// The record a registration and an update send: the balance and every language's progress, not
+// only the running one's, since a login elsewhere restores them all.
+OrvPlayer playerOf(PermData& permData, const std::string& email, const std::string& password) {
+    OrvPlayer player;
+    player.diamond = permData.diamonds;
+    player.email = email;
+    player.password = password;
+    player.noads = false;
+    return LanguageDataProcess(permData).fillPlayerWithLangDataShort(player);
+}
+
 }  // namespace
 
 void GameDataNetwork::awake() {
@@ -106,13 +117,8 @@ std::optional<RemoteData> GameDataNetwork::readAnswer(const std::string& body, b
 void GameDataNetwork::newPlayerAction(const std::string& email) {
     PermData* permData = GlobalManager::peer(&GlobalManager::permData);
     if (!permData) return;
-    OrvPlayer player;
-    player.diamond = permData->diamonds;
-    player.email = email;
-    player.noads = false;
-    // Every language, not only the running one: a login elsewhere restores them all.
-    player = LanguageDataProcess(*permData).fillPlayerWithLangDataShort(player);
-    post(newPlayer, player, [this](HttpResult result) { handleNewPlayer(result); });
+    post(newPlayer, playerOf(*permData, email, ""),
+         [this](HttpResult result) { handleNewPlayer(result); });
 }
 
 void GameDataNetwork::handleNewPlayer(const HttpResult& result) {
@@ -268,13 +274,8 @@ void GameDataNetwork::updateServerAction(const std::string& email, const std::st
     log("***GAME IS UPDATING ");
     PermData* permData = GlobalManager::peer(&GlobalManager::permData);
     if (!permData) return;
-    OrvPlayer player;
-    player.diamond = permData->diamonds;
-    player.email = email;
-    player.password = password;
-    player.noads = false;
-    player = LanguageDataProcess(*permData).fillPlayerWithLangDataShort(player);
-    post(updatePlayer, player, [this](HttpResult result) { handleUpdate(result); });
+    post(updatePlayer, playerOf(*permData, email, password),
+         [this](HttpResult result) { handleUpdate(result); });
 }
 
 void GameDataNetwork::handleUpdate(const HttpResult& result) {

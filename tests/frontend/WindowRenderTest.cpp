@@ -16,40 +16,14 @@
 #include "frontend/window/SdlWindow.h"
 #include "frontend/window/TextCache.h"
 #include "platform/SceneManager.h"
-#include "support/GameFixture.h"
+#include "support/WindowFixture.h"
 
 namespace lettrail {
 namespace {
 
-class WindowRender : public test::GameFixture {
+class WindowRender : public test::WindowFixture {
 protected:
-    virtual int windowWidth() const { return 270; }
-    void SetUp() override {
-        auto opened = SdlWindow::open(WindowConfig{.width = windowWidth(),
-                                                   .height = windowWidth() * 16 / 9,
-                                                   .offscreen = true,
-                                                   .software = true,
-                                                   .vsync = false});
-        if (!opened) GTEST_SKIP() << "no SDL video, even offscreen: " << opened.error().message;
-        window = std::move(opened.value());
-        auto text = TextCache::open(window->renderer());
-        ASSERT_TRUE(text) << text.error().message;
-        fonts = std::move(text.value());
-        TextCache& cache = *fonts;
-        art = std::make_unique<ArtLibrary>(
-            window->renderer(), ArtPainter([&cache](const std::string& s, int size, bool bold) {
-                return cache.mask(s, size, bold);
-            }));
-        renderer = std::make_unique<SceneRenderer>(window->renderer(), *art, *fonts);
-    }
-    void TearDown() override {
-        // The engine's scene goes before the textures and SDL.
-        engine.reset();
-        renderer.reset();
-        art.reset();
-        fonts.reset();
-        window.reset();
-    }
+    int windowWidth() const override { return 270; }
 
     GameObject& box(const std::string& name) {
         GameObject* b =
@@ -70,11 +44,6 @@ protected:
         const Vec2 px = renderer->view().toPixels(at);
         return image.at(static_cast<int>(px.x), static_cast<int>(px.y));
     }
-
-    std::unique_ptr<SdlWindow> window;
-    std::unique_ptr<TextCache> fonts;
-    std::unique_ptr<ArtLibrary> art;
-    std::unique_ptr<SceneRenderer> renderer;
 };
 
 ::testing::AssertionResult near(const std::uint8_t* px, int r, int g, int b, int tolerance) {

@@ -18,37 +18,14 @@
 #include "frontend/window/TextCache.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
-#include "support/GameFixture.h"
+#include "support/WindowFixture.h"
 #include "ui/GameButtonManager.h"
 
 namespace lettrail {
 namespace {
 
-class WindowScreens : public test::GameFixture {
+class WindowScreens : public test::WindowFixture {
 protected:
-    void SetUp() override {
-        auto opened = SdlWindow::open(WindowConfig{
-            .width = 540, .height = 960, .offscreen = true, .software = true, .vsync = false});
-        if (!opened) GTEST_SKIP() << "no SDL video, even offscreen: " << opened.error().message;
-        window = std::move(opened.value());
-        auto text = TextCache::open(window->renderer());
-        ASSERT_TRUE(text) << text.error().message;
-        fonts = std::move(text.value());
-        TextCache& cache = *fonts;
-        art = std::make_unique<ArtLibrary>(
-            window->renderer(), ArtPainter([&cache](const std::string& s, int size, bool bold) {
-                return cache.mask(s, size, bold);
-            }));
-        renderer = std::make_unique<SceneRenderer>(window->renderer(), *art, *fonts);
-    }
-    void TearDown() override {
-        engine.reset();
-        renderer.reset();
-        art.reset();
-        fonts.reset();
-        window.reset();
-    }
-    GameObject* find(const std::string& path) { return engine->scenes().activeScene()->find(path); }
     RgbaImage draw() {
         renderer->draw(engine->scenes().activeScene()->root(), engine->time());
         auto pixels = readPixels(window->renderer());
@@ -59,11 +36,6 @@ protected:
         const Vec2 size = o.worldSize();
         return renderer->view().toPixels(o.worldPosition(), {std::abs(size.x), std::abs(size.y)});
     }
-
-    std::unique_ptr<SdlWindow> window;
-    std::unique_ptr<TextCache> fonts;
-    std::unique_ptr<ArtLibrary> art;
-    std::unique_ptr<SceneRenderer> renderer;
 };
 
 // WCAG 2: the relative luminance of an sRGB colour, and the contrast of two luminances.

@@ -16,7 +16,6 @@ namespace {
 
 class BoardHeader : public test::GameFixture {
 protected:
-    GameObject* find(const std::string& path) { return engine->scenes().activeScene()->find(path); }
     // A finger through the boxes of one row of the small catalog's grids ("KED").
     void traceRow(int row) {
         const std::string r = std::to_string(row);

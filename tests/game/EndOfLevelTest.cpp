@@ -19,23 +19,9 @@ protected:
                          test::levelFile(test::smallCatalog(25, 30, lang)));
         }
     }
-    GlobalManager& at(int island, int levelNo) {
-        GlobalManager& g = play();
-        perm().currentIslandNo = island;
-        perm().currentLevelNo = levelNo;
-        perm().currentLevelIndex = levelNo - 1;
-        perm().saveData("TR");
-        g.gameButtonManager->startGame();
-        seconds(3);
-        return g;
-    }
     void finishLevel(GlobalManager& g) {
         g.currentWords.clear();
         g.checkNextLevel();
-    }
-    bool shown(const std::string& path) {
-        GameObject* o = engine->scenes().activeScene()->find(path);
-        return o && o->activeInHierarchy();
     }
     std::pair<int, int> where() { return {perm().currentIslandNo, perm().currentLevelNo}; }
     std::pair<int, int> stored() {

@@ -20,10 +20,12 @@
 #include "platform/FontSet.h"
 #include "platform/Input.h"
 #include "platform/LabelSurvey.h"
+#include "platform/PreferencesStore.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/Utf8.h"
 #include "progress/PermData.h"
+#include "services/PrivateAdsManager.h"
 #include "support/GameFixture.h"
 #include "ui/GameButtonManager.h"
 
@@ -174,6 +176,31 @@ TEST_F(LabelFit, EveryLabelOfEveryScreenFitsItsBoxInEveryLanguage) {
             operation(panel);
             survey(lang.code, panel);
         }
+        // The save panel's areas, each as its button opens it.
+        for (const char* area :
+             {"SaveLoadManager.openSavePanel", "SaveLoadManager.openSavePanelKaydetArea",
+              "SaveLoadManager.openSavePanelYukleArea", "SaveLoadManager.openSavePanelSaved",
+              "SaveLoadManager.closeSavePanel"}) {
+            operation(area);
+            EXPECT_EQ(shown("Canvas/panels/savePanel"),
+                      std::string(area) != "SaveLoadManager.closeSavePanel")
+                << area;
+            survey(lang.code, area);
+        }
+        // The consent question, as the ad manager asks it where the consent rule applies.
+        g.gameButtonManager->consentShow();
+        seconds(1);
+        EXPECT_TRUE(shown("Canvas/panels/consentPanel"));
+        survey(lang.code, "consent question");
+        g.gameButtonManager->consent.get()->setActive(false);
+        // The in-house promotion's pieces, switched off and on again.
+        g.privateAdsManager->setIsActive(0);
+        seconds(1);
+        survey(lang.code, "promotion off");
+        engine->prefs().setInt("privateads", PrivateAdsManager::kActive);
+        g.privateAdsManager->setIsActive(PrivateAdsManager::kActive);
+        seconds(1);
+        survey(lang.code, "promotion on");
         engine->input().queue(Input::BackKey{});
         seconds(0.5);
         survey(lang.code, "quit from the menu");
@@ -183,6 +210,14 @@ TEST_F(LabelFit, EveryLabelOfEveryScreenFitsItsBoxInEveryLanguage) {
         operation("GameButtonManager.startGame");
         seconds(2);
         survey(lang.code, "board");
+        // The dead-end offer, shown over the board as its watch shows it.
+        GameObject* deadEnd = engine->scenes().activeScene()->find("Canvas/gameArea/deadEndPanel");
+        ASSERT_NE(deadEnd, nullptr);
+        deadEnd->setActive(true);
+        seconds(0.5);
+        EXPECT_TRUE(deadEnd->activeInHierarchy());
+        survey(lang.code, "dead end");
+        deadEnd->setActive(false);
         engine->input().queue(Input::BackKey{});
         seconds(0.5);
         survey(lang.code, "quit from a level");
@@ -204,8 +239,7 @@ TEST_F(LabelFit, EveryLabelOfEveryScreenFitsItsBoxInEveryLanguage) {
         seconds(2.5);
         win(g);
         survey(lang.code, "end of the game");
-        // Panels no button above reached (the save panel's areas, the consent question, the
-        // dead-end offer) carry their texts while hidden.
+        // Whatever stays hidden still carries texts that must fit once shown.
         survey(lang.code, "hidden panels", true);
     }
 

@@ -24,16 +24,6 @@ protected:
                ads().unit(AdFormat::Interstitial).loadsStarted() +
                ads().unit(AdFormat::Rewarded).loadsStarted();
     }
-    GlobalManager& at(int island, int levelNo) {
-        GlobalManager& g = play();
-        perm().currentIslandNo = island;
-        perm().currentLevelNo = levelNo;
-        perm().currentLevelIndex = levelNo - 1;
-        perm().saveData("TR");
-        g.gameButtonManager->startGame();
-        seconds(3);
-        return g;
-    }
     /// The last level of a set found: its step panel waits.
     void finishSet(GlobalManager& g) {
         g.currentWords.clear();

@@ -22,7 +22,6 @@ protected:
     void SetUp() override { boot(); }
     void openLoader() { ASSERT_TRUE(engine->scenes().loadScene("Loader")); }
     std::string scene() { return engine->scenes().activeSceneName(); }
-    GameObject* find(const std::string& path) { return engine->scenes().activeScene()->find(path); }
     bool shown(const std::string& path) {
         GameObject* o = find(path);
         return o && o->activeInHierarchy();

@@ -135,44 +135,22 @@ class AccountTest : public test::NetFixture {
 protected:
     /// A phone on its own data directory, on the main menu of `scene`.
     void phone(test::TempDir& dir, const std::string& url, const std::string& scene = "Main") {
-        engine.reset();
-        ServerSettings servers;
-        if (!url.empty()) servers.setAll(url);
-        engine = std::make_unique<Engine>(EngineConfig{.overrideAssets = assets.path(),
-                                                       .dataDir = dir.path(),
-                                                       .servers = servers,
-                                                       .lockstepNetwork = true},
-                                          std::make_unique<SimulatedFrameClock>(),
-                                          std::make_unique<SimulatedDeviceClock>());
-        GameBootstrap::install(*engine);
+        bootAt(dir, url);
         play(scene);
         frames(3);
-    }
-    GameObject* find(const std::string& path) { return engine->scenes().activeScene()->find(path); }
-    void click(const std::string& path) {
-        GameObject* o = find(path);
-        ASSERT_NE(o, nullptr) << path;
-        engine->input().queue(Input::Click{o->handle()});
-        frames(1);
-    }
-    void type(const std::string& path, const std::string& text) {
-        GameObject* o = find(path);
-        ASSERT_NE(o, nullptr) << path;
-        engine->textEntry().focus(*o);
-        engine->textEntry().type(text);
     }
     void registerAs(const std::string& email) {
         click("Canvas/mainMenu/bottomBar/saveButton");
         click(std::string(kPanel) + "enterance/enteranceKaydetButton");
-        type(std::string(kPanel) + "kaydetarea/InputField", email);
+        typeInto(std::string(kPanel) + "kaydetarea/InputField", email);
         click(std::string(kPanel) + "kaydetarea/kaydet");
         frames(3);
     }
     void loginAs(const std::string& email, const std::string& password) {
         click("Canvas/mainMenu/bottomBar/saveButton");
         click(std::string(kPanel) + "enterance/enteranceYukleButton");
-        type(std::string(kPanel) + "yuklearea/email", email);
-        type(std::string(kPanel) + "yuklearea/sifre", password);
+        typeInto(std::string(kPanel) + "yuklearea/email", email);
+        typeInto(std::string(kPanel) + "yuklearea/sifre", password);
         click(std::string(kPanel) + "yuklearea/kaydet");
         frames(3);
     }
@@ -227,7 +205,7 @@ TEST_F(AccountTest, RegisterSavesEveryLanguageAndALoginElsewhereRestoresThemAll)
     phone(data, server.url());  // the stored progress read at start
     click("Canvas/mainMenu/bottomBar/saveButton");
     click(std::string(kPanel) + "enterance/enteranceKaydetButton");
-    type(std::string(kPanel) + "kaydetarea/InputField", "ayse@example.com");
+    typeInto(std::string(kPanel) + "kaydetarea/InputField", "ayse@example.com");
     click(std::string(kPanel) + "kaydetarea/kaydet");
     // Sent: green while it runs, the button covered, the field emptied.
     EXPECT_EQ(alert("kaydetarea"), LanguageManager::getKaydediliyor());

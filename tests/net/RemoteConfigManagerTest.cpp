@@ -28,20 +28,6 @@ using test::FaultServer;
 
 class RemoteConfig : public test::NetFixture {
 protected:
-    /// An engine whose servers are all at `url`; the fetch on a thread of its own unless
-    /// `threadless` (the simulator's frame-loop worker).
-    void bootConfig(const std::string& url, bool threadless) {
-        engine.reset();
-        ServerSettings servers;
-        if (!url.empty()) servers.setAll(url);
-        engine = std::make_unique<Engine>(EngineConfig{.overrideAssets = assets.path(),
-                                                       .dataDir = data.path(),
-                                                       .servers = servers,
-                                                       .lockstepNetwork = threadless},
-                                          std::make_unique<SimulatedFrameClock>(),
-                                          std::make_unique<SimulatedDeviceClock>());
-        GameBootstrap::install(*engine);
-    }
     RemoteConfigManager* manager() {
         GameObject* holder = engine->scenes().activeScene()->find("Managers");
         return holder ? holder->behaviour<RemoteConfigManager>() : nullptr;
@@ -69,7 +55,7 @@ TEST_F(RemoteConfig, TheDefaultHoldsUntilTheMainLoopActivatesTheWorkersAnswer) {
         ++asked;
         res.set_content(R"({"interstitial_level": 1})", "application/json");
     });
-    bootConfig(server.url(), false);
+    bootAt(server.url(), false);
     play("Main");
     RemoteConfigManager* m = manager();
     ASSERT_NE(m, nullptr);
@@ -109,7 +95,7 @@ TEST_F(RemoteConfig, ThreadlessTheAnswerComesInAFixedFrame) {
     FaultServer server([&](const httplib::Request&, httplib::Response& res) {
         res.set_content(R"({"interstitial_level": "3"})", "application/json");
     });
-    bootConfig(server.url(), true);
+    bootAt(server.url(), true);
     play("Main");
     RemoteConfigManager* m = manager();
     ASSERT_NE(m, nullptr);
@@ -125,7 +111,7 @@ TEST_F(RemoteConfig, ThreadlessTheAnswerComesInAFixedFrame) {
 TEST_F(RemoteConfig, TheRealServersConfigurationIsPutInUse) {
     test::ServerProcess server(nlohmann::json{{"remoteConfig", {{"interstitial_level", 6}}}});
     ASSERT_GT(server.port(), 0);
-    bootConfig("http://127.0.0.1:" + std::to_string(server.port()), false);
+    bootAt("http://127.0.0.1:" + std::to_string(server.port()), false);
     play("Main");
     RemoteConfigManager* m = manager();
     ASSERT_NE(m, nullptr);
@@ -153,7 +139,7 @@ TEST_F(RemoteConfig, ABadAnswerKeepsTheDefaultWithItsLogLines) {
             res.status = c.status;
             res.set_content(c.body, "application/json");
         });
-        bootConfig(server.url(), true);
+        bootAt(server.url(), true);
         play("Main");
         frames(4);
         RemoteConfigManager* m = manager();
@@ -169,7 +155,7 @@ TEST_F(RemoteConfig, ABadAnswerKeepsTheDefaultWithItsLogLines) {
 }
 
 TEST_F(RemoteConfig, NoServerKeepsTheDefaultAndSendsNothing) {
-    bootConfig("", false);
+    bootAt("", false);
     play("Main");
     frames(3);
     RemoteConfigManager* m = manager();
@@ -192,7 +178,7 @@ TEST_F(RemoteConfig, AnAnswerAfterItsSceneHasGoneReachesNobody) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         res.set_content(R"({"interstitial_level": 2})", "application/json");
     });
-    bootConfig(server.url(), false);
+    bootAt(server.url(), false);
     play("Main");
     ASSERT_TRUE(waitFor([&] { return asked.load() == 1; }));
 

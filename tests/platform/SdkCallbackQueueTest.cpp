@@ -9,9 +9,10 @@
 #include "platform/DeviceClock.h"
 #include "platform/Engine.h"
 #include "platform/FrameClock.h"
+#include "platform/sdk/FrameWorker.h"
 #include "platform/sdk/SdkCallbackQueue.h"
-#include "platform/sdk/SdkWorker.h"
 #include "platform/sdk/SimulatedAdUnit.h"
+#include "platform/sdk/ThreadWorker.h"
 
 namespace lettrail {
 namespace {
@@ -67,11 +68,11 @@ TEST(SdkCallbackQueue, AnswersOfAnEndedSceneAreDroppedAndTheRestComeInPostingOrd
 TEST(SdkCallbackQueue, ASimulatedAdAnswersInTheSameFramesWithOrWithoutItsThread) {
     auto run = [](bool threaded) {
         SdkCallbackQueue queue;
-        std::unique_ptr<SdkWorker> worker;
+        std::unique_ptr<BackgroundWorker> worker;
         if (threaded)
-            worker = std::make_unique<ThreadSdkWorker>();
+            worker = std::make_unique<ThreadWorker>();
         else
-            worker = std::make_unique<InlineSdkWorker>();
+            worker = std::make_unique<FrameWorker>();
         std::vector<std::pair<std::uint64_t, int>> events;
         std::uint64_t frame = 0;
         SimulatedAdUnit unit(queue, *worker, AdSimSettings{.fillRate = 0.5, .loadDelayFrames = 3},

@@ -16,7 +16,6 @@ constexpr const char* kList = "Canvas/panels/themesPanel/scroll/Content";
 class Themes : public test::GameFixture {
 protected:
     ThemeManager& themes() { return *GlobalManager::instance()->themeManager; }
-    GameObject* find(const std::string& path) { return engine->scenes().activeScene()->find(path); }
     /// The tile of the theme at `index` of the list.
     GameObject* tile(std::size_t index) {
         return find(std::string(kList) + "/row" + std::to_string(index / 2) +

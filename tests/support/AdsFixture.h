@@ -28,10 +28,6 @@ protected:
         return dynamic_cast<SimulatedAdNetworkSdk&>(engine->adNetwork());
     }
     MediationAdManager& mediation() { return *GlobalManager::instance()->mediationAdManager; }
-    bool shown(const std::string& path) {
-        GameObject* o = engine->scenes().activeScene()->find(path);
-        return o && o->activeInHierarchy();
-    }
     /// The promotion off for good, as a player who closed it: the mediation banner may show.
     void promotionOff() { engine->prefs().setInt("privateads", 0); }
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -15,9 +16,13 @@
 #include "platform/Engine.h"
 #include "platform/FrameClock.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/SceneManager.h"
+#include "platform/TextEntry.h"
 #include "progress/PermData.h"
 #include "support/TempDir.h"
+#include "ui/GameButtonManager.h"
 
 namespace lettrail::test {
 
@@ -86,6 +91,43 @@ protected:
     std::string text(const std::string& path) {
         GameObject* o = engine->scenes().activeScene()->find(path);
         return o && o->text() ? o->text()->text : "<none>";
+    }
+    /// The Turkish game started at level `levelNo` of island `island`, 3 s after the start.
+    GlobalManager& at(int island, int levelNo) {
+        GlobalManager& g = play();
+        perm().currentIslandNo = island;
+        perm().currentLevelNo = levelNo;
+        perm().currentLevelIndex = levelNo - 1;
+        perm().saveData("TR");
+        g.gameButtonManager->startGame();
+        seconds(3);
+        return g;
+    }
+    /// The object at `path` exists and shows.
+    bool shown(const std::string& path) {
+        GameObject* o = find(path);
+        return o && o->activeInHierarchy();
+    }
+    /// The object at `path` in the running scene, or null.
+    GameObject* find(const std::string& path) { return engine->scenes().activeScene()->find(path); }
+    /// A player's click on the object at `path`, then one frame.
+    void click(const std::string& path) {
+        GameObject* o = find(path);
+        ASSERT_NE(o, nullptr) << path;
+        engine->input().queue(Input::Click{o->handle()});
+        frames(1);
+    }
+    /// Focuses the input field at `path` and types `typed` into it.
+    void typeInto(const std::string& path, const std::string& typed) {
+        GameObject* o = find(path);
+        ASSERT_NE(o, nullptr) << path;
+        engine->textEntry().focus(*o);
+        engine->textEntry().type(typed);
+    }
+    /// How many kept log lines are exactly `line`.
+    int countLogged(const std::string& line) const {
+        const auto& lines = engine->log().lines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
 
     TempDir data;

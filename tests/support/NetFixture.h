@@ -14,14 +14,19 @@ namespace lettrail::test {
 class NetFixture : public GameFixture {
 protected:
     /// A fresh engine on the same stores whose servers are all at `url` (none when empty).
-    Engine& bootAt(const std::string& url) {
+    Engine& bootAt(const std::string& url, bool lockstep = true) {
+        return bootAt(data, url, lockstep);
+    }
+    /// A fresh engine on the stores in `dir` (another phone when it is not `data`); without
+    /// `lockstep` the network and the remote configuration answer from threads of their own.
+    Engine& bootAt(const TempDir& dir, const std::string& url, bool lockstep = true) {
         engine.reset();
         ServerSettings servers;
         if (!url.empty()) servers.setAll(url);
         engine = std::make_unique<Engine>(EngineConfig{.overrideAssets = assets.path(),
-                                                       .dataDir = data.path(),
+                                                       .dataDir = dir.path(),
                                                        .servers = servers,
-                                                       .lockstepNetwork = true},
+                                                       .lockstepNetwork = lockstep},
                                           std::make_unique<SimulatedFrameClock>(),
                                           std::make_unique<SimulatedDeviceClock>());
         GameBootstrap::install(*engine);
@@ -32,10 +37,6 @@ protected:
         const auto& lines = engine->log().lines();
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
-    }
-    int countLogged(const std::string& line) const {
-        const auto& lines = engine->log().lines();
-        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
 };
 

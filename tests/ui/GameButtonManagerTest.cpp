@@ -25,7 +25,6 @@ protected:
         gbm = g->gameButtonManager;
         ASSERT_NE(gbm, nullptr);
     }
-    GameObject* find(const std::string& path) { return engine->scenes().activeScene()->find(path); }
     bool shown(const std::string& path) {
         GameObject* o = find(path);
         return o && o->activeInHierarchy();

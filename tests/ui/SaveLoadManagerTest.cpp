@@ -21,19 +21,6 @@ class SaveLoadPanel : public test::GameFixture {
 protected:
     void SetUp() override { play("Main"); }
     SaveLoadManager& panel() { return *GlobalManager::instance()->saveLoadManager; }
-    GameObject* find(const std::string& path) { return engine->scenes().activeScene()->find(path); }
-    void click(const std::string& path) {
-        GameObject* o = find(path);
-        ASSERT_NE(o, nullptr) << path;
-        engine->input().queue(Input::Click{o->handle()});
-        frames(1);
-    }
-    void typeInto(const std::string& path, const std::string& text) {
-        GameObject* o = find(path);
-        ASSERT_NE(o, nullptr) << path;
-        engine->textEntry().focus(*o);
-        engine->textEntry().type(text);
-    }
     void pressLoad(const std::string& email, const std::string& password) {
         typeInto(std::string(kPanel) + "yuklearea/email", email);
         typeInto(std::string(kPanel) + "yuklearea/sifre", password);
@@ -41,14 +28,6 @@ protected:
     }
     std::string alert(const std::string& area) {
         return text(std::string(kPanel) + area + "/alert");
-    }
-    bool shown(const std::string& path) {
-        GameObject* o = find(path);
-        return o && o->activeInHierarchy();
-    }
-    int logCount(const std::string& line) {
-        const auto& l = engine->log().lines();
-        return static_cast<int>(std::count(l.begin(), l.end(), line));
     }
 };
 
@@ -120,7 +99,7 @@ TEST_F(SaveLoadPanel, SevenLoadPressesStartTheBlockOfNineHundredSeconds) {
     typeInto(std::string(kPanel) + "kaydetarea/InputField", "a@b.c");
     click(std::string(kPanel) + "kaydetarea/kaydet");
     EXPECT_EQ(alert("kaydetarea"), LanguageManager::getCokFazlaHataliDeneme());
-    EXPECT_EQ(logCount("Block Process"), 1);
+    EXPECT_EQ(countLogged("Block Process"), 1);
 
     seconds(890);
     EXPECT_TRUE(panel().blocked);

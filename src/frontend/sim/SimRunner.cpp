@@ -141,6 +141,13 @@ struct Call {
         if (!o) return Result<GameObject*>::failure("no object at \"" + std::string(path) + "\"");
         return o;
     }
+    // The object at `path`, or the scene's root when `path` is empty (a whole-scene command).
+    Result<GameObject*> objectOrRoot(std::string_view path) const {
+        if (!path.empty()) return objectAt(path);
+        Scene* scene = engine.scenes().activeScene();
+        if (!scene) return Result<GameObject*>::failure("no scene is loaded");
+        return &scene->root();
+    }
     // A box by its name on the board ("20"), or any object by its path.
     Result<GameObject*> boxOrObject(std::string_view nameOrPath) const {
         if (nameOrPath.find('/') != std::string_view::npos) return objectAt(nameOrPath);
@@ -321,16 +328,9 @@ Status getCommand(Call& c) {
 }
 
 Status treeCommand(Call& c) {
-    std::string_view path = c.remainder();
-    Scene* scene = c.engine.scenes().activeScene();
-    if (!scene) return Status::failure("no scene is loaded");
-    GameObject* o = &scene->root();
-    if (!path.empty()) {
-        auto found = c.objectAt(path);
-        if (!found) return Status::failure(found.error().message);
-        o = found.value();
-    }
-    c.print(json{{"tree", treeOf(*o)}});
+    auto o = c.objectOrRoot(c.remainder());
+    if (!o) return Status::failure(o.error().message);
+    c.print(json{{"tree", treeOf(*o.value())}});
     return success();
 }
 
@@ -359,14 +359,9 @@ json labelJson(const SurveyedLabel& l) {
 
 Status labelsCommand(Call& c) {
     std::string_view path = c.remainder();
-    Scene* scene = c.engine.scenes().activeScene();
-    if (!scene) return Status::failure("no scene is loaded");
-    GameObject* o = &scene->root();
-    if (!path.empty()) {
-        auto found = c.objectAt(path);
-        if (!found) return Status::failure(found.error().message);
-        o = found.value();
-    }
+    auto found = c.objectOrRoot(path);
+    if (!found) return Status::failure(found.error().message);
+    GameObject* o = found.value();
     auto fonts = FontSet::open();
     if (!fonts) return Status::failure(fonts.error().message);
     json list = json::array();

@@ -20,6 +20,29 @@ PaintedPicture picture(PixelCanvas base, PictureFit fit) {
     return PaintedPicture{.base = std::move(base), .fit = fit};
 }
 
+// A white sign on a clear ground, lifted by its shadow (a button's own face shows around it).
+template <class Sign>
+PaintedPicture whiteSign(const Sign& sign) {
+    PixelCanvas c(256, 256);
+    dropShadow(c, sign, 0, 6, 12, 0.3f);
+    c.fill(sign, white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+
+// A round answer badge (the no, the yes): a disc in a white ring, shaded from `top` down to
+// `bottom`, with a white `mark` on it that casts a faint shadow.
+template <class Mark>
+PaintedPicture roundBadge(Color top, Color bottom, const Mark& mark) {
+    PixelCanvas c(256, 256);
+    const auto disc = shape::circle(128, 124, 100);
+    dropShadow(c, disc, 0, 6, 14, 0.3f);
+    c.fill(grown(disc, 8), white());
+    c.fill(disc, linear(0, 24, top, 0, 224, bottom));
+    c.fill(moved(mark, 0, 5), Color{0, 0, 0, 0.2f}, 6);
+    c.fill(mark, white());
+    return picture(std::move(c), PictureFit::Contain);
+}
+
 // A raised key: soft shadow, a darker lip below, and a face that pales downwards. Painted in
 // greys so that a tint gives it its colour.
 void keyBase(PixelCanvas& c, float left, float top, float w, float h, float r) {
@@ -287,16 +310,9 @@ PaintedPicture report() {
     return picture(std::move(c), PictureFit::Contain);
 }
 PaintedPicture cross() {
-    PixelCanvas c(256, 256);
-    const auto disc = shape::circle(128, 124, 100);
-    dropShadow(c, disc, 0, 6, 14, 0.3f);
-    c.fill(grown(disc, 8), white());
-    c.fill(disc, linear(0, 24, hex("#FF8787"), 0, 224, hex("#C92A2A")));
-    const auto x =
-        shape::unite(shape::capsule(88, 84, 168, 164, 16), shape::capsule(168, 84, 88, 164, 16));
-    c.fill(moved(x, 0, 5), Color{0, 0, 0, 0.2f}, 6);
-    c.fill(x, white());
-    return picture(std::move(c), PictureFit::Contain);
+    return roundBadge(
+        hex("#FF8787"), hex("#C92A2A"),
+        shape::unite(shape::capsule(88, 84, 168, 164, 16), shape::capsule(168, 84, 88, 164, 16)));
 }
 PaintedPicture palette() {
     PixelCanvas c(256, 256);
@@ -354,42 +370,26 @@ PaintedPicture chevrons(int count, bool forward) {
     return picture(std::move(c), PictureFit::Contain);
 }
 PaintedPicture yes() {
-    PixelCanvas c(256, 256);
-    const auto tick =
-        shape::unite(shape::capsule(62, 134, 108, 180, 22), shape::capsule(108, 180, 196, 80, 22));
-    dropShadow(c, tick, 0, 6, 12, 0.3f);
-    c.fill(tick, white());
-    return picture(std::move(c), PictureFit::Contain);
+    return whiteSign(
+        shape::unite(shape::capsule(62, 134, 108, 180, 22), shape::capsule(108, 180, 196, 80, 22)));
 }
 PaintedPicture play() {
-    PixelCanvas c(256, 256);
     const shape::Polygon triangle{{84, 52, 204, 128, 84, 204}};
-    const auto rounded = grown(triangle, 10);
-    dropShadow(c, rounded, 0, 6, 12, 0.3f);
-    c.fill(rounded, white());
-    return picture(std::move(c), PictureFit::Contain);
+    return whiteSign(grown(triangle, 10));
 }
 PaintedPicture no() {
-    PixelCanvas c(256, 256);
-    const auto x =
-        shape::unite(shape::capsule(74, 74, 182, 182, 22), shape::capsule(182, 74, 74, 182, 22));
-    dropShadow(c, x, 0, 6, 12, 0.3f);
-    c.fill(x, white());
-    return picture(std::move(c), PictureFit::Contain);
+    return whiteSign(
+        shape::unite(shape::capsule(74, 74, 182, 182, 22), shape::capsule(182, 74, 74, 182, 22)));
 }
 PaintedPicture restart() {
     // A circling arrow: round again, from the start.
-    PixelCanvas c(256, 256);
     const auto ring = shape::minus(shape::circle(128, 132, 88), shape::circle(128, 132, 56));
     const shape::Polygon gap{{128, 132, 250, 20, 250, 132}};
     const shape::Polygon head{{168, 14, 232, 84, 150, 100}};
     const auto arrow = shape::unite(shape::minus(ring, gap), head);
-    dropShadow(c, arrow, 0, 6, 12, 0.3f);
-    c.fill(arrow, white());
-    return picture(std::move(c), PictureFit::Contain);
+    return whiteSign(arrow);
 }
 PaintedPicture globe() {
-    PixelCanvas c(256, 256);
     const auto ball = shape::circle(128, 128, 100);
     const float w = 12;
     const auto lines = shape::unite(
@@ -398,9 +398,7 @@ PaintedPicture globe() {
             shape::intersect(shape::capsule(20, 128, 236, 128, w / 2), ball),
             shape::unite(shape::intersect(shape::capsule(20, 80, 236, 80, w / 2), ball),
                          shape::intersect(shape::capsule(20, 176, 236, 176, w / 2), ball))));
-    dropShadow(c, lines, 0, 6, 12, 0.3f);
-    c.fill(lines, white());
-    return picture(std::move(c), PictureFit::Contain);
+    return whiteSign(lines);
 }
 PaintedPicture languageFlag(const std::string& lang) {
     // A country's flag for its language, on a card with a white rim: the language buttons
@@ -450,16 +448,9 @@ PaintedPicture languageFlag(const std::string& lang) {
     return picture(std::move(c), PictureFit::Contain);
 }
 PaintedPicture check() {
-    PixelCanvas c(256, 256);
-    const auto disc = shape::circle(128, 124, 100);
-    dropShadow(c, disc, 0, 6, 14, 0.3f);
-    c.fill(grown(disc, 8), white());
-    c.fill(disc, linear(0, 24, hex("#69DB7C"), 0, 224, hex("#2B8A3E")));
-    const auto tick =
-        shape::unite(shape::capsule(78, 130, 112, 164, 16), shape::capsule(112, 164, 180, 90, 16));
-    c.fill(moved(tick, 0, 5), Color{0, 0, 0, 0.2f}, 6);
-    c.fill(tick, white());
-    return picture(std::move(c), PictureFit::Contain);
+    return roundBadge(
+        hex("#69DB7C"), hex("#2B8A3E"),
+        shape::unite(shape::capsule(78, 130, 112, 164, 16), shape::capsule(112, 164, 180, 90, 16)));
 }
 
 PaintedPicture alert() {

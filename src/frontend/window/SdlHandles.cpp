@@ -1,7 +1,6 @@
 #include "frontend/window/SdlHandles.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 namespace lettrail::sdl {
 
@@ -16,9 +15,6 @@ void TextureDeleter::operator()(SDL_Texture* texture) const {
 }
 void SurfaceDeleter::operator()(SDL_Surface* surface) const {
     SDL_FreeSurface(surface);
-}
-void FontDeleter::operator()(_TTF_Font* font) const {
-    TTF_CloseFont(font);
 }
 
 }  // namespace lettrail::sdl

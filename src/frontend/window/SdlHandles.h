@@ -1,9 +1,9 @@
 #pragma once
 // SdlHandles: SDL's objects held by std::unique_ptr, each with the deleter SDL asks for, so no
-// window, renderer, texture, surface or font is ever freed twice or forgotten.
+// window, renderer, texture or surface is ever freed twice or forgotten.
 //
-// Trap: a texture belongs to the renderer that made it; destroy every texture (and the fonts)
-// before the renderer and before SDL_Quit. The owners in this folder declare their members in
+// Trap: a texture belongs to the renderer that made it; destroy every texture before the
+// renderer and before SDL_Quit. The owners in this folder declare their members in
 // that order.
 
 #include <memory>
@@ -12,7 +12,6 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
-struct _TTF_Font;
 
 namespace lettrail::sdl {
 
@@ -28,14 +27,10 @@ struct TextureDeleter {
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const;
 };
-struct FontDeleter {
-    void operator()(_TTF_Font* font) const;
-};
 
 using Window = std::unique_ptr<SDL_Window, WindowDeleter>;
 using Renderer = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 using Texture = std::unique_ptr<SDL_Texture, TextureDeleter>;
 using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-using Font = std::unique_ptr<_TTF_Font, FontDeleter>;
 
 }  // namespace lettrail::sdl

@@ -1,7 +1,6 @@
 #include "frontend/window/SdlWindow.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 namespace lettrail {
 
@@ -42,8 +41,6 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(const WindowConfig& config) {
             return R::failure("no display found: SDL fell back to its " + driver + " driver");
         }
     }
-    if (TTF_Init() != 0) return R::failure(std::string("SDL_ttf: ") + TTF_GetError());
-    w->ttfStarted_ = true;
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.offscreen) flags |= SDL_WINDOW_HIDDEN;
@@ -66,7 +63,6 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(const WindowConfig& config) {
 SdlWindow::~SdlWindow() {
     renderer_.reset();
     window_.reset();
-    if (ttfStarted_) TTF_Quit();
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
 }

@@ -36,7 +36,7 @@ struct WindowConfig {
 
 class SdlWindow {
 public:
-    /// Starts SDL video and SDL_ttf and opens the window. The error carries SDL's own words.
+    /// Starts SDL video and opens the window. The error carries SDL's own words.
     static Result<std::unique_ptr<SdlWindow>> open(const WindowConfig& config);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -51,7 +51,6 @@ private:
     SdlWindow() = default;
 
     bool videoStarted_ = false;
-    bool ttfStarted_ = false;
     // The renderer goes before the window it draws into.
     sdl::Window window_;
     sdl::Renderer renderer_;

@@ -22,7 +22,7 @@ struct AdSimSettings {
     };
     Kind kind = Kind::Simulated;
     /// Answers come from a thread of the service's own, as on a phone; false answers from the
-    /// calling thread (a build without threads). Either way they reach the game on the loop.
+    /// main loop (a build without threads). Either way they reach the game on the loop.
     bool threaded = true;
     /// What the consent question is answered: true as a phone in the EU would say.
     bool gdprApplies = false;

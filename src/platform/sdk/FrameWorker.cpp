@@ -10,4 +10,9 @@ void FrameWorker::frame() {
         job();
 }
 
+void FrameWorker::drain() {
+    while (!jobs_.empty())
+        frame();
+}
+
 }  // namespace lettrail

@@ -1,20 +1,42 @@
 #include "platform/sdk/SimulatedAdMediationSdk.h"
 
+#include <type_traits>
+
+#include "platform/sdk/BackgroundWorker.h"
 #include "platform/sdk/SdkCallbackQueue.h"
-#include "platform/sdk/SdkWorker.h"
 
 namespace lettrail {
 
 namespace {
 
-std::unique_ptr<SdkWorker> makeWorker(const AdSimSettings& settings) {
-    if (settings.threaded) return std::make_unique<ThreadSdkWorker>();
-    return std::make_unique<InlineSdkWorker>();
-}
-
 // Which network the simulated mediation says served an ad, and at what price.
 constexpr const char* kNetworkName = "simulated";
 constexpr double kEcpm = 1.0;
+
+// What a full-screen unit's event tells the game through `l`, a copy since a listener may replace
+// its own slot. Only a rewarded video reports its completion.
+template <class Listener>
+void tell(Listener l, SimulatedAdUnit::Event event, const std::string& message) {
+    switch (event) {
+        case SimulatedAdUnit::Event::Ready:
+            if (l.onReady) l.onReady(kNetworkName, kEcpm);
+            break;
+        case SimulatedAdUnit::Event::Fail:
+            if (l.onFail) l.onFail(message);
+            break;
+        case SimulatedAdUnit::Event::Show:
+            if (l.onShow) l.onShow();
+            break;
+        case SimulatedAdUnit::Event::Dismiss:
+            if (l.onDismiss) l.onDismiss();
+            break;
+        case SimulatedAdUnit::Event::Complete:
+            if constexpr (std::is_same_v<Listener, RewardedListener>) {
+                if (l.onComplete) l.onComplete();
+            }
+            break;
+    }
+}
 
 }  // namespace
 
@@ -22,14 +44,17 @@ SimulatedAdMediationSdk::SimulatedAdMediationSdk(SdkCallbackQueue& queue,
                                                  const AdSimSettings& settings)
     : queue_(queue),
       settings_(settings),
-      worker_(makeWorker(settings)),
+      worker_(SimulatedAdUnit::makeWorker(settings)),
       banner_(queue, *worker_, settings, false,
               [this](SimulatedAdUnit::Event e, const std::string&) { emitBanner(e); }),
-      interstitial_(
-          queue, *worker_, settings, false,
-          [this](SimulatedAdUnit::Event e, const std::string& m) { emitInterstitial(e, m); }),
+      interstitial_(queue, *worker_, settings, false,
+                    [this](SimulatedAdUnit::Event e, const std::string& m) {
+                        tell(interstitialListener_, e, m);
+                    }),
       rewarded_(queue, *worker_, settings, true,
-                [this](SimulatedAdUnit::Event e, const std::string& m) { emitRewarded(e, m); }) {}
+                [this](SimulatedAdUnit::Event e, const std::string& m) {
+                    tell(rewardedListener_, e, m);
+                }) {}
 
 SimulatedAdMediationSdk::~SimulatedAdMediationSdk() {
     // Answers still on their way are queued before the units they name go.
@@ -40,7 +65,7 @@ void SimulatedAdMediationSdk::setGdprHandler(std::function<void(bool)> handler) 
     gdprHandler_ = std::move(handler);
     const SdkCallbackQueue::Stamp stamp = queue_.stamp(1);
     const bool applies = settings_.gdprApplies;
-    worker_->run([this, stamp, applies] {
+    worker_->post([this, stamp, applies] {
         queue_.post(stamp, [this, applies] {
             if (gdprHandler_) {
                 auto handler = gdprHandler_;  // the handler may replace the slot
@@ -149,50 +174,6 @@ void SimulatedAdMediationSdk::beginFrame() {
     interstitial_.tick();
     rewarded_.tick();
     worker_->drain();
-}
-
-void SimulatedAdMediationSdk::emitInterstitial(SimulatedAdUnit::Event event,
-                                               const std::string& message) {
-    // A copy: the listener may replace its own slot.
-    InterstitialListener l = interstitialListener_;
-    switch (event) {
-        case SimulatedAdUnit::Event::Ready:
-            if (l.onReady) l.onReady(kNetworkName, kEcpm);
-            break;
-        case SimulatedAdUnit::Event::Fail:
-            if (l.onFail) l.onFail(message);
-            break;
-        case SimulatedAdUnit::Event::Show:
-            if (l.onShow) l.onShow();
-            break;
-        case SimulatedAdUnit::Event::Dismiss:
-            if (l.onDismiss) l.onDismiss();
-            break;
-        case SimulatedAdUnit::Event::Complete:
-            break;
-    }
-}
-
-void SimulatedAdMediationSdk::emitRewarded(SimulatedAdUnit::Event event,
-                                           const std::string& message) {
-    RewardedListener l = rewardedListener_;
-    switch (event) {
-        case SimulatedAdUnit::Event::Ready:
-            if (l.onReady) l.onReady(kNetworkName, kEcpm);
-            break;
-        case SimulatedAdUnit::Event::Fail:
-            if (l.onFail) l.onFail(message);
-            break;
-        case SimulatedAdUnit::Event::Show:
-            if (l.onShow) l.onShow();
-            break;
-        case SimulatedAdUnit::Event::Dismiss:
-            if (l.onDismiss) l.onDismiss();
-            break;
-        case SimulatedAdUnit::Event::Complete:
-            if (l.onComplete) l.onComplete();
-            break;
-    }
 }
 
 }  // namespace lettrail

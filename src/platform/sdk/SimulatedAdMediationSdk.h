@@ -18,7 +18,7 @@
 namespace lettrail {
 
 class SdkCallbackQueue;
-class SdkWorker;
+class BackgroundWorker;
 
 class SimulatedAdMediationSdk final : public AdMediationSdk {
 public:
@@ -64,13 +64,11 @@ public:
     void complete(AdFormat format) { unit(format).complete(); }
 
 private:
-    void emitInterstitial(SimulatedAdUnit::Event event, const std::string& message);
-    void emitRewarded(SimulatedAdUnit::Event event, const std::string& message);
     void emitBanner(SimulatedAdUnit::Event event);
 
     SdkCallbackQueue& queue_;
     AdSimSettings settings_;
-    std::unique_ptr<SdkWorker> worker_;
+    std::unique_ptr<BackgroundWorker> worker_;
     SimulatedAdUnit banner_;
     SimulatedAdUnit interstitial_;
     SimulatedAdUnit rewarded_;

@@ -1,15 +1,12 @@
 #include "platform/sdk/SimulatedAdNetworkSdk.h"
 
+#include "platform/sdk/BackgroundWorker.h"
 #include "platform/sdk/SdkCallbackQueue.h"
-#include "platform/sdk/SdkWorker.h"
 
 namespace lettrail {
 
 SimulatedAdNetworkSdk::SimulatedAdNetworkSdk(SdkCallbackQueue& queue, const AdSimSettings& settings)
-    : queue_(queue),
-      settings_(settings),
-      worker_(settings.threaded ? std::unique_ptr<SdkWorker>(std::make_unique<ThreadSdkWorker>())
-                                : std::make_unique<InlineSdkWorker>()) {
+    : queue_(queue), settings_(settings), worker_(SimulatedAdUnit::makeWorker(settings)) {
     rewardedUnit_ = makeUnit(0, true);
     bannerUnit_ = makeUnit(0, false);
 }
@@ -27,7 +24,7 @@ std::unique_ptr<SimulatedAdUnit> SimulatedAdNetworkSdk::makeUnit(AdId id, bool c
 void SimulatedAdNetworkSdk::initialize(std::function<void()> done) {
     initialized_ = true;
     const SdkCallbackQueue::Stamp stamp = queue_.stamp(1);
-    worker_->run([this, stamp, done = std::move(done)] {
+    worker_->post([this, stamp, done = std::move(done)] {
         if (done) queue_.post(stamp, done);
     });
 }

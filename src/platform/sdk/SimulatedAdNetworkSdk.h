@@ -16,7 +16,7 @@
 namespace lettrail {
 
 class SdkCallbackQueue;
-class SdkWorker;
+class BackgroundWorker;
 
 class SimulatedAdNetworkSdk final : public AdNetworkSdk {
 public:
@@ -54,7 +54,7 @@ private:
 
     SdkCallbackQueue& queue_;
     AdSimSettings settings_;
-    std::unique_ptr<SdkWorker> worker_;
+    std::unique_ptr<BackgroundWorker> worker_;
     AdId ids_ = 0;
     AdId banner_ = 0;
     bool bannerShown_ = false;

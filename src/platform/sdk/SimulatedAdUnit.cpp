@@ -2,18 +2,25 @@
 
 #include <cmath>
 
+#include "platform/sdk/BackgroundWorker.h"
+#include "platform/sdk/FrameWorker.h"
 #include "platform/sdk/SdkCallbackQueue.h"
-#include "platform/sdk/SdkWorker.h"
+#include "platform/sdk/ThreadWorker.h"
 
 namespace lettrail {
 
-SimulatedAdUnit::SimulatedAdUnit(SdkCallbackQueue& queue, SdkWorker& worker,
+SimulatedAdUnit::SimulatedAdUnit(SdkCallbackQueue& queue, BackgroundWorker& worker,
                                  const AdSimSettings& settings, bool completesOnTime, Emit emit)
     : queue_(queue),
       worker_(worker),
       settings_(settings),
       completesOnTime_(completesOnTime),
       emit_(std::move(emit)) {}
+
+std::unique_ptr<BackgroundWorker> SimulatedAdUnit::makeWorker(const AdSimSettings& settings) {
+    if (settings.threaded) return std::make_unique<ThreadWorker>();
+    return std::make_unique<FrameWorker>();
+}
 
 void SimulatedAdUnit::send(std::function<void()> onMain) {
     send(1, std::move(onMain));
@@ -23,7 +30,7 @@ void SimulatedAdUnit::send(int delayFrames, std::function<void()> onMain) {
     // The stamp is taken here, on the main thread: the worker's speed never moves an answer.
     const SdkCallbackQueue::Stamp stamp = queue_.stamp(delayFrames);
     SdkCallbackQueue* queue = &queue_;
-    worker_.run([queue, stamp, onMain = std::move(onMain)]() mutable {
+    worker_.post([queue, stamp, onMain = std::move(onMain)]() mutable {
         queue->post(stamp, std::move(onMain));
     });
 }

@@ -3,7 +3,8 @@
 //   Idle --load--> Loading --answer--> Ready --show--> Showing --close--> Idle
 //                          \--(no fill, failure)--> Idle
 // The state changes on the main thread; what the service tells the game (ready, fail, show,
-// dismiss, complete) goes out through SdkWorker and reaches the game through SdkCallbackQueue.
+// dismiss, complete) goes out through a BackgroundWorker and reaches the game through
+// SdkCallbackQueue.
 //
 // Traps:
 //  - complete() reports a completion each time it is called while the ad is on screen: a test
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,7 +22,7 @@
 namespace lettrail {
 
 class SdkCallbackQueue;
-class SdkWorker;
+class BackgroundWorker;
 
 class SimulatedAdUnit {
 public:
@@ -29,8 +31,11 @@ public:
     /// Runs on the main thread when an answer is delivered; `message` for Fail.
     using Emit = std::function<void(Event, const std::string& message)>;
 
-    SimulatedAdUnit(SdkCallbackQueue& queue, SdkWorker& worker, const AdSimSettings& settings,
-                    bool completesOnTime, Emit emit);
+    SimulatedAdUnit(SdkCallbackQueue& queue, BackgroundWorker& worker,
+                    const AdSimSettings& settings, bool completesOnTime, Emit emit);
+    /// The worker a simulated service's units answer from: a thread of its own when
+    /// `settings.threaded`, else the frame loop (the service drains it before each delivery).
+    static std::unique_ptr<BackgroundWorker> makeWorker(const AdSimSettings& settings);
 
     State state() const { return state_; }
     bool ready() const { return state_ == State::Ready; }
@@ -65,7 +70,7 @@ private:
     AdLoadMode nextOutcome();
 
     SdkCallbackQueue& queue_;
-    SdkWorker& worker_;
+    BackgroundWorker& worker_;
     AdSimSettings settings_;
     bool completesOnTime_;
     Emit emit_;

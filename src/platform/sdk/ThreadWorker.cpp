@@ -17,10 +17,16 @@ void ThreadWorker::post(std::function<void()> job) {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
         jobs_.push_back(std::move(job));
+        ++posted_;
         // Started on first use: an engine that never fetches never makes a thread.
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     }
     wake_.notify_one();
+}
+
+void ThreadWorker::drain() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return done_ == posted_; });
 }
 
 void ThreadWorker::run() {
@@ -34,6 +40,11 @@ void ThreadWorker::run() {
             jobs_.pop_front();
         }
         job();
+        {
+            std::lock_guard lock(mutex_);
+            ++done_;
+        }
+        idle_.notify_all();
     }
 }
 
