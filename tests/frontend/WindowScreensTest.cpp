@@ -123,6 +123,44 @@ TEST_F(WindowScreens, MapLabelsReadAgainstThePixelsBehindThem) {
     EXPECT_GT(measured, 4 * 7 * 3) << "every map seen shows at least one island's labels";
 }
 
+// The board's back arrow is white and the themes range from night to pastel: on every theme the
+// pixels its core covers (its plate) keep the 3 : 1 a control's picture needs against its colour.
+TEST_F(WindowScreens, TheBackArrowReadsOnEveryTheme) {
+    for (int theme = 1; theme <= 12; ++theme) {
+        SCOPED_TRACE("theme " + std::to_string(theme));
+        boot();
+        engine->prefs().setString("selectedId", std::to_string(theme));
+        play("MainEN");
+        GlobalManager::instance()->gameButtonManager->startGame();
+        seconds(1);
+        GameObject* arrow = find("Canvas/gameArea/topBar/backButton/arrow");
+        ASSERT_NE(arrow, nullptr);
+        const RgbaImage with = draw();
+        arrow->setActive(false);
+        const RgbaImage without = draw();
+        arrow->setActive(true);
+        ASSERT_GT(with.width, 0);
+        const PixelRect r = pixelsOf(*arrow);
+        const Color ink = arrow->image()->color;
+        const float inkLum = luminance(ink.r, ink.g, ink.b);
+        int cores = 0;
+        float worst = 100;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y) {
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+                const std::uint8_t* a = with.at(x, y);
+                const std::uint8_t* b = without.at(x, y);
+                if (difference(a, b) < 120) continue;
+                ++cores;
+                worst = std::min(worst, contrast(inkLum, luminance(b[0] / 255.0f, b[1] / 255.0f,
+                                                                   b[2] / 255.0f)));
+            }
+        }
+        EXPECT_GT(cores, 50) << "the arrow is drawn";
+        EXPECT_GE(worst, 3.0f);
+        engine.reset();
+    }
+}
+
 // The panel in the middle of a set comes with fireworks: the picture with them differs from
 // the one without in many pixels of bright colour, at their start and a little later.
 TEST_F(WindowScreens, TheEndOfLevelFireworksDraw) {
