@@ -8,6 +8,8 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/PreferencesStore.h"
+#include "platform/sdk/AnalyticsSdk.h"
+#include "platform/sdk/ServiceSdks.h"
 #include "services/MediationAdManager.h"
 
 namespace lettrail {
@@ -101,8 +103,7 @@ void PrivateAdsManager::deactivate() {
 }
 
 void PrivateAdsManager::openPrivateAdLink() {
-    ++clicks_;
-    log("Analytics: private_clicked");
+    engine().sdks().analytics().logEvent("private_clicked");
 }
 
 }  // namespace lettrail

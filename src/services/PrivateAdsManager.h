@@ -55,13 +55,8 @@ public:
     /// Shows the promotion's pieces (the scene keeps them hidden until init has run).
     void activate();
     void deactivate();
-    /// The promotion was tapped: the analytics event "private_clicked".
+    /// The promotion was tapped: the analytics event "private_clicked"; nothing else happens.
     void openPrivateAdLink();
-    /// How often openPrivateAdLink sent its event (the analytics service is a log line here).
-    int clicks() const { return clicks_; }
-
-private:
-    int clicks_ = 0;
 };
 
 }  // namespace lettrail

@@ -1,6 +1,8 @@
 // The second ad network's driver, idle until a control starts it, and the in-house promotion,
 // which never shares the bottom of the screen with the mediation banner.
 
+#include <nlohmann/json.hpp>
+
 #include "platform/GameObject.h"
 #include "platform/PreferencesStore.h"
 #include "platform/SceneManager.h"
@@ -85,6 +87,17 @@ TEST_F(AdDrivers, ThePromotionAndTheMediationBannerNeverShowTogether) {
     promotion().setIsActive(PrivateAdsManager::kActive);
     EXPECT_TRUE(shown("Canvas/promoBanner"));
     EXPECT_FALSE(ads().bannerShown()) << "the promotion took the bottom of the screen";
+}
+
+TEST_F(AdDrivers, ATapOnThePromotionSendsItsAnalyticsEventOnce) {
+    bootWith({});
+    play();
+    frames(30);
+    ASSERT_TRUE(shown("Canvas/promoBanner"));
+    click("Canvas/promoBanner");
+    const nlohmann::json analytics = engine->state()["analytics"];
+    EXPECT_EQ(analytics["events"], nlohmann::json::array({"private_clicked"}));
+    EXPECT_EQ(analytics["sent"], 1);
 }
 
 TEST_F(AdDrivers, SwitchingThePromotionOffBeforeConsentShowsNoBannerUntilTheServiceStarts) {

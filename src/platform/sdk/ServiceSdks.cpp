@@ -3,11 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/DateTime.h"
+#include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/FrameWorker.h"
+#include "platform/sdk/NullAnalyticsSdk.h"
 #include "platform/sdk/NullAttributionSdk.h"
 #include "platform/sdk/NullSocialSdk.h"
 #include "platform/sdk/ServerRemoteConfig.h"
 #include "platform/sdk/ServiceHost.h"
+#include "platform/sdk/SimulatedAnalyticsSdk.h"
 #include "platform/sdk/SimulatedAttributionSdk.h"
 #include "platform/sdk/SimulatedSocialSdk.h"
 #include "platform/sdk/ThreadWorker.h"
@@ -24,6 +27,7 @@ std::unique_ptr<ServiceSdks> ServiceSdks::simulated(const std::string& configUrl
         parts.worker = std::make_unique<ThreadWorker>();
     parts.social = std::make_unique<SimulatedSocialSdk>();
     parts.attribution = std::make_unique<SimulatedAttributionSdk>();
+    parts.analytics = std::make_unique<SimulatedAnalyticsSdk>();
     parts.remoteConfig = std::make_unique<ServerRemoteConfig>(configUrl, *parts.worker);
     return std::make_unique<ServiceSdks>(std::move(parts));
 }
@@ -33,6 +37,7 @@ std::unique_ptr<ServiceSdks> ServiceSdks::null() {
     parts.worker = std::make_unique<FrameWorker>();
     parts.social = std::make_unique<NullSocialSdk>();
     parts.attribution = std::make_unique<NullAttributionSdk>();
+    parts.analytics = std::make_unique<NullAnalyticsSdk>();
     parts.remoteConfig = std::make_unique<ServerRemoteConfig>("", *parts.worker);
     return std::make_unique<ServiceSdks>(std::move(parts));
 }
@@ -41,12 +46,14 @@ ServiceSdks::ServiceSdks(Parts parts)
     : worker_(std::move(parts.worker)),
       social_(std::move(parts.social)),
       attribution_(std::move(parts.attribution)),
+      analytics_(std::move(parts.analytics)),
       remoteConfig_(std::move(parts.remoteConfig)),
       host_(std::make_unique<ServiceHost>()) {}
 
 ServiceSdks::~ServiceSdks() {
     host_.reset();
     remoteConfig_.reset();
+    analytics_.reset();
     attribution_.reset();
     social_.reset();
     worker_.reset();
@@ -60,12 +67,14 @@ void ServiceSdks::frame(const DateTime& deviceNow) {
 }
 
 void ServiceSdks::publishState(nlohmann::json& out) const {
-    nlohmann::json social, attribution, remote;
+    nlohmann::json social, attribution, analytics, remote;
     social_->publishState(social);
     attribution_->publishState(attribution);
+    analytics_->publishState(analytics);
     remoteConfig_->publishState(remote);
     out["social"] = std::move(social);
     out["attribution"] = std::move(attribution);
+    out["analytics"] = std::move(analytics);
     out["remoteConfigService"] = std::move(remote);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// ServiceSdks: the outside services' SDKs of one running game — social, attribution, remote
-// configuration — and what they run on: the worker of the remote configuration's fetch and the
-// host of the SDKs' per-frame parts. The Engine owns it, so it lives as long as the process and
+// ServiceSdks: the outside services' SDKs of one running game — social, attribution, analytics,
+// remote configuration — and what they run on: the worker of the remote configuration's fetch and
+// the host of the SDKs' per-frame parts. The Engine owns it, so it lives as long as the process and
 // outlasts every scene: an SDK started in the first scene stays started after a scene change,
 // and a manager of the next scene finds it so.
 //
@@ -16,6 +16,7 @@
 
 namespace lettrail {
 
+class AnalyticsSdk;
 class AttributionSdk;
 class BackgroundWorker;
 class DateTime;
@@ -30,13 +31,14 @@ public:
         std::unique_ptr<BackgroundWorker> worker;
         std::unique_ptr<SocialSdk> social;
         std::unique_ptr<AttributionSdk> attribution;
+        std::unique_ptr<AnalyticsSdk> analytics;
         /// May use `worker`, which outlives it.
         std::unique_ptr<RemoteConfigService> remoteConfig;
     };
 
-    /// The simulated social and attribution SDKs and the remote configuration of the server at
-    /// `configUrl` (empty: none), fetched on a thread of its own or, `threadless` or without a
-    /// server, in the frame loop.
+    /// The simulated social, attribution and analytics SDKs and the remote configuration of the
+    /// server at `configUrl` (empty: none), fetched on a thread of its own or, `threadless` or
+    /// without a server, in the frame loop.
     static std::unique_ptr<ServiceSdks> simulated(const std::string& configUrl, bool threadless);
     /// SDKs that never do anything; the remote configuration has no server.
     static std::unique_ptr<ServiceSdks> null();
@@ -48,6 +50,7 @@ public:
 
     SocialSdk& social() { return *social_; }
     AttributionSdk& attribution() { return *attribution_; }
+    AnalyticsSdk& analytics() { return *analytics_; }
     RemoteConfigService& remoteConfig() { return *remoteConfig_; }
     BackgroundWorker& worker() { return *worker_; }
     ServiceHost& host() { return *host_; }
@@ -55,13 +58,14 @@ public:
     /// Once a frame, from the engine, with the device's time: the threadless worker's jobs, the
     /// SDKs' completions and the hosted parts.
     void frame(const DateTime& deviceNow);
-    /// Adds "social", "attribution" and "remoteConfigService" to a "state" object.
+    /// Adds "social", "attribution", "analytics" and "remoteConfigService" to a "state" object.
     void publishState(nlohmann::json& out) const;
 
 private:
     std::unique_ptr<BackgroundWorker> worker_;
     std::unique_ptr<SocialSdk> social_;
     std::unique_ptr<AttributionSdk> attribution_;
+    std::unique_ptr<AnalyticsSdk> analytics_;
     std::unique_ptr<RemoteConfigService> remoteConfig_;
     std::unique_ptr<ServiceHost> host_;
 };
