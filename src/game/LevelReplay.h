@@ -81,6 +81,8 @@ public:
 
     /// The catalog the plays use (the scene's level file, or the one given).
     const LevelCatalog& catalog();
+    /// The engine every play runs on (its log, its stores), for measurements.
+    Engine& engine() { return *engine_; }
 
 private:
     class Run;
