@@ -33,6 +33,15 @@ bool whitish(const Color& c) {
     return c.r > 0.92f && c.g > 0.92f && c.b > 0.92f;
 }
 
+bool whiteTint(const Color& c) {
+    return byte(c.r) == 255 && byte(c.g) == 255 && byte(c.b) == 255;
+}
+
+// Pictures this large (pixels on screen) are backdrops worth a scaled copy; a few are kept, as a
+// screen shows one backdrop and a scene has a handful.
+constexpr int kScaledMinPixels = 400 * 400;
+constexpr std::size_t kScaledKept = 4;
+
 void tint(SDL_Texture* t, const Color& c, float alpha) {
     SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
     SDL_SetTextureAlphaMod(t, byte(c.a * alpha));
@@ -206,11 +215,50 @@ void SceneRenderer::drawPicture(const ArtLibrary::Picture& p, const PixelRect& r
         }
         if (p.fit == PictureFit::Slice) {
             drawSliced(t, p, dest, border);
+            continue;
+        }
+        const SDL_FRect d = frect(dest);
+        // A large untinted opaque backdrop drawn at another size than its own: its scaled copy
+        // gives the same pixels without the scaling each frame. Not inside a scroll view: the
+        // map's parts are many such pictures, more than a few copies would hold.
+        const int w = static_cast<int>(std::lround(d.w)), h = static_cast<int>(std::lround(d.h));
+        const bool backdrop = t == p.base.get() && p.opaqueBase && byte(color.a * alpha) == 255 &&
+                              !p.overlay && whiteTint(color) && w * h >= kScaledMinPixels &&
+                              (w != p.width || h != p.height) && scrollDepth_ == 0;
+        if (SDL_Texture* copy = backdrop ? scaledCopy(t, w, h) : nullptr) {
+            const SDL_FRect at{std::round(d.x), std::round(d.y), static_cast<float>(w),
+                               static_cast<float>(h)};
+            SDL_RenderCopyF(&renderer_, copy, nullptr, &at);
         } else {
-            const SDL_FRect d = frect(dest);
             SDL_RenderCopyF(&renderer_, t, nullptr, &d);
         }
     }
+}
+
+SDL_Texture* SceneRenderer::scaledCopy(SDL_Texture* texture, int w, int h) {
+    for (std::size_t i = 0; i < scaled_.size(); ++i) {
+        if (scaled_[i].source == texture && scaled_[i].w == w && scaled_[i].h == h) {
+            std::rotate(scaled_.begin() + static_cast<std::ptrdiff_t>(i),
+                        scaled_.begin() + static_cast<std::ptrdiff_t>(i) + 1, scaled_.end());
+            return scaled_.back().copy.get();
+        }
+    }
+    sdl::Texture copy(
+        SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!copy) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(&renderer_);
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(&renderer_) == SDL_TRUE;
+    if (clipped) SDL_RenderGetClipRect(&renderer_, &clip);
+    if (SDL_SetRenderTarget(&renderer_, copy.get()) != 0) return nullptr;
+    SDL_RenderSetClipRect(&renderer_, nullptr);
+    SDL_RenderCopy(&renderer_, texture, nullptr, nullptr);
+    SDL_SetRenderTarget(&renderer_, previous);
+    SDL_RenderSetClipRect(&renderer_, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_NONE);
+    if (scaled_.size() >= kScaledKept) scaled_.erase(scaled_.begin());
+    scaled_.push_back(Scaled{texture, w, h, std::move(copy)});
+    return scaled_.back().copy.get();
 }
 
 void SceneRenderer::drawSliced(SDL_Texture* texture, const ArtLibrary::Picture& p,

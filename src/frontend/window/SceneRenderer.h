@@ -96,6 +96,17 @@ private:
     bool pushClip(const PixelRect& r);
     void popClip();
     void applyClip();
+    /// `texture` (an opaque picture) scaled once to `w` x `h` pixels, or nullptr when the
+    /// renderer cannot make one: scaling a screen-sized picture every frame is most of a
+    /// software-rendered frame, copying it 1 : 1 is a fraction.
+    SDL_Texture* scaledCopy(SDL_Texture* texture, int w, int h);
+
+    // Keyed by the source texture: the art library's pictures live as long as the renderer.
+    struct Scaled {
+        SDL_Texture* source = nullptr;
+        int w = 0, h = 0;
+        sdl::Texture copy;
+    };
 
     SDL_Renderer& renderer_;
     ArtLibrary& art_;
@@ -105,7 +116,8 @@ private:
     std::vector<Clip> clips_;
     int scrollDepth_ = 0;  // scroll views around the object being drawn
     std::vector<ParticleTrack> tracks_;
-    std::uint32_t starts_ = 0;  // particle effects started so far: each gets its own seed
+    std::uint32_t starts_ = 0;    // particle effects started so far: each gets its own seed
+    std::vector<Scaled> scaled_;  // the few large backdrops last drawn, newest last
 };
 
 }  // namespace lettrail
