@@ -18,6 +18,7 @@
 #include "frontend/window/TextCache.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
+#include "progress/ThemeManager.h"
 #include "support/WindowFixture.h"
 #include "ui/GameButtonManager.h"
 
@@ -159,6 +160,36 @@ TEST_F(WindowScreens, TheBackArrowReadsOnEveryTheme) {
         EXPECT_GE(worst, 3.0f);
         engine.reset();
     }
+}
+
+// At a window size the themes are not painted at, the backdrop is drawn from a copy scaled
+// once: a theme chosen afterwards shows at once, and the copy gives the same pixels every frame.
+class WindowScreensSmall : public WindowScreens {
+protected:
+    int windowWidth() const override { return 360; }
+};
+
+TEST_F(WindowScreensSmall, TheScaledBackdropFollowsTheTheme) {
+    boot();
+    engine->prefs().setString("selectedId", "1");
+    play("MainEN");
+    GlobalManager::instance()->gameButtonManager->startGame();
+    seconds(1);
+    auto pixel = [](const RgbaImage& image) {
+        const std::uint8_t* p = image.at(8, image.height / 2);  // beside the board, on the backdrop
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    const RgbaImage sky = draw();
+    ASSERT_GT(sky.width, 0);
+    EXPECT_EQ(pixel(draw()), pixel(sky)) << "the same frame twice";
+    GlobalManager::instance()->themeManager->selectTheme(6);
+    GlobalManager::instance()->gameButtonManager->backFromGameArea();
+    GlobalManager::instance()->gameButtonManager->startGame();
+    seconds(1);
+    const RgbaImage night = draw();
+    const std::vector<int> a = pixel(sky), b = pixel(night);
+    EXPECT_GT(std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]), 60)
+        << "the night theme's backdrop, not the sky's copy";
 }
 
 // The panel in the middle of a set comes with fireworks: the picture with them differs from
