@@ -54,6 +54,31 @@ int difference(const std::uint8_t* a, const std::uint8_t* b) {
     return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
 }
 
+// The pixels of `r` that drawing an object of colour `ink` changed strongly (its cores: edges
+// blend into what is behind by design), and the lowest contrast of `ink` against what those
+// pixels show without the object.
+struct CoreContrast {
+    int cores = 0;
+    float worst = 100;
+};
+CoreContrast coreContrast(const RgbaImage& with, const RgbaImage& without, const PixelRect& r,
+                          const Color& ink) {
+    const float inkLum = luminance(ink.r, ink.g, ink.b);
+    CoreContrast out;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y) {
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+            const std::uint8_t* a = with.at(x, y);
+            const std::uint8_t* b = without.at(x, y);
+            if (difference(a, b) < 120) continue;
+            ++out.cores;
+            out.worst =
+                std::min(out.worst,
+                         contrast(inkLum, luminance(b[0] / 255.0f, b[1] / 255.0f, b[2] / 255.0f)));
+        }
+    }
+    return out;
+}
+
 // Every island's number, name and word for island, wherever the pin puts the map, in every
 // language: the pixels a label's letters cover (the picture with and without the labels told
 // apart) hold a background against which the label's colour has a contrast of 4.5 : 1 or more.
@@ -97,25 +122,10 @@ TEST_F(WindowScreens, MapLabelsReadAgainstThePixelsBehindThem) {
                 const PixelRect r = pixelsOf(*l);
                 if (r.x < 0 || r.y < 0 || r.x + r.w > with.width || r.y + r.h > with.height)
                     continue;  // scrolled out of the window, or partly
-                const Color ink = l->text()->color;
-                const float inkLum = luminance(ink.r, ink.g, ink.b);
-                int letters = 0;
-                float worst = 100;
-                for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y) {
-                    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
-                        const std::uint8_t* a = with.at(x, y);
-                        const std::uint8_t* b = without.at(x, y);
-                        // The cores of the letters: edges blend into the background by design.
-                        if (difference(a, b) < 120) continue;
-                        ++letters;
-                        worst =
-                            std::min(worst, contrast(inkLum, luminance(b[0] / 255.0f, b[1] / 255.0f,
-                                                                       b[2] / 255.0f)));
-                    }
-                }
-                if (letters == 0) continue;  // an empty label, or one hidden behind the pin
+                const CoreContrast letters = coreContrast(with, without, r, l->text()->color);
+                if (letters.cores == 0) continue;  // an empty label, or one hidden behind the pin
                 ++measured;
-                EXPECT_GE(worst, 4.5f)
+                EXPECT_GE(letters.worst, 4.5f)
                     << l->parent()->name() << "/" << l->name() << " \"" << l->text()->text
                     << "\" in " << l->parent()->parent()->name();
             }
@@ -141,23 +151,9 @@ TEST_F(WindowScreens, TheBackArrowReadsOnEveryTheme) {
         const RgbaImage without = draw();
         arrow->setActive(true);
         ASSERT_GT(with.width, 0);
-        const PixelRect r = pixelsOf(*arrow);
-        const Color ink = arrow->image()->color;
-        const float inkLum = luminance(ink.r, ink.g, ink.b);
-        int cores = 0;
-        float worst = 100;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y) {
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
-                const std::uint8_t* a = with.at(x, y);
-                const std::uint8_t* b = without.at(x, y);
-                if (difference(a, b) < 120) continue;
-                ++cores;
-                worst = std::min(worst, contrast(inkLum, luminance(b[0] / 255.0f, b[1] / 255.0f,
-                                                                   b[2] / 255.0f)));
-            }
-        }
-        EXPECT_GT(cores, 50) << "the arrow is drawn";
-        EXPECT_GE(worst, 3.0f);
+        const CoreContrast a = coreContrast(with, without, pixelsOf(*arrow), arrow->image()->color);
+        EXPECT_GT(a.cores, 50) << "the arrow is drawn";
+        EXPECT_GE(a.worst, 3.0f);
         engine.reset();
     }
 }
