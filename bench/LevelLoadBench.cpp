@@ -137,10 +137,16 @@ void BM_Memcpy(benchmark::State& state, const char* lang) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file->size()));
 }
 
+// The Turkish file's pieces joined (the text the decode steps start from); failed when the
+// packaged file cannot be read or joined.
+Result<std::string> joinedTurkish() {
+    const auto file = bench::packagedLevelFile("TR");
+    return file ? LevelFileCodec::joinPieces(*file) : Result<std::string>::failure("no file");
+}
+
 // The steps of a load one by one, on the Turkish file, to show which one the time goes to.
 void BM_LevelFileDecode(benchmark::State& state) {
-    const auto file = bench::packagedLevelFile("TR");
-    auto joined = file ? LevelFileCodec::joinPieces(*file) : Result<std::string>::failure("");
+    const auto joined = joinedTurkish();
     if (!joined) {
         state.SkipWithError("the packaged level file cannot be read");
         return;
@@ -153,8 +159,7 @@ void BM_LevelFileDecode(benchmark::State& state) {
 }
 
 void BM_LevelFileFingerprint(benchmark::State& state) {
-    const auto file = bench::packagedLevelFile("TR");
-    auto joined = file ? LevelFileCodec::joinPieces(*file) : Result<std::string>::failure("");
+    const auto joined = joinedTurkish();
     if (!joined) {
         state.SkipWithError("the packaged level file cannot be read");
         return;
@@ -180,8 +185,7 @@ void BM_LevelFileIndex(benchmark::State& state) {
 }
 
 void BM_LevelFileBase64(benchmark::State& state) {
-    const auto file = bench::packagedLevelFile("TR");
-    auto joined = file ? LevelFileCodec::joinPieces(*file) : Result<std::string>::failure("");
+    const auto joined = joinedTurkish();
     if (!joined) {
         state.SkipWithError("the packaged level file cannot be read");
         return;
