@@ -394,13 +394,12 @@ void BM_LevelsInARow(benchmark::State& state) {
         state.counters["rss_growth_mb"] = (residentBytes() - rss) / 1e6;
         state.counters["heap_growth_mb"] = (heapBytes() - heap) / 1e6;
         state.counters["rss_growth_from_50_mb"] = (residentBytes() - rssAt50) / 1e6;
+        state.counters["rss_mb"] = residentBytes() / 1e6;
         state.counters["levels"] = played;
-        // The kept log fills up to its bound over the run: heap that a longer run does not add.
-        double logBytes = 0;
-        for (const std::string& line : replay.engine().log().lines())
-            logBytes += static_cast<double>(sizeof(std::string) + line.capacity());
-        state.counters["log_lines"] = static_cast<double>(replay.engine().log().lines().size());
-        state.counters["log_kept_mb"] = logBytes / 1e6;
+        // The kept log fills up to its bound over the run: memory a longer run does not add.
+        state.counters["log_lines"] = static_cast<double>(replay.engine().log().keptLineCount());
+        state.counters["log_kept_mb"] =
+            static_cast<double>(replay.engine().log().keptBytes()) / 1e6;
     }
 }
 BENCHMARK(BM_LevelsInARow)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -149,7 +149,7 @@ std::size_t closingBracket(std::string_view text, std::size_t open) {
 
 LazyCatalog::LazyCatalog(LevelCatalog islands) {
     for (auto& [number, levels] : islands) {
-        islands_[number].levels = std::move(levels);
+        (*islands_)[number].levels = std::move(levels);
     }
 }
 
@@ -187,7 +187,7 @@ std::optional<LazyCatalog> LazyCatalog::index(std::string_view text) {
             if (at == text.size() || text[at] != '[') return std::nullopt;
             const std::size_t close = closingBracket(text, at);
             if (close == kNotFound) return std::nullopt;
-            catalog.islands_[*number].text = text.substr(at, close + 1 - at);
+            (*catalog.islands_)[*number].text = text.substr(at, close + 1 - at);
             at = close + 1;
             skipBlank();
             if (at == text.size()) return std::nullopt;
@@ -201,8 +201,8 @@ std::optional<LazyCatalog> LazyCatalog::index(std::string_view text) {
 }
 
 const std::vector<LevelData>* LazyCatalog::levels(std::int32_t island) const {
-    const auto found = islands_.find(island);
-    if (found == islands_.end()) return nullptr;
+    const auto found = islands_->find(island);
+    if (found == islands_->end()) return nullptr;
     const Island& entry = found->second;
     if (!entry.levels) {
         const std::string_view array = entry.text;
@@ -225,8 +225,8 @@ const std::vector<LevelData>* LazyCatalog::levels(std::int32_t island) const {
 
 std::vector<std::int32_t> LazyCatalog::islandNumbers() const {
     std::vector<std::int32_t> numbers;
-    numbers.reserve(islands_.size());
-    for (const auto& [number, island] : islands_) {
+    numbers.reserve(islands_->size());
+    for (const auto& [number, island] : *islands_) {
         numbers.push_back(number);
     }
     return numbers;
@@ -234,7 +234,7 @@ std::vector<std::int32_t> LazyCatalog::islandNumbers() const {
 
 LevelCatalog LazyCatalog::all() const {
     LevelCatalog catalog;
-    for (const auto& [number, island] : islands_) {
+    for (const auto& [number, island] : *islands_) {
         catalog[number] = *levels(number);
     }
     return catalog;
@@ -242,7 +242,7 @@ LevelCatalog LazyCatalog::all() const {
 
 std::size_t LazyCatalog::islandsRead() const {
     std::size_t read = 0;
-    for (const auto& [number, island] : islands_) {
+    for (const auto& [number, island] : *islands_) {
         read += island.levels.has_value();
     }
     return read;

@@ -10,7 +10,9 @@
 //   LevelFileCodec's reading and LevelValidation whole may be indexed: its islands then read
 //   exactly as they did then. Should one still not read, it reads as an island without levels.
 // - Reading is const and caches: levels() hands out a pointer that stays valid as long as this
-//   catalog (and its copies are separate). Main thread only, as everything of the catalog.
+//   catalog or a copy of it. Copies share the islands and what is read of them (the text they
+//   come from is the same and never changes), so a catalog kept across scene loads is copied
+//   into each new scene for nothing. Main thread only, as everything of the catalog.
 // - Each island keeps its own piece of the text until it is read, and the whole text is freed
 //   with the load: kept whole as long as the scene, a block of nearly a megabyte made anew at
 //   every scene load, it left the allocator holding more (BM_LevelsInARow, bench/README.md).
@@ -20,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,15 +38,18 @@ public:
     /// A catalog whose every island is read already (a file read whole, a test's records).
     /// Implicit, so that records stand wherever a catalog is expected.
     LazyCatalog(LevelCatalog islands);
+    // Copied, never moved: a copy costs a count, and a moved-from catalog would have no islands.
+    LazyCatalog(const LazyCatalog&) = default;
+    LazyCatalog& operator=(const LazyCatalog&) = default;
 
     /// The islands of the JSON text of a trusted level file, indexed and not read; nullopt when
     /// the text's outer shape is not one the scan is sure of (then read it whole).
     static std::optional<LazyCatalog> index(std::string_view jsonText);
 
     /// How many islands there are.
-    std::size_t size() const { return islands_.size(); }
-    bool empty() const { return islands_.empty(); }
-    bool contains(std::int32_t island) const { return islands_.count(island) != 0; }
+    std::size_t size() const { return islands_->size(); }
+    bool empty() const { return islands_->empty(); }
+    bool contains(std::int32_t island) const { return islands_->count(island) != 0; }
 
     /// The levels of `island` in order, read at the first call; nullptr when there is no such
     /// island.
@@ -64,7 +70,8 @@ private:
         mutable std::optional<std::vector<LevelData>> levels;
     };
 
-    std::map<std::int32_t, Island> islands_;
+    using Islands = std::map<std::int32_t, Island>;
+    std::shared_ptr<Islands> islands_ = std::make_shared<Islands>();
 };
 
 }  // namespace lettrail

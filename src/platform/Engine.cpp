@@ -14,6 +14,7 @@
 #include "platform/GameObject.h"
 #include "platform/HttpClient.h"
 #include "platform/Input.h"
+#include "platform/KeptValues.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/PreferencesStore.h"
@@ -93,6 +94,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<FrameClock> clock,
       adMediation_(makeAdMediation(*sdkCallbacks_, config_.ads)),
       adNetwork_(makeAdNetwork(*sdkCallbacks_, config_.ads)),
       sdks_(ServiceSdks::simulated(config_.servers.configUrl, config_.lockstepNetwork)),
+      kept_(std::make_unique<KeptValues>()),
       scenes_(std::make_unique<SceneManager>(*assets_, *templates_, *log_)) {
     if (config_.packagedAssets.empty()) config_.packagedAssets = assets_->packagedDir();
     scenes_->setHooks({

@@ -46,6 +46,7 @@ class FrameClock;
 class GameObject;
 class HttpClient;
 class Input;
+class KeptValues;
 class Log;
 class Physics;
 class PreferencesStore;
@@ -121,6 +122,8 @@ public:
     ServiceSdks& sdks() { return *sdks_; }
     /// Replaces the SDKs (tests: the null ones); before the first scene starts.
     void setSdks(std::unique_ptr<ServiceSdks> sdks);
+    /// What the game keeps from one scene to the next.
+    KeptValues& kept() { return *kept_; }
 
     // --- time ---------------------------------------------------------------------------------
     /// Seconds since the game started, at this frame.
@@ -209,6 +212,7 @@ private:
     std::unique_ptr<AdMediationSdk> adMediation_;
     std::unique_ptr<AdNetworkSdk> adNetwork_;
     std::unique_ptr<ServiceSdks> sdks_;
+    std::unique_ptr<KeptValues> kept_;
     // Declared after everything the scene's behaviours may use, so the scene dies first.
     std::unique_ptr<SceneManager> scenes_;
 

@@ -4,6 +4,8 @@
 
 namespace lettrail {
 
+Log::Log() = default;
+
 Log::~Log() {
     if (file_) std::fclose(file_);
 }
@@ -20,15 +22,14 @@ std::string Log::redactLocked(std::string_view line) const {
     return out;
 }
 
-void Log::keepLocked(std::string line) const {
-    lines_.push_back(std::move(line));
-    unread_ = std::min(unread_ + 1, kMaxKeptLines);
-    if (lines_.size() > kMaxKeptLines) lines_.pop_front();
+void Log::keepLocked(std::string_view line) const {
+    lines_.push(line);
+    unread_ = std::min(unread_ + 1, lines_.size());
 }
 
 void Log::drainLocked() const {
-    for (std::string& line : inbox_)
-        keepLocked(std::move(line));
+    for (const std::string& line : inbox_)
+        keepLocked(line);
     inbox_.clear();
 }
 
@@ -45,7 +46,7 @@ void Log::write(std::string_view line) {
         return;
     }
     drainLocked();
-    keepLocked(std::move(kept));
+    keepLocked(kept);
 }
 
 void Log::addSecret(std::string secret) {
@@ -63,16 +64,35 @@ void Log::removeSecret(const std::string& secret) {
     secrets_.erase(std::remove(secrets_.begin(), secrets_.end(), secret), secrets_.end());
 }
 
-const std::deque<std::string>& Log::lines() const {
+std::vector<std::string> Log::lines() const {
     std::lock_guard lock(mutex_);
     drainLocked();
-    return lines_;
+    std::vector<std::string> out;
+    out.reserve(lines_.size());
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        out.emplace_back(lines_[i]);
+    return out;
+}
+
+std::size_t Log::keptLineCount() const {
+    std::lock_guard lock(mutex_);
+    drainLocked();
+    return lines_.size();
+}
+
+std::size_t Log::keptBytes() const {
+    std::lock_guard lock(mutex_);
+    drainLocked();
+    return lines_.bytes();
 }
 
 std::vector<std::string> Log::takeNew() {
     std::lock_guard lock(mutex_);
     drainLocked();
-    std::vector<std::string> out(lines_.end() - static_cast<std::ptrdiff_t>(unread_), lines_.end());
+    std::vector<std::string> out;
+    out.reserve(unread_);
+    for (std::size_t i = lines_.size() - unread_; i < lines_.size(); ++i)
+        out.emplace_back(lines_[i]);
     unread_ = 0;
     return out;
 }
@@ -80,7 +100,10 @@ std::vector<std::string> Log::takeNew() {
 bool Log::contains(std::string_view line) const {
     std::lock_guard lock(mutex_);
     drainLocked();
-    return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i] == line) return true;
+    }
+    return false;
 }
 
 void Log::mirrorToStderr(bool on) {

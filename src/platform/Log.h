@@ -13,12 +13,13 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "platform/KeptLines.h"
 
 namespace lettrail {
 
@@ -28,8 +29,11 @@ public:
     /// Every sound logs a line, so at 20000 the kept lines were a megabyte or two of a long
     /// session's memory; 4096 still reach back over several levels.
     static constexpr std::size_t kMaxKeptLines = 4096;
+    /// The bytes they may take: far more than 4096 lines of the game's take, so the count is
+    /// what bounds them unless lines are unusually long.
+    static constexpr std::size_t kMaxKeptBytes = 512 * 1024;
 
-    Log() = default;
+    Log();
     ~Log();
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
@@ -41,8 +45,11 @@ public:
     void addSecret(std::string secret);
     void removeSecret(const std::string& secret);
 
-    /// Every kept line, oldest first. The owning thread only.
-    const std::deque<std::string>& lines() const;
+    /// A copy of every kept line, oldest first (for tests). The owning thread only.
+    std::vector<std::string> lines() const;
+    /// How many lines are kept, and the bytes of their text.
+    std::size_t keptLineCount() const;
+    std::size_t keptBytes() const;
 
     /// The lines written since the last call (the simulator's `log` command).
     std::vector<std::string> takeNew();
@@ -56,13 +63,13 @@ public:
 
 private:
     std::string redactLocked(std::string_view line) const;
-    void keepLocked(std::string line) const;
+    void keepLocked(std::string_view line) const;
     void drainLocked() const;
 
     mutable std::mutex mutex_;
     const std::thread::id owner_ = std::this_thread::get_id();
     // Kept lines change only on the owning thread; other threads' lines wait in inbox_.
-    mutable std::deque<std::string> lines_;
+    mutable KeptLines lines_{kMaxKeptLines, kMaxKeptBytes};
     mutable std::vector<std::string> inbox_;
     mutable std::size_t unread_ = 0;  // lines at the back of lines_ not yet returned by takeNew()
     std::vector<std::string> secrets_;

@@ -13,6 +13,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/DeviceClock.h"
 #include "platform/Engine.h"
+#include "platform/KeptValues.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "progress/DiamondManager.h"
@@ -27,6 +28,17 @@ namespace {
 
 // A decoded level file is half a megabyte of JSON: the log keeps its beginning and its size.
 constexpr std::size_t kLoggedTextBytes = 200;
+
+// The trusted level file read last, kept for the scenes after: a player going from level to
+// level loads the game scene each time, and each load read the whole file again (half a
+// millisecond, and some megabytes freed that the allocator then held). Known by the fingerprint
+// of the joined pieces, so a file stored since is read afresh.
+struct KeptLevelFile {
+    std::string fingerprint;
+    std::string loggedText;
+    LazyCatalog catalog;
+};
+constexpr std::string_view kKeptLevelFile = "PermData.levelFile";
 
 std::string key(std::string_view base, std::string_view lang) {
     return std::string(base) + std::string(lang);
@@ -377,16 +389,30 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
         if (!joined) return Result<LazyCatalog>::failure(joined.error().message);
         fingerprint = LevelFileCodec::fingerprint(joined.value());
         trusted = !knownFingerprint.empty() && knownFingerprint == fingerprint;
+        KeptValues& keptValues = engine().kept();
+        if (const auto kept = keptValues.find<KeptLevelFile>(kKeptLevelFile);
+            trusted && kept && kept->fingerprint == fingerprint) {
+            log(kept->loggedText);
+            return Result<LazyCatalog>(kept->catalog);
+        }
         auto json = LevelFileCodec::decodeText(joined.value());
         // Freed before the catalog is made, so that what the catalog keeps can take its place
         // instead of landing above it: the megabyte blocks of a load then leave the heap whole.
         std::string().swap(joined.value());
         if (!json) return Result<LazyCatalog>::failure(json.error().message);
         const std::string& t = json.value();
-        log(t.size() <= kLoggedTextBytes
+        std::string logged =
+            t.size() <= kLoggedTextBytes
                 ? t
-                : t.substr(0, kLoggedTextBytes) + "... (" + std::to_string(t.size()) + " bytes)");
-        return LevelFileCodec::readCatalog(json.value(), trusted);
+                : t.substr(0, kLoggedTextBytes) + "... (" + std::to_string(t.size()) + " bytes)";
+        log(logged);
+        auto read = LevelFileCodec::readCatalog(json.value(), trusted);
+        if (read && trusted) {
+            keptValues.keep(std::string(kKeptLevelFile),
+                            std::make_shared<const KeptLevelFile>(
+                                KeptLevelFile{fingerprint, std::move(logged), read.value()}));
+        }
+        return read;
     };
 
     auto catalog = decode(std::move(text), known);

@@ -74,12 +74,11 @@ TEST_F(LevelLoading, StoredPiecesOrThePackagedFile) {
         auto before = engine->prefs().all();
         play();
         EXPECT_EQ(levels().getIslandCount(), c.islands) << c.what;
-        EXPECT_EQ(engine->log().lines().end() !=
-                      std::find_if(engine->log().lines().begin(), engine->log().lines().end(),
-                                   [](const std::string& l) {
-                                       return l.rfind("DISKTEN OKUYOR ***", 0) == 0;
-                                   }),
-                  c.fellBack)
+        const std::vector<std::string> lines = engine->log().lines();
+        EXPECT_EQ(
+            std::any_of(lines.begin(), lines.end(),
+                        [](const std::string& l) { return l.rfind("DISKTEN OKUYOR ***", 0) == 0; }),
+            c.fellBack)
             << c.what;
         auto after = engine->prefs().all();
         for (int i = 1; i <= 3; ++i) {
@@ -243,6 +242,33 @@ TEST_F(LevelLoading, AStoredFileWithAStaleFingerprintIsCheckedWholeThenTrustedAg
     play();
     EXPECT_EQ(levels().getIslandCount(), 5);
     EXPECT_EQ(levels().data.islandsRead(), 1u) << "trusted by the fingerprint it has now";
+}
+
+// The game scene is loaded anew at every level: a file it trusts is decoded once and the next
+// scene takes the catalog as the last one left it; a file stored since, or pieces changed under
+// their fingerprint, are read afresh.
+TEST_F(LevelLoading, ATrustedFileIsDecodedOnceUntilTheStoredPiecesChange) {
+    boot();
+    const std::string file = levelFile(smallCatalog(5, 6));
+    storePieces(file);
+    engine->prefs().setString(
+        PermData::validKey("TR"),
+        LevelFileCodec::fingerprint(LevelFileCodec::joinPieces(file).value()));
+    play();
+    ASSERT_EQ(levels().data.islandsRead(), 1u);
+    ASSERT_TRUE(levels().getLevelData(4, 0));
+    play();
+    EXPECT_EQ(levels().getIslandCount(), 5);
+    EXPECT_EQ(levels().data.islandsRead(), 2u) << "the next scene takes the catalog as read";
+
+    ASSERT_TRUE(perm().writeData(levelFile(smallCatalog(4, 6))));
+    play();
+    EXPECT_EQ(levels().getIslandCount(), 4) << "the download stored since";
+    EXPECT_EQ(levels().data.islandsRead(), 1u);
+
+    engine->prefs().setString("orvdata_TR_3", "**not base64**");
+    play();
+    EXPECT_EQ(levels().getIslandCount(), 3) << "changed pieces fail their check: the packaged file";
 }
 
 }  // namespace

@@ -62,8 +62,9 @@ private:
 };
 
 std::size_t failureLines(const Log& log) {
+    const std::vector<std::string> lines = log.lines();
     return static_cast<std::size_t>(std::count_if(
-        log.lines().begin(), log.lines().end(),
+        lines.begin(), lines.end(),
         [](const std::string& line) { return line.rfind("Routine failed", 0) == 0; }));
 }
 

@@ -30,7 +30,8 @@ TEST_F(ReadOnlyProgress, AStoreThatCannotBeWrittenStillGivesThePlayersProgress) 
     EXPECT_EQ(perm().currentLevelNo, 4);
     const std::string opened =
         "PreferencesStore: cannot open " + data.path() + "/prefs.db for writing";
-    EXPECT_EQ(std::count_if(engine->log().lines().begin(), engine->log().lines().end(),
+    const std::vector<std::string> lines = engine->log().lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [&](const std::string& l) { return l.rfind(opened, 0) == 0; }),
               1);
     perm().levelUp("TR");
