@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "frontend/window/WindowApp.h"
 #include "frontend/window/WindowOptions.h"
 
@@ -87,6 +89,18 @@ int main(int argc, char** argv) {
         }
     } else {
         app.drawFirstFrame();
+    }
+    if (o.frameTimes > 0) {
+        const WindowApp::PictureTimes t = app.timePictures(o.frameTimes);
+        // One more JSON line after the script's own.
+        std::cout << nlohmann::json{{"pictureTimes",
+                                     {{"width", o.width},
+                                      {"height", o.height},
+                                      {"pictures", o.frameTimes},
+                                      {"medianMs", t.median},
+                                      {"slowestMs", t.slowest}}}}
+                         .dump()
+                  << "\n";
     }
     if (!o.screenshot.empty()) {
         Status saved = app.saveScreenshot(o.screenshot);

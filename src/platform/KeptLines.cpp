@@ -27,8 +27,8 @@ void KeptLines::push(std::string_view line) {
     }
     // The lines ahead of the writing are the previous round's, oldest first: those the new line
     // reaches go (an empty one standing where the line starts too).
-    while (count_ > 0 && (count_ == spans_.size() ||
-                          (span(0).round != round_ && span(0).at < write_ + size)))
+    while (count_ > 0 &&
+           (count_ == spans_.size() || (span(0).round != round_ && span(0).at < write_ + size)))
         dropOldest();
     if (size > 0) std::memcpy(block_.get() + write_, line.data(), size);
     spans_[(first_ + count_) % spans_.size()] = Span{write_, size, round_};

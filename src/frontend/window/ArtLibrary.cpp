@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace lettrail {
 
 namespace {
@@ -36,6 +38,27 @@ std::optional<ArtLibrary::Picture> ArtLibrary::upload(SDL_Renderer& renderer,
     p.opaqueBase = !bytes.empty();
     for (std::size_t i = 3; i < bytes.size() && p.opaqueBase; i += 4)
         p.opaqueBase = bytes[i] == 255;
+    if (p.fit == PictureFit::Slice) {
+        // The same pieces as SceneRenderer::drawSliced() cuts.
+        const int s = std::min({p.slicePx, p.width / 2, p.height / 2});
+        const int sx[4] = {0, s, p.width - s, p.width};
+        const int sy[4] = {0, s, p.height - s, p.height};
+        for (int piece = 0; piece < 9; ++piece) {
+            const int row = piece / 3, col = piece % 3;
+            std::optional<std::array<std::uint8_t, 4>> colour;
+            bool alike = sx[col + 1] > sx[col] && sy[row + 1] > sy[row];
+            for (int y = sy[row]; y < sy[row + 1] && alike; ++y) {
+                for (int x = sx[col]; x < sx[col + 1] && alike; ++x) {
+                    const std::size_t at = (static_cast<std::size_t>(y) * p.width + x) * 4;
+                    const std::array<std::uint8_t, 4> pixel{bytes[at], bytes[at + 1], bytes[at + 2],
+                                                            bytes[at + 3]};
+                    if (!colour) colour = pixel;
+                    alike = *colour == pixel;
+                }
+            }
+            if (alike) p.uniformPieces[static_cast<std::size_t>(piece)] = colour;
+        }
+    }
     return p;
 }
 

@@ -3,6 +3,8 @@
 // time each is asked for and kept for the run. A name with no art is remembered as missing, so
 // it costs nothing on later frames; the renderer draws it as a plain tinted rounded rectangle.
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +30,10 @@ public:
         /// Every pixel of the base is fully opaque: drawn at full alpha it needs no blending,
         /// which the software renderer does per pixel (a screen's backdrop is most of a frame).
         bool opaqueBase = false;
+        /// A sliced picture's nine pieces of the base, row by row: the RGBA bytes of each piece
+        /// whose pixels are all alike. Stretched, such a piece is one colour, and the renderer
+        /// fills it instead of scaling it (a panel's middle is most of its pixels).
+        std::array<std::optional<std::array<std::uint8_t, 4>>, 9> uniformPieces;
     };
 
     ArtLibrary(SDL_Renderer& renderer, ArtPainter painter)

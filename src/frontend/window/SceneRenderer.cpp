@@ -103,10 +103,17 @@ void SceneRenderer::draw(const GameObject& root, double now) {
                            255);
     SDL_RenderClear(&renderer_);
     forgetGone();
-    if (pushClip(view_.canvasRect())) {
-        drawObject(root, 1);
-        popClip();
+    // Recorded first, then drawn without what the recording found hidden.
+    occlusion_.clear();
+    for (const bool recording : {true, false}) {
+        recording_ = recording;
+        visits_ = 0;
+        if (pushClip(view_.canvasRect())) {
+            drawObject(root, 1);
+            popClip();
+        }
     }
+    recording_ = false;
     SDL_RenderSetClipRect(&renderer_, nullptr);
 }
 
@@ -117,11 +124,14 @@ void SceneRenderer::drawObject(const GameObject& o, float alpha) {
     const Vec2 size = o.worldSize();
     const PixelRect r = view_.toPixels(o.worldPosition(), {std::abs(size.x), std::abs(size.y)});
 
-    if (o.image()) drawImage(o, r, alpha);
-    if (o.slider()) drawSlider(o, r, alpha);
-    if (o.inputField()) drawInput(o, r, alpha);
-    if (o.text()) drawText(o, r, alpha);
-    if (o.particles()) drawParticles(o, alpha);
+    visit_ = visits_++;
+    if (recording_ || !occlusion_.hidden(visit_)) {
+        if (o.image()) drawImage(o, r, alpha);
+        if (o.slider()) drawSlider(o, r, alpha);
+        if (o.inputField()) drawInput(o, r, alpha);
+        if (o.text()) drawText(o, r, alpha);
+        if (o.particles()) drawParticles(o, alpha);
+    }
 
     if (o.childCount() == 0) return;
     const bool clipped = o.scrollView() != nullptr;
@@ -228,9 +238,9 @@ void SceneRenderer::drawPicture(const ArtLibrary::Picture& p, const PixelRect& r
         if (SDL_Texture* copy = backdrop ? scaledCopy(t, w, h) : nullptr) {
             const SDL_FRect at{std::round(d.x), std::round(d.y), static_cast<float>(w),
                                static_cast<float>(h)};
-            SDL_RenderCopyF(&renderer_, copy, nullptr, &at);
+            put(copy, nullptr, at);
         } else {
-            SDL_RenderCopyF(&renderer_, t, nullptr, &d);
+            put(t, nullptr, d);
         }
     }
 }
@@ -272,12 +282,28 @@ void SceneRenderer::drawSliced(SDL_Texture* texture, const ArtLibrary::Picture& 
     const float y0 = std::round(r.y), y3 = std::round(r.y + r.h);
     const float dx[4] = {x0, std::min(x0 + b, x3), std::max(x3 - b, x0), x3};
     const float dy[4] = {y0, std::min(y0 + b, y3), std::max(y3 - b, y0), y3};
+    Uint8 colourMod[3] = {255, 255, 255}, alphaByte = 255;
+    SDL_GetTextureColorMod(texture, &colourMod[0], &colourMod[1], &colourMod[2]);
+    SDL_GetTextureAlphaMod(texture, &alphaByte);
+    const int alphaMod = alphaByte;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
             const SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
             if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-            SDL_RenderCopyF(&renderer_, texture, &src, &dst);
+            const auto& uniform = p.uniformPieces[static_cast<std::size_t>(row * 3 + col)];
+            if (texture == p.base.get() && uniform && (*uniform)[3] * alphaMod / 255 == 255) {
+                // An opaque piece of one colour: what the tinted copy would give, filled.
+                const auto mod = [](int channel, int m) {
+                    return static_cast<Uint8>(channel * m / 255);
+                };
+                fill(SDL_Rect{static_cast<int>(dst.x), static_cast<int>(dst.y),
+                              static_cast<int>(dst.w), static_cast<int>(dst.h)},
+                     SDL_Color{mod((*uniform)[0], colourMod[0]), mod((*uniform)[1], colourMod[1]),
+                               mod((*uniform)[2], colourMod[2]), 255});
+                continue;
+            }
+            put(texture, &src, dst);
         }
     }
 }
@@ -375,12 +401,10 @@ void SceneRenderer::drawLines(const LaidOutText& laid, bool bold, const Color& c
         if (shadow) {
             const float drop = std::max(1.0f, laid.size * unit * 0.06f);
             tint(t, Color{0, 0, 0, 0.28f}, color.a * alpha);
-            const SDL_FRect d{x, y + drop, w, h};
-            SDL_RenderCopyF(&renderer_, t, nullptr, &d);
+            put(t, nullptr, SDL_FRect{x, y + drop, w, h});
         }
         tint(t, color, alpha);
-        const SDL_FRect d{x, y, w, h};
-        SDL_RenderCopyF(&renderer_, t, nullptr, &d);
+        put(t, nullptr, SDL_FRect{x, y, w, h});
     }
 }
 
@@ -404,6 +428,13 @@ void SceneRenderer::drawParticles(const GameObject& o, float alpha) {
             view_.toPixels(at, {std::abs(p.size.x * scale.x), std::abs(p.size.y * scale.y)});
         tint(sprite->base.get(), p.color, alpha);
         const SDL_FRect fd = frect(d);
+        if (recording_) {
+            // Turned, a sprite reaches as far as its diagonal from its centre.
+            const float reach = std::hypot(fd.w, fd.h) / 2;
+            touched(
+                SDL_FRect{fd.x + fd.w / 2 - reach, fd.y + fd.h / 2 - reach, 2 * reach, 2 * reach});
+            continue;
+        }
         SDL_RenderCopyExF(&renderer_, sprite->base.get(), nullptr, &fd, p.angle, nullptr,
                           SDL_FLIP_NONE);
     }
@@ -592,13 +623,58 @@ void SceneRenderer::drawGradient(const PixelRect& r, const Color& top, const Col
         const SDL_Color c = y < y1 ? rowColour(y) : SDL_Color{};
         if (y < y1 && same(c, run)) continue;
         if (run.a > 0) {
-            SDL_SetRenderDrawColor(&renderer_, run.r, run.g, run.b, run.a);
-            const SDL_Rect rows{x0, runStart, x1 - x0, y - runStart};
-            SDL_RenderFillRect(&renderer_, &rows);
+            fill(SDL_Rect{x0, runStart, x1 - x0, y - runStart}, run);
         }
         runStart = y;
         run = c;
     }
+}
+
+void SceneRenderer::fill(const SDL_Rect& r, const SDL_Color& c) {
+    if (recording_) {
+        const Occlusion::Box box = clipped(Occlusion::Box{r.x, r.y, r.x + r.w, r.y + r.h});
+        occlusion_.touched(visit_, box);
+        if (c.a == 255) occlusion_.covered(visit_, box);
+        return;
+    }
+    // An opaque colour blended is the colour itself; unblended, the software renderer fills a
+    // row at memory speed instead of mixing every pixel.
+    SDL_SetRenderDrawBlendMode(&renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(&renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(&renderer_, &r);
+    SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SceneRenderer::put(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst) {
+    if (!recording_) {
+        SDL_RenderCopyF(&renderer_, texture, src, &dst);
+        return;
+    }
+    touched(dst);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    if (mode != SDL_BLENDMODE_NONE) return;
+    // Unblended, every pixel the copy reaches is the texture's own, and the texture is opaque
+    // wherever it is drawn that way. The edges are left out: the renderer may round them either
+    // way.
+    occlusion_.covered(visit_,
+                       clipped(Occlusion::Box{static_cast<int>(std::ceil(dst.x)) + 1,
+                                              static_cast<int>(std::ceil(dst.y)) + 1,
+                                              static_cast<int>(std::floor(dst.x + dst.w)) - 1,
+                                              static_cast<int>(std::floor(dst.y + dst.h)) - 1}));
+}
+
+void SceneRenderer::touched(const SDL_FRect& r) {
+    occlusion_.touched(visit_, clipped(Occlusion::Box{static_cast<int>(std::floor(r.x)) - 1,
+                                                      static_cast<int>(std::floor(r.y)) - 1,
+                                                      static_cast<int>(std::ceil(r.x + r.w)) + 1,
+                                                      static_cast<int>(std::ceil(r.y + r.h)) + 1}));
+}
+
+Occlusion::Box SceneRenderer::clipped(const Occlusion::Box& box) const {
+    if (clips_.empty()) return box;
+    const Clip& c = clips_.back();
+    return box.intersect(Occlusion::Box{c.left, c.top, c.right, c.bottom});
 }
 
 bool SceneRenderer::pushClip(const PixelRect& r) {

@@ -24,12 +24,15 @@
 
 #include "frontend/window/ArtLibrary.h"
 #include "frontend/window/CanvasView.h"
+#include "frontend/window/Occlusion.h"
 #include "frontend/window/ParticleEffects.h"
 #include "frontend/window/TextCache.h"
 #include "platform/GameObject.h"
 #include "platform/ObjectHandle.h"
 #include "platform/Scene.h"
 
+struct SDL_Color;
+struct SDL_FRect;
 struct SDL_Rect;
 
 namespace lettrail {
@@ -92,6 +95,13 @@ private:
     void drawLines(const LaidOutText& laid, bool bold, const Color& color, const PixelRect& r,
                    float unit, float renderUnit, float alpha, bool shadow);
     void drawGradient(const PixelRect& r, const Color& top, const Color& bottom, float alpha);
+    /// A rectangle of one colour, blended unless the colour is opaque.
+    void fill(const SDL_Rect& r, const SDL_Color& c);
+    /// Copies `texture` (all of it, or `src`) to `dst`. While recording, notes what it would
+    /// touch and cover instead (as fill() does).
+    void put(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst);
+    void touched(const SDL_FRect& r);
+    Occlusion::Box clipped(const Occlusion::Box& box) const;
 
     bool pushClip(const PixelRect& r);
     void popClip();
@@ -118,6 +128,10 @@ private:
     std::vector<ParticleTrack> tracks_;
     std::uint32_t starts_ = 0;    // particle effects started so far: each gets its own seed
     std::vector<Scaled> scaled_;  // the few large backdrops last drawn, newest last
+    Occlusion occlusion_;
+    bool recording_ = false;  // the walk that records what hides what (draw())
+    std::size_t visits_ = 0;  // objects visited so far in this walk
+    std::size_t visit_ = 0;   // the one being drawn
 };
 
 }  // namespace lettrail

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include <iostream>
 #include <istream>
 #include <ostream>
@@ -371,6 +375,20 @@ Status WindowApp::runScript(std::istream& script, const std::string& name, std::
 void WindowApp::drawFirstFrame() {
     engine_->frame();
     drawFinalFrame();
+}
+
+WindowApp::PictureTimes WindowApp::timePictures(int pictures) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ms;
+    for (int i = 0; i < std::max(pictures, 1); ++i) {
+        const auto start = Clock::now();
+        drawFinalFrame();
+        SDL_RenderPresent(&window_->renderer());
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    drawFinalFrame();
+    std::sort(ms.begin(), ms.end());
+    return PictureTimes{.median = ms[ms.size() / 2], .slowest = ms.back()};
 }
 
 Status WindowApp::saveScreenshot(const std::string& path) {

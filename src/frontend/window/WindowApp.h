@@ -65,6 +65,15 @@ public:
     /// Writes what was drawn last to `path`.
     Status saveScreenshot(const std::string& path);
 
+    /// How long a picture of the scene as it stands takes: drawn and presented `pictures`
+    /// times (at least once) by the window's renderer. Milliseconds. The final frame is drawn
+    /// again afterwards, so a screenshot still finds it.
+    struct PictureTimes {
+        double median = 0;
+        double slowest = 0;
+    };
+    PictureTimes timePictures(int pictures);
+
     Engine& engine() { return *engine_; }
 
 private:

@@ -86,6 +86,12 @@ std::string apply(WindowOptions& o, const std::string& name, const std::string& 
                    ", not \"" + value + "\"";
         }
         (name == "ad-fill-rate" ? o.adFillRate : o.adShowSeconds) = v;
+    } else if (name == "frame-times") {
+        char* end = nullptr;
+        const long v = std::strtol(value.c_str(), &end, 10);
+        if (*end != '\0' || v < 1 || v > 10000)
+            return "--frame-times needs a whole number from 1 to 10000, not \"" + value + "\"";
+        o.frameTimes = static_cast<int>(v);
     } else if (name == "ad-load-frames") {
         char* end = nullptr;
         const long v = std::strtol(value.c_str(), &end, 10);
@@ -105,7 +111,7 @@ constexpr const char* kWithValue[] = {"data-dir",    "assets",
                                       "basics-url",  "level-file-url",
                                       "report-url",  "report-code",
                                       "account-url", "test-level-file-url",
-                                      "config-url"};
+                                      "config-url",  "frame-times"};
 constexpr const char* kSettingsKeys[] = {"data-dir",    "assets",         "server",
                                          "scene",       "window",         "seed",
                                          "basics-url",  "level-file-url", "report-url",
@@ -157,6 +163,8 @@ Result<WindowOptions> WindowOptions::parse(const std::vector<std::string>& args,
         if (std::string error = apply(o, name, value); !error.empty()) return R::failure(error);
     }
     if (Status ok = checkServers(o.servers); !ok) return R::failure(ok.error().message);
+    if (o.frameTimes > 0 && !o.scripted())
+        return R::failure("--frame-times needs --script or --screenshot");
     return o;
 }
 
@@ -235,6 +243,7 @@ bool WindowOptions::asksForScript(const std::vector<std::string>& args) {
 std::string WindowOptions::usage() {
     return "usage: lettrail [--data-dir DIR] [--assets DIR] [--server URL] [--scene NAME]\n"
            "                [--window WxH] [--seed N] [--script FILE] [--screenshot OUT.png]\n"
+           "                [--frame-times N]\n"
            "\n"
            "Plays Lettrail in a window. Mouse or touch: drag across neighbouring letter boxes\n"
            "to spell a word; Escape is the back key.\n"
@@ -257,6 +266,8 @@ std::string WindowOptions::usage() {
            "                       --data-dir is given (see lettrail-sim --help)\n"
            "  --screenshot OUT.png after the script (or after loading --scene when there is\n"
            "                       no script), write the final frame as a PNG and quit\n"
+           "  --frame-times N      with --script or --screenshot: draw the final frame N more\n"
+           "                       times and print the median and slowest time of a picture\n"
            "  --gdpr applies|none  whether the simulated ad service says the consent rule\n"
            "                       applies (default: applies when played, none in a script)\n"
            "  --ad-fill-rate R     share of simulated ad loads that fill, 0 to 1 (default 1)\n"
