@@ -75,6 +75,9 @@ TEST_F(WindowRender, TheSignatureChangesWithEverythingThatShows) {
         GameObject& bar = panel.addChild(std::make_unique<GameObject>("bar"));
         bar.addRect({300, 20});
         bar.addSlider({.value = 0.5f});
+        GameObject& field = panel.addChild(std::make_unique<GameObject>("field"));
+        field.addRect({300, 60});
+        field.addInputField({.text = "ab", .focused = true, .caret = 2});
         GameObject& hidden = root->addChild(std::make_unique<GameObject>("hidden"));
         hidden.setActive(false);
         hidden.addChild(std::make_unique<GameObject>("inside")).addText({.text = "x"});
@@ -108,6 +111,7 @@ TEST_F(WindowRender, TheSignatureChangesWithEverythingThatShows) {
         {"a minimum text size", true,
          [](GameObject& r) { r.find("panel/label")->text()->minSize = 20; }},
         {"a slider", true, [](GameObject& r) { r.find("panel/bar")->slider()->value = 0.6f; }},
+        {"a caret", true, [](GameObject& r) { r.find("panel/field")->inputField()->caret = 1; }},
         {"a group alpha", true, [](GameObject& r) { r.find("panel")->group()->alpha = 0.3f; }},
         {"a size", true, [](GameObject& r) { r.find("panel/bar")->rect()->width = 310; }},
         {"hiding", true, [](GameObject& r) { r.find("panel/bar")->setActive(false); }},
@@ -124,6 +128,64 @@ TEST_F(WindowRender, TheSignatureChangesWithEverythingThatShows) {
         auto changed = tree();
         c.apply(*changed);
         EXPECT_EQ(renderer->signature(*changed, 1.0) != before, c.shows) << c.change;
+    }
+}
+
+// What the renderer leaves out (objects under an opaque panel) and keeps (the picture up to the
+// last full-screen shade, in a texture) never shows: frame after frame, through changes under
+// the shade, over it and of the shade itself, the picture is the one drawn whole.
+TEST_F(WindowRender, LeftOutAndKeptPartsGiveThePictureDrawnWhole) {
+    auto root = std::make_unique<GameObject>("root");
+    auto add = [](GameObject& parent, const char* name, Vec2 size, Vec2 at) -> GameObject& {
+        GameObject& o = parent.addChild(std::make_unique<GameObject>(name));
+        o.addRect({size.x, size.y});
+        o.setLocalPosition(at);
+        return o;
+    };
+    add(*root, "backdrop", {1080, 1920}, {0, 0}).addImage({.color = {0.16f, 0.44f, 0.59f, 1}});
+    add(*root, "title", {800, 120}, {0, 700}).addText({.text = "Lettrail", .fontSize = 80});
+    add(*root, "under", {300, 200}, {0, 0}).addImage({.color = {0.9f, 0.2f, 0.2f, 1}});
+    add(*root, "shade", {1080, 1920}, {0, 0}).addImage({.color = {0.04f, 0.12f, 0.2f, 0.7f}});
+    GameObject& panel = add(*root, "panel", {900, 1100}, {0, 0});
+    panel.addImage({.color = {0.11f, 0.23f, 0.35f, 1}});
+    add(panel, "label", {600, 100}, {0, 300}).addText({.text = "Ayarlar", .fontSize = 60});
+    add(*root, "dot", {80, 80}, {0, -800}).addImage({.color = {1, 1, 1, 1}, .picture = "ui.round"});
+
+    SceneRenderer whole(window->renderer(), *art, *fonts);
+    whole.setShortcuts(false);
+    auto picture = [&](SceneRenderer& r) {
+        r.draw(*root, 1.0);
+        auto pixels = readPixels(window->renderer());
+        EXPECT_TRUE(pixels);
+        return pixels ? pixels.value().pixels : std::vector<std::uint8_t>{};
+    };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } steps[] = {
+        {"nothing", [] {}},
+        {"a text under the shade", [&] { root->find("title")->text()->text = "Lettrail!"; }},
+        {"the panel moved off what it hid",
+         [&] {
+             panel.setLocalPosition({0, 600});
+         }},
+        {"a change over the shade",
+         [&] {
+             root->find("dot")->setLocalPosition({100, -800});
+         }},
+        {"the shade lighter", [&] { root->find("shade")->image()->color.a = 0.4f; }},
+        {"the shade gone", [&] { root->find("shade")->setActive(false); }},
+        {"the panel back over it",
+         [&] {
+             panel.setLocalPosition({0, 0});
+         }},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        const std::vector<std::uint8_t> expected = picture(whole);
+        ASSERT_FALSE(expected.empty());
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_TRUE(picture(*renderer) == expected) << step.change << ", frame " << frame;
     }
 }
 

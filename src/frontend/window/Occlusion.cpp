@@ -36,13 +36,19 @@ void Occlusion::covered(std::size_t visit, const Box& box) {
     covers_.push_back(Cover{visit, box});
 }
 
-bool Occlusion::hidden(std::size_t visit) const {
+bool Occlusion::hidden(std::size_t visit, std::size_t coverTo) const {
     if (visit >= bounds_.size() || bounds_[visit].empty()) return false;
     const Box& b = bounds_[visit];
     return std::any_of(covers_.begin(), covers_.end(), [&](const Cover& c) {
-        return c.visit > visit && c.box.left <= b.left && c.box.top <= b.top &&
-               c.box.right >= b.right && c.box.bottom >= b.bottom;
+        return c.visit > visit && c.visit <= coverTo && c.box.left <= b.left &&
+               c.box.top <= b.top && c.box.right >= b.right && c.box.bottom >= b.bottom;
     });
+}
+
+bool Occlusion::touches(std::size_t visit, const Box& box) const {
+    if (visit >= bounds_.size() || bounds_[visit].empty()) return false;
+    const Box& b = bounds_[visit];
+    return b.left <= box.left && b.top <= box.top && b.right >= box.right && b.bottom >= box.bottom;
 }
 
 }  // namespace lettrail

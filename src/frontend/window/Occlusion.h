@@ -28,9 +28,11 @@ public:
     /// Visit `visit` leaves every pixel of `box` opaque. A box that continues the visit's last
     /// one straight below it (the rows of a gradient) is joined to it.
     void covered(std::size_t visit, const Box& box);
-    /// True when visit `visit` touched some pixels and one box covered by a later visit holds
-    /// them all.
-    bool hidden(std::size_t visit) const;
+    /// True when visit `visit` touched some pixels and one box covered by a later visit, up to
+    /// visit `coverTo`, holds them all.
+    bool hidden(std::size_t visit, std::size_t coverTo = static_cast<std::size_t>(-1)) const;
+    /// True when visit `visit` touched every pixel of `box`.
+    bool touches(std::size_t visit, const Box& box) const;
 
 private:
     struct Cover {

@@ -42,6 +42,28 @@ bool whiteTint(const Color& c) {
 constexpr int kScaledMinPixels = 400 * 400;
 constexpr std::size_t kScaledKept = 4;
 
+// Each value is mixed in as one or more 64-bit words (FNV-1a's step on words, not bytes): the
+// signature runs every frame of a still screen, so it has to cost next to nothing.
+void mixWord(std::uint64_t& hash, std::uint64_t word) {
+    hash = (hash ^ word) * 1099511628211ull;
+    hash ^= hash >> 29;
+}
+template <class T>
+void sign(std::uint64_t& hash, const T& value) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= 8);
+    std::uint64_t word = 0;
+    std::memcpy(&word, &value, sizeof value);
+    mixWord(hash, word);
+}
+void sign(std::uint64_t& hash, const std::string& text) {
+    mixWord(hash, text.size());
+    mixWord(hash, std::hash<std::string_view>{}(text));
+}
+void sign(std::uint64_t& hash, const Color& c) {
+    sign(hash, Vec2{c.r, c.g});
+    sign(hash, Vec2{c.b, c.a});
+}
+
 void tint(SDL_Texture* t, const Color& c, float alpha) {
     SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
     SDL_SetTextureAlphaMod(t, byte(c.a * alpha));
@@ -105,16 +127,69 @@ void SceneRenderer::draw(const GameObject& root, double now) {
     forgetGone();
     // Recorded first, then drawn without what the recording found hidden.
     occlusion_.clear();
-    for (const bool recording : {true, false}) {
-        recording_ = recording;
-        visits_ = 0;
-        if (pushClip(view_.canvasRect())) {
-            drawObject(root, 1);
-            popClip();
-        }
+    visitSignatures_.clear();
+    layerEnd_.reset();
+    if (shortcuts_) {
+        recording_ = true;
+        walk(root);
+        recording_ = false;
     }
-    recording_ = false;
+    drawFrom_ = drawLayer(root) ? *layerEnd_ + 1 : 0;
+    walk(root);
+    drawFrom_ = 0;
     SDL_RenderSetClipRect(&renderer_, nullptr);
+}
+
+void SceneRenderer::walk(const GameObject& root) {
+    visits_ = 0;
+    clips_.clear();
+    scrollDepth_ = 0;
+    if (pushClip(view_.canvasRect())) {
+        drawObject(root, 1);
+        popClip();
+    }
+}
+
+bool SceneRenderer::drawLayer(const GameObject& root) {
+    if (!layerEnd_ || *layerEnd_ == 0) {
+        layer_.seen = 0;
+        return false;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(&renderer_, &w, &h);
+    const std::uint64_t signature = visitSignatures_[*layerEnd_];
+    const bool kept =
+        layer_.texture && layer_.signature == signature && layer_.w == w && layer_.h == h;
+    // Drawn into the texture once it has stood still for a frame: a layer that moves every
+    // frame (a panel sliding in) would cost a copy more than drawing it.
+    if (!kept && layer_.seen != signature) {
+        layer_.seen = signature;
+        return false;
+    }
+    layer_.seen = signature;
+    if (!kept) {
+        if (!layer_.texture || layer_.w != w || layer_.h != h) {
+            layer_.texture.reset(SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                   SDL_TEXTUREACCESS_TARGET, w, h));
+            layer_.w = w;
+            layer_.h = h;
+            if (!layer_.texture) return false;
+            SDL_SetTextureBlendMode(layer_.texture.get(), SDL_BLENDMODE_NONE);
+        }
+        if (SDL_SetRenderTarget(&renderer_, layer_.texture.get()) != 0) return false;
+        SDL_RenderSetClipRect(&renderer_, nullptr);
+        SDL_SetRenderDrawColor(&renderer_, byte(kLetterbox.r), byte(kLetterbox.g),
+                               byte(kLetterbox.b), 255);
+        SDL_RenderClear(&renderer_);
+        drawTo_ = *layerEnd_;
+        walk(root);
+        drawTo_ = kNoVisit;
+        SDL_SetRenderTarget(&renderer_, nullptr);
+        layer_.signature = signature;
+    }
+    SDL_RenderSetClipRect(&renderer_, nullptr);
+    SDL_RenderCopy(&renderer_, layer_.texture.get(), nullptr, nullptr);
+    return true;
 }
 
 void SceneRenderer::drawObject(const GameObject& o, float alpha) {
@@ -125,12 +200,29 @@ void SceneRenderer::drawObject(const GameObject& o, float alpha) {
     const PixelRect r = view_.toPixels(o.worldPosition(), {std::abs(size.x), std::abs(size.y)});
 
     visit_ = visits_++;
-    if (recording_ || !occlusion_.hidden(visit_)) {
+    if (recording_) {
+        std::uint64_t hash =
+            visitSignatures_.empty() ? 14695981039346656037ull : visitSignatures_.back();
+        if (visitSignatures_.empty()) sign(hash, Vec2{r.w, r.h});
+        sign(hash, alpha);
+        signObject(o, o.worldPosition(), o.worldScale(), hash);
+        visitSignatures_.push_back(hash);
+    }
+    // While a layer is drawn into its texture, only what is under it hides something: what is
+    // drawn over it may move away while the texture is still in use.
+    const std::size_t coverTo = drawTo_ == kNoVisit ? kNoVisit : drawTo_;
+    const bool drawn = recording_ || (visit_ >= drawFrom_ && visit_ <= drawTo_ &&
+                                      !occlusion_.hidden(visit_, coverTo));
+    if (drawn) {
         if (o.image()) drawImage(o, r, alpha);
         if (o.slider()) drawSlider(o, r, alpha);
         if (o.inputField()) drawInput(o, r, alpha);
         if (o.text()) drawText(o, r, alpha);
         if (o.particles()) drawParticles(o, alpha);
+    }
+    // A layer ends at the last object that draws over the whole canvas outside a scroll view.
+    if (recording_ && scrollDepth_ == 0 && occlusion_.touches(visit_, canvasBox())) {
+        layerEnd_ = visit_;
     }
 
     if (o.childCount() == 0) return;
@@ -464,32 +556,6 @@ void SceneRenderer::noticeTree(const GameObject& o) {
         noticeTree(*o.child(i));
 }
 
-namespace {
-
-// Each value is mixed in as one or more 64-bit words (FNV-1a's step on words, not bytes): the
-// signature runs every frame of a still screen, so it has to cost next to nothing.
-void mixWord(std::uint64_t& hash, std::uint64_t word) {
-    hash = (hash ^ word) * 1099511628211ull;
-    hash ^= hash >> 29;
-}
-template <class T>
-void sign(std::uint64_t& hash, const T& value) {
-    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= 8);
-    std::uint64_t word = 0;
-    std::memcpy(&word, &value, sizeof value);
-    mixWord(hash, word);
-}
-void sign(std::uint64_t& hash, const std::string& text) {
-    mixWord(hash, text.size());
-    mixWord(hash, std::hash<std::string_view>{}(text));
-}
-void sign(std::uint64_t& hash, const Color& c) {
-    sign(hash, Vec2{c.r, c.g});
-    sign(hash, Vec2{c.b, c.a});
-}
-
-}  // namespace
-
 std::uint64_t SceneRenderer::signature(const GameObject& root, double now) {
     now_ = now;
     forgetGone();
@@ -512,6 +578,13 @@ void SceneRenderer::signTree(const GameObject& o, Vec2 parentPosition, Vec2 pare
     if (!o.activeSelf() || o.isDestroyed()) return;
     const Vec2 at = parentPosition + scaled(o.localPosition(), parentScale);
     const Vec2 scale = scaled(o.localScale(), parentScale);
+    signObject(o, at, scale, hash);
+    sign(hash, o.childCount());
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        signTree(*o.child(i), at, scale, hash);
+}
+
+void SceneRenderer::signObject(const GameObject& o, Vec2 at, Vec2 scale, std::uint64_t& hash) {
     sign(hash, at);
     sign(hash, scale);
     if (const RectPart* rect = o.rect()) sign(hash, Vec2{rect->width, rect->height});
@@ -538,6 +611,9 @@ void SceneRenderer::signTree(const GameObject& o, Vec2 parentPosition, Vec2 pare
         sign(hash, in->text);
         sign(hash, in->placeholder);
         sign(hash, in->password);
+        sign(hash, in->focused);
+        sign(hash, in->caret);
+        sign(hash, in->composition);
     }
     if (const TextPart* t = o.text()) {
         sign(hash, t->text);
@@ -558,9 +634,6 @@ void SceneRenderer::signTree(const GameObject& o, Vec2 parentPosition, Vec2 pare
         sign(hash, moving);
         if (moving) sign(hash, now_);
     }
-    sign(hash, o.childCount());
-    for (std::size_t i = 0; i < o.childCount(); ++i)
-        signTree(*o.child(i), at, scale, hash);
 }
 
 void SceneRenderer::notice(const GameObject& root, double now) {
@@ -669,6 +742,13 @@ void SceneRenderer::touched(const SDL_FRect& r) {
                                                       static_cast<int>(std::floor(r.y)) - 1,
                                                       static_cast<int>(std::ceil(r.x + r.w)) + 1,
                                                       static_cast<int>(std::ceil(r.y + r.h)) + 1}));
+}
+
+Occlusion::Box SceneRenderer::canvasBox() const {
+    const PixelRect c = view_.canvasRect();
+    return Occlusion::Box{static_cast<int>(std::ceil(c.x)), static_cast<int>(std::ceil(c.y)),
+                          static_cast<int>(std::floor(c.x + c.w)),
+                          static_cast<int>(std::floor(c.y + c.h))};
 }
 
 Occlusion::Box SceneRenderer::clipped(const Occlusion::Box& box) const {

@@ -20,6 +20,7 @@
 // The renderer never changes the scene.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "frontend/window/ArtLibrary.h"
@@ -56,6 +57,10 @@ public:
     /// The canvas placement for the output's current size.
     CanvasView view() const;
 
+    /// Off: every object is drawn, none left out as hidden and no layer kept, the picture the
+    /// shortcuts must equal (tests and measurements). On by default.
+    void setShortcuts(bool on) { shortcuts_ = on; }
+
     /// A hash of everything draw() would read of the tree below `root` at `now` (what is
     /// shown, where, in which colours and words, the output's size, and `now` itself while a
     /// particle effect moves). Two equal signatures draw the same picture, so a window whose
@@ -83,6 +88,14 @@ private:
     ParticleTrack& trackOf(const GameObject& o);
     void noticeTree(const GameObject& o);
     void signTree(const GameObject& o, Vec2 parentPosition, Vec2 parentScale, std::uint64_t& hash);
+    /// The fields of `o` itself that drawing reads, placed at `at` with `scale`.
+    void signObject(const GameObject& o, Vec2 at, Vec2 scale, std::uint64_t& hash);
+    /// One walk of the tree below `root` (recording, or drawing the visits asked for).
+    void walk(const GameObject& root);
+    /// Copies the layer up to layerEnd_ to the output, drawn anew into its texture when it has
+    /// changed; false when the layer is not used this frame (then everything is drawn).
+    bool drawLayer(const GameObject& root);
+    Occlusion::Box canvasBox() const;
     void forgetGone();
 
     /// Draws a picture's layers into `r` as its fit says, tinted by `tint` at `alpha`.
@@ -128,7 +141,23 @@ private:
     std::vector<ParticleTrack> tracks_;
     std::uint32_t starts_ = 0;    // particle effects started so far: each gets its own seed
     std::vector<Scaled> scaled_;  // the few large backdrops last drawn, newest last
+    static constexpr std::size_t kNoVisit = static_cast<std::size_t>(-1);
+    // The picture up to the last object drawn over the whole canvas (a panel's shade over the
+    // menu, a screen's backdrop), kept in a texture while what it shows stays the same, and
+    // copied 1 : 1 instead of drawn.
+    struct Layer {
+        sdl::Texture texture;
+        int w = 0, h = 0;
+        std::uint64_t signature = 0;  // of what the texture shows
+        std::uint64_t seen = 0;       // of the layer as it was last frame
+    };
+    Layer layer_;
+    std::vector<std::uint64_t> visitSignatures_;  // by visit: what the visits up to it draw
+    std::optional<std::size_t> layerEnd_;         // the layer's last visit, this frame
+    std::size_t drawFrom_ = 0;                    // the visits drawn in this walk
+    std::size_t drawTo_ = kNoVisit;
     Occlusion occlusion_;
+    bool shortcuts_ = true;
     bool recording_ = false;  // the walk that records what hides what (draw())
     std::size_t visits_ = 0;  // objects visited so far in this walk
     std::size_t visit_ = 0;   // the one being drawn
