@@ -124,10 +124,12 @@ void AdOverlay::draw(Engine& engine, const CanvasView& view) {
     if (!screen) return;
     const SimulatedAdUnit& unit = ads->unit(*screen);
     const bool video = *screen == AdFormat::Rewarded;
-    // Full screen means the whole window, letterbox included.
-    SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(&renderer_, 0x0E, 0x1B, 0x2A, 0xF2);
+    // Full screen means the whole window, letterbox included, and nothing of the game shows
+    // through (as with a real ad's video).
+    SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(&renderer_, 0x0E, 0x1B, 0x2A, 0xFF);
     SDL_RenderFillRect(&renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
     // The "ad" itself: a plain placard in the game's tile colours, obviously not a real one.
     box(view, {0, 40}, {860, 860}, video ? 0x845EF7FF : 0x22B8CFFF);
     box(view, {0, 40}, {780, 780}, 0xFFFFFF22);

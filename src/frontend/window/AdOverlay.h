@@ -36,7 +36,8 @@ public:
     void draw(Engine& engine, const CanvasView& view);
     /// A press at `ui` (UI units). True when a full-screen ad took it.
     bool press(Engine& engine, Vec2 ui);
-    /// True while a full-screen ad covers the game.
+    /// True while a full-screen ad covers the game (all of the window: the scene under it
+    /// need not be drawn).
     bool covers(Engine& engine) const;
     /// Changes whenever the drawing would (for the window's unchanged-frame test).
     std::uint64_t signature(Engine& engine) const;

@@ -8,16 +8,19 @@ namespace lettrail {
 
 namespace {
 
-sdl::Texture textureOf(SDL_Renderer& renderer, const PixelCanvas& canvas) {
+sdl::Texture textureOf(SDL_Renderer& renderer, int width, int height,
+                       const std::vector<std::uint8_t>& bytes) {
     sdl::Texture texture(SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, canvas.width(),
-                                           canvas.height()));
+                                           SDL_TEXTUREACCESS_STATIC, width, height));
     if (!texture) return texture;
-    const std::vector<std::uint8_t> bytes = canvas.rgba();
-    SDL_UpdateTexture(texture.get(), nullptr, bytes.data(), canvas.width() * 4);
+    SDL_UpdateTexture(texture.get(), nullptr, bytes.data(), width * 4);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     return texture;
+}
+
+sdl::Texture textureOf(SDL_Renderer& renderer, const PixelCanvas& canvas) {
+    return textureOf(renderer, canvas.width(), canvas.height(), canvas.rgba());
 }
 
 }  // namespace
@@ -39,6 +42,10 @@ std::optional<ArtLibrary::Picture> ArtLibrary::upload(SDL_Renderer& renderer,
     for (std::size_t i = 3; i < bytes.size() && p.opaqueBase; i += 4)
         p.opaqueBase = bytes[i] == 255;
     if (p.fit == PictureFit::Slice) {
+        std::vector<std::uint8_t> black = bytes;
+        for (std::size_t i = 0; i + 3 < black.size(); i += 4)
+            black[i] = black[i + 1] = black[i + 2] = 0;
+        p.blackBase = textureOf(renderer, p.width, p.height, black);
         // The same pieces as SceneRenderer::drawSliced() cuts.
         const int s = std::min({p.slicePx, p.width / 2, p.height / 2});
         const int sx[4] = {0, s, p.width - s, p.width};

@@ -34,6 +34,10 @@ public:
         /// whose pixels are all alike. Stretched, such a piece is one colour, and the renderer
         /// fills it instead of scaling it (a panel's middle is most of its pixels).
         std::array<std::optional<std::array<std::uint8_t, 4>>, 9> uniformPieces;
+        /// A sliced picture's base in black, its alpha kept: the base tinted black, which the
+        /// software renderer would otherwise tint pixel by pixel on every stretched copy (a
+        /// black tint gives the same pixels either way).
+        sdl::Texture blackBase;
     };
 
     ArtLibrary(SDL_Renderer& renderer, ArtPainter painter)

@@ -316,6 +316,16 @@ void SceneRenderer::drawPicture(const ArtLibrary::Picture& p, const PixelRect& r
             tint(t, overlayColor, color.a * alpha);
         }
         if (p.fit == PictureFit::Slice) {
+            SDL_Texture* black = p.blackBase.get();
+            if (t == p.base.get() && black && byte(color.r) == 0 && byte(color.g) == 0 &&
+                byte(color.b) == 0) {
+                SDL_SetTextureAlphaMod(black, byte(color.a * alpha));
+                SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+                SDL_GetTextureBlendMode(t, &mode);
+                SDL_SetTextureBlendMode(black, mode);
+                drawSliced(black, p, dest, border);
+                continue;
+            }
             drawSliced(t, p, dest, border);
             continue;
         }
@@ -384,10 +394,12 @@ void SceneRenderer::drawSliced(SDL_Texture* texture, const ArtLibrary::Picture& 
             const SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
             if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
             const auto& uniform = p.uniformPieces[static_cast<std::size_t>(row * 3 + col)];
-            if (texture == p.base.get() && uniform && (*uniform)[3] * alphaMod / 255 == 255) {
+            const bool black = texture == p.blackBase.get();
+            if ((texture == p.base.get() || black) && uniform &&
+                (*uniform)[3] * alphaMod / 255 == 255) {
                 // An opaque piece of one colour: what the tinted copy would give, filled.
-                const auto mod = [](int channel, int m) {
-                    return static_cast<Uint8>(channel * m / 255);
+                const auto mod = [black](int channel, int m) {
+                    return static_cast<Uint8>(black ? 0 : channel * m / 255);
                 };
                 fill(SDL_Rect{static_cast<int>(dst.x), static_cast<int>(dst.y),
                               static_cast<int>(dst.w), static_cast<int>(dst.h)},

@@ -112,8 +112,7 @@ Result<std::unique_ptr<WindowApp>> WindowApp::open(const WindowOptions& options)
                 self->unchanged_ = true;
                 return;
             }
-            self->renderer_->draw(scene, self->engine_->time());
-            self->adOverlay_->draw(*self->engine_, self->renderer_->view());
+            self->drawScene(scene.root());
             self->drew_ = true;
             self->shown_ = true;
             self->shownSignature_ = signature;
@@ -360,7 +359,16 @@ void WindowApp::drawFinalFrame() {
         return;
     }
     scroll::applyAll(*root);
-    renderer_->draw(*root, engine_->time());
+    drawScene(*root);
+}
+
+void WindowApp::drawScene(const GameObject& root) {
+    // Under a full-screen ad only the particles' clocks go on.
+    if (adOverlay_->covers(*engine_)) {
+        renderer_->notice(root, engine_->time());
+    } else {
+        renderer_->draw(root, engine_->time());
+    }
     adOverlay_->draw(*engine_, renderer_->view());
 }
 

@@ -86,6 +86,8 @@ private:
     Vec2 uiPointFromTouch(float normalizedX, float normalizedY) const;
     GameObject* sceneRoot();
     void drawFinalFrame();
+    /// The scene and the ads over it, the scene left out where a full-screen ad hides it.
+    void drawScene(const GameObject& root);
 
     WindowOptions options_;
     std::unique_ptr<SdlWindow> window_;
