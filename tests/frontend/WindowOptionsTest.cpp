@@ -38,6 +38,8 @@ TEST(WindowOptions, FaultsNameTheirArgument) {
         {{"--scene"}, "needs a value"},
         {{"--fullscreen"}, "unknown option \"--fullscreen\""},
         {{"stray"}, "unexpected argument \"stray\""},
+        {{"--script", "x.sim", "--frame-times", "0"}, "--frame-times needs a whole number"},
+        {{"--frame-times", "20"}, "--frame-times needs --script or --screenshot"},
     };
     for (const auto& [args, message] : cases) {
         auto o = WindowOptions::parse(args);
