@@ -86,18 +86,20 @@ std::string apply(WindowOptions& o, const std::string& name, const std::string& 
                    ", not \"" + value + "\"";
         }
         (name == "ad-fill-rate" ? o.adFillRate : o.adShowSeconds) = v;
-    } else if (name == "frame-times") {
+    } else if (name == "frame-times" || name == "ad-load-frames") {
+        const bool frames = name == "frame-times";
+        const long most = frames ? 10000 : 600;
         char* end = nullptr;
         const long v = std::strtol(value.c_str(), &end, 10);
-        if (*end != '\0' || v < 1 || v > 10000)
-            return "--frame-times needs a whole number from 1 to 10000, not \"" + value + "\"";
-        o.frameTimes = static_cast<int>(v);
-    } else if (name == "ad-load-frames") {
-        char* end = nullptr;
-        const long v = std::strtol(value.c_str(), &end, 10);
-        if (*end != '\0' || v < 1 || v > 600)
-            return "--ad-load-frames needs a whole number from 1 to 600, not \"" + value + "\"";
-        o.adLoadFrames = static_cast<int>(v);
+        if (*end != '\0' || v < 1 || v > most) {
+            return "--" + name + " needs a whole number from 1 to " + std::to_string(most) +
+                   ", not \"" + value + "\"";
+        }
+        if (frames) {
+            o.frameTimes = static_cast<int>(v);
+        } else {
+            o.adLoadFrames = static_cast<int>(v);
+        }
     } else {
         return "unknown option \"--" + name + "\" (see --help)";
     }
