@@ -201,18 +201,17 @@ void SceneRenderer::drawObject(const GameObject& o, float alpha) {
 
     visit_ = visits_++;
     if (recording_) {
+        // The output's size is the layer texture's own (drawLayer() compares it).
         std::uint64_t hash =
             visitSignatures_.empty() ? 14695981039346656037ull : visitSignatures_.back();
-        if (visitSignatures_.empty()) sign(hash, Vec2{r.w, r.h});
         sign(hash, alpha);
         signObject(o, o.worldPosition(), o.worldScale(), hash);
         visitSignatures_.push_back(hash);
     }
     // While a layer is drawn into its texture, only what is under it hides something: what is
     // drawn over it may move away while the texture is still in use.
-    const std::size_t coverTo = drawTo_ == kNoVisit ? kNoVisit : drawTo_;
     const bool drawn = recording_ || (visit_ >= drawFrom_ && visit_ <= drawTo_ &&
-                                      !occlusion_.hidden(visit_, coverTo));
+                                      !occlusion_.hidden(visit_, drawTo_));
     if (drawn) {
         if (o.image()) drawImage(o, r, alpha);
         if (o.slider()) drawSlider(o, r, alpha);
