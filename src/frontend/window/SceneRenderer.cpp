@@ -176,6 +176,7 @@ bool SceneRenderer::drawLayer(const GameObject& root) {
             if (!layer_.texture) return false;
             SDL_SetTextureBlendMode(layer_.texture.get(), SDL_BLENDMODE_NONE);
         }
+        SDL_Texture* previous = SDL_GetRenderTarget(&renderer_);
         if (SDL_SetRenderTarget(&renderer_, layer_.texture.get()) != 0) return false;
         SDL_RenderSetClipRect(&renderer_, nullptr);
         SDL_SetRenderDrawColor(&renderer_, byte(kLetterbox.r), byte(kLetterbox.g),
@@ -184,7 +185,7 @@ bool SceneRenderer::drawLayer(const GameObject& root) {
         drawTo_ = *layerEnd_;
         walk(root);
         drawTo_ = kNoVisit;
-        SDL_SetRenderTarget(&renderer_, nullptr);
+        SDL_SetRenderTarget(&renderer_, previous);
         layer_.signature = signature;
     }
     SDL_RenderSetClipRect(&renderer_, nullptr);
