@@ -94,10 +94,18 @@ void AdOverlay::box(const CanvasView& view, Vec2 centre, Vec2 size, std::uint32_
 }
 
 void AdOverlay::label(const CanvasView& view, const std::string& text, Vec2 centre, float size,
-                      bool bold, std::uint32_t rgba) {
+                      bool bold, std::uint32_t rgba, float maxWidth) {
     const int px = static_cast<int>(std::lround(size * view.scale()));
     const TextCache::Rendered* t = text_.line(text, px, bold);
     if (!t) return;
+    // The languages' words differ in length ("SIMULIERTE WERBUNG"): a line wider than its
+    // placard is drawn smaller rather than over the edge.
+    const float most = maxWidth * view.scale();
+    if (most > 0 && static_cast<float>(t->width) > most) {
+        const int smaller =
+            static_cast<int>(static_cast<float>(px) * most / static_cast<float>(t->width));
+        if (smaller < 2 || !(t = text_.line(text, smaller, bold))) return;
+    }
     const Vec2 at = view.toPixels(centre);
     SDL_FRect dst{at.x - static_cast<float>(t->width) / 2, at.y - static_cast<float>(t->height) / 2,
                   static_cast<float>(t->width), static_cast<float>(t->height)};
@@ -133,8 +141,8 @@ void AdOverlay::draw(Engine& engine, const CanvasView& view) {
     // The "ad" itself: a plain placard in the game's tile colours, obviously not a real one.
     box(view, {0, 40}, {860, 860}, video ? 0x845EF7FF : 0x22B8CFFF);
     box(view, {0, 40}, {780, 780}, 0xFFFFFF22);
-    label(view, w.simulated, {0, 300}, 72, true, 0xFFFFFFFF);
-    label(view, video ? w.video : w.interstitial, {0, 160}, 56, false, 0xFFFFFFFF);
+    label(view, w.simulated, {0, 300}, 72, true, 0xFFFFFFFF, 720);
+    label(view, video ? w.video : w.interstitial, {0, 160}, 56, false, 0xFFFFFFFF, 720);
     label(view, video ? "▶" : "★", {0, -60}, 220, true, 0xFFFFFFE0);
     std::string status;
     if (unit.remainingFrames() > 0) {
@@ -147,7 +155,7 @@ void AdOverlay::draw(Engine& engine, const CanvasView& view) {
     } else {
         status = w.closeNow;
     }
-    label(view, status, {0, -560}, 48, true, 0xFCC419FF);
+    label(view, status, {0, -560}, 48, true, 0xFCC419FF, 960);
     box(view, kCloseCentre, {kCloseSize, kCloseSize}, 0x00000099);
     label(view, "✕", kCloseCentre, 72, true, 0xFFFFFFFF);
 }

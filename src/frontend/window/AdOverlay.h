@@ -43,8 +43,10 @@ public:
     std::uint64_t signature(Engine& engine) const;
 
 private:
+    /// One line centred at `centre`, made smaller when it would be wider than `maxWidth` (UI
+    /// units; 0 for no limit).
     void label(const CanvasView& view, const std::string& text, Vec2 centre, float size, bool bold,
-               std::uint32_t rgba);
+               std::uint32_t rgba, float maxWidth = 0);
     void box(const CanvasView& view, Vec2 centre, Vec2 size, std::uint32_t rgba);
 
     SDL_Renderer& renderer_;
