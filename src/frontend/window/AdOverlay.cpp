@@ -124,7 +124,7 @@ void AdOverlay::draw(Engine& engine, const CanvasView& view) {
         box(view, {0, kBannerCentreY + kBannerHeight / 2 - 2}, {CanvasView::kCanvasWidth, 4},
             0xB0B8C4FF);
         box(view, {-450, kBannerCentreY}, {150, 44}, 0xFCC419FF);
-        label(view, w.badge, {-450, kBannerCentreY}, 28, true, 0x1B3B5AFF);
+        label(view, w.badge, {-450, kBannerCentreY}, 28, true, 0x1B3B5AFF, 130);
         label(view, std::string(w.banner) + " · " + w.simulated, {40, kBannerCentreY}, 30, false,
               0x1B3B5AFF);
     }
