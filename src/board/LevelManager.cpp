@@ -43,11 +43,8 @@ void LevelManager::start() {
 void LevelManager::init() {
     GlobalManager* g = GlobalManager::instance();
     if (!g || !g->levelBase) return;
-    auto level = g->levelBase->getCurrentLevelData();
-    if (!level) return;
-    setLabel(g->catText, level->kategori);
-    g->checkSoruText();
-    setLabel(g->wordCount, LanguageManager::getKelimeSayisi() + std::to_string(level->kelimeCount));
+    if (!g->levelBase->getCurrentLevelData()) return;
+    g->showLevelHeader();
     currentCol = g->currentGrid.empty() ? 0 : static_cast<int>(g->currentGrid[0].size());
     currentRow = static_cast<int>(g->currentGrid.size());
     init(currentCol, currentRow);

@@ -2,8 +2,6 @@
 
 #include <exception>
 
-#include <nlohmann/json.hpp>
-
 #include "game/GlobalManager.h"
 #include "net/LanguageDataProcess.h"
 #include "net/NetworkManager.h"
@@ -11,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PreferencesStore.h"
+#include "platform/Utf8.h"
 #include "progress/PermData.h"
 #include "ui/SaveLoadManager.h"
 
@@ -19,7 +18,7 @@ namespace lettrail {
 namespace {
 
 bool blank(const std::string& text) {
-    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+    return utf8::trim(text).empty();
 }
 
 // The one rule for every answer: the record's tokens first, the top-level ones when it has none.
@@ -92,11 +91,8 @@ void GameDataNetwork::post(const std::string& path, const OrvPlayer& player,
 }
 
 std::optional<RemoteData> GameDataNetwork::readAnswer(const std::string& body, bool& wrongKind) {
-    wrongKind = false;
-    Result<RemoteData> read = RemoteData::read(body);
+    Result<RemoteData> read = RemoteData::read(body, &wrongKind);
     if (!read) {
-        const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
-        wrongKind = !j.is_discarded() && j.is_object();
         log("Err: " + read.error().message);
         return std::nullopt;
     }

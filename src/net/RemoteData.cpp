@@ -40,13 +40,15 @@ std::string readString(const json& j, const char* name, std::string& out) {
 
 }  // namespace
 
-Result<RemoteData> RemoteData::read(std::string_view text) {
+Result<RemoteData> RemoteData::read(std::string_view text, bool* anObject) {
     using R = Result<RemoteData>;
+    if (anObject) *anObject = false;
     // A server's answer is not ours: its nesting is bounded before a value is built of it.
     if (auto deep = jsondepth::tooDeep(text)) return R::failure("the answer is " + *deep);
     json j = json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) return R::failure("the answer is not JSON");
     if (!j.is_object()) return R::failure("the answer is not a JSON object");
+    if (anObject) *anObject = true;
     RemoteData d;
     const std::pair<const char*, std::int32_t*> ints[] = {
         {"version", &d.version},

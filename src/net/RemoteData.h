@@ -47,8 +47,9 @@ struct RemoteData {
     std::string refreshToken;
 
     /// Reads `text`; an error says what is wrong (not JSON, not an object, a member's kind or a
-    /// number outside 32 bits).
-    static Result<RemoteData> read(std::string_view text);
+    /// number outside 32 bits). `anObject`, when given, says whether the text was a JSON object
+    /// (then a failure was one of its members).
+    static Result<RemoteData> read(std::string_view text, bool* anObject = nullptr);
 };
 
 }  // namespace lettrail

@@ -1,8 +1,6 @@
 #include "services/MediationAdManager.h"
 
-#include <exception>
 #include <limits>
-#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -201,26 +199,25 @@ double MediationAdManager::interstitialLevel() const {
 
 void MediationAdManager::showInterstitialWithCheck() {
     if (!sdkStarted_) return;
-    try {
-        GlobalManager* g = GlobalManager::instance();
-        PermData* p = g ? g->permData : nullptr;
-        if (!p) throw std::runtime_error("no player state");
-        const double elapsed = elapsedSinceInterstitial();
-        if (!sdk().isInterstitialReady()) {
-            log("**** NOT SHOWN! ");
-            return;
-        }
-        if (elapsed < static_cast<double>(p->adFreqInSec)) {
-            log("**** NOT SHOWN! ");
-            return;
-        }
-        if (interstitialLevel() <= static_cast<double>(p->currentLevelNo)) {
-            showInterstitial();
-        } else {
-            log("**** NOT SHOWN! ");
-        }
-    } catch (const std::exception& e) {
-        log(e.what());
+    GlobalManager* g = GlobalManager::instance();
+    PermData* p = g ? g->permData : nullptr;
+    if (!p) {
+        log("no player state");
+        return;
+    }
+    const double elapsed = elapsedSinceInterstitial();
+    if (!sdk().isInterstitialReady()) {
+        log("**** NOT SHOWN! ");
+        return;
+    }
+    if (elapsed < static_cast<double>(p->adFreqInSec)) {
+        log("**** NOT SHOWN! ");
+        return;
+    }
+    if (interstitialLevel() <= static_cast<double>(p->currentLevelNo)) {
+        showInterstitial();
+    } else {
+        log("**** NOT SHOWN! ");
     }
 }
 

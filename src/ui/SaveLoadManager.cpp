@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
+#include "platform/Utf8.h"
 #include "progress/PermData.h"
 #include "ui/AnimationManager.h"
 
@@ -17,12 +18,6 @@ namespace lettrail {
 namespace {
 
 constexpr const char* kAreas[] = {"enterance", "kaydetarea", "yuklearea", "savedarea"};
-
-std::string trimmed(const std::string& text) {
-    const auto from = text.find_first_not_of(" \t\r\n");
-    if (from == std::string::npos) return "";
-    return text.substr(from, text.find_last_not_of(" \t\r\n") - from + 1);
-}
 
 std::string fieldText(GameObject* field) {
     return field && field->inputField() ? field->inputField()->text : "";
@@ -104,7 +99,7 @@ void SaveLoadManager::showOnly(const char* name) {
 void SaveLoadManager::openSavePanel() {
     showSavePanel();
     PermData* permData = GlobalManager::peer(&GlobalManager::permData);
-    if (permData && !trimmed(permData->password).empty()) {
+    if (permData && !utf8::trim(permData->password).empty()) {
         openSavePanelSaved();
         return;
     }
@@ -172,7 +167,7 @@ void SaveLoadManager::saveGameAction() {
     }
     GameObject* field = part("kaydetarea", "InputField");
     const std::string address = fieldText(field);
-    if (trimmed(address).empty() || address.find('@') == std::string::npos) {
+    if (utf8::trim(address).empty() || address.find('@') == std::string::npos) {
         alert("kaydetarea", LanguageManager::getTumAlanlariDoldur(), true, 1.3f);
         return;
     }
@@ -193,13 +188,14 @@ void SaveLoadManager::loadGameAction() {
     GameObject* passwordField = part("yuklearea", "sifre");
     const std::string address = fieldText(emailField);
     const std::string password = fieldText(passwordField);
-    // Typed, it is a secret already: no later line may carry it.
-    engine().log().addSecret(password);
-    const std::string a = trimmed(address);
-    if (a.empty() || trimmed(password).empty() || a.find('@') == std::string::npos) {
+    const std::string a = utf8::trim(address);
+    if (a.empty() || utf8::trim(password).empty() || a.find('@') == std::string::npos) {
         alert("yuklearea", LanguageManager::getTumAlanlariDoldur(), true, 1.3f);
         return;
     }
+    // A secret from here on: no later line may carry it. (Not a blank one, which would put
+    // "***" in place of every space of the log.)
+    engine().log().addSecret(password);
     alert("yuklearea", LanguageManager::getYukleniyor(), false, 0);
     cover("yuklearea", true);
     clearField(emailField);
