@@ -22,15 +22,9 @@ std::string Log::redactLocked(std::string_view line) const {
     return out;
 }
 
-void Log::keepLocked(std::string_view line) const {
+void Log::keepLocked(std::string_view line) {
     lines_.push(line);
     unread_ = std::min(unread_ + 1, lines_.size());
-}
-
-void Log::drainLocked() const {
-    for (const std::string& line : inbox_)
-        keepLocked(line);
-    inbox_.clear();
 }
 
 void Log::write(std::string_view line) {
@@ -41,11 +35,6 @@ void Log::write(std::string_view line) {
         std::fprintf(file_, "%s\n", kept.c_str());
         std::fflush(file_);
     }
-    if (std::this_thread::get_id() != owner_) {
-        inbox_.push_back(std::move(kept));
-        return;
-    }
-    drainLocked();
     keepLocked(kept);
 }
 
@@ -66,7 +55,6 @@ void Log::removeSecret(const std::string& secret) {
 
 std::vector<std::string> Log::lines() const {
     std::lock_guard lock(mutex_);
-    drainLocked();
     std::vector<std::string> out;
     out.reserve(lines_.size());
     for (std::size_t i = 0; i < lines_.size(); ++i)
@@ -76,19 +64,16 @@ std::vector<std::string> Log::lines() const {
 
 std::size_t Log::keptLineCount() const {
     std::lock_guard lock(mutex_);
-    drainLocked();
     return lines_.size();
 }
 
 std::size_t Log::keptBytes() const {
     std::lock_guard lock(mutex_);
-    drainLocked();
     return lines_.bytes();
 }
 
 std::vector<std::string> Log::takeNew() {
     std::lock_guard lock(mutex_);
-    drainLocked();
     std::vector<std::string> out;
     out.reserve(unread_);
     for (std::size_t i = lines_.size() - unread_; i < lines_.size(); ++i)
@@ -99,7 +84,6 @@ std::vector<std::string> Log::takeNew() {
 
 bool Log::contains(std::string_view line) const {
     std::lock_guard lock(mutex_);
-    drainLocked();
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         if (lines_[i] == line) return true;
     }

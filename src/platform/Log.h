@@ -6,17 +6,14 @@
 // every occurrence of one is replaced by "***" before a line is kept or mirrored, so a secret
 // can never reach a screen, a test report or a file through the log.
 //
-// Threads: any thread may write (the remote configuration's worker does). The readers —
-// lines(), takeNew(), contains() — and the setup calls belong to the thread that made the log
-// (the main loop): a line written elsewhere waits in an inbox, in the order written, until that
-// thread next writes or reads, so the kept lines are never changed under a reader's feet.
+// Threads: any thread may write (the remote configuration's worker does) and read; every
+// reader gets a copy taken under the lock.
 
 #include <cstddef>
 #include <cstdio>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/KeptLines.h"
@@ -45,7 +42,7 @@ public:
     void addSecret(std::string secret);
     void removeSecret(const std::string& secret);
 
-    /// A copy of every kept line, oldest first (for tests). The owning thread only.
+    /// A copy of every kept line, oldest first (for tests).
     std::vector<std::string> lines() const;
     /// How many lines are kept, and the bytes of their text.
     std::size_t keptLineCount() const;
@@ -63,15 +60,11 @@ public:
 
 private:
     std::string redactLocked(std::string_view line) const;
-    void keepLocked(std::string_view line) const;
-    void drainLocked() const;
+    void keepLocked(std::string_view line);
 
     mutable std::mutex mutex_;
-    const std::thread::id owner_ = std::this_thread::get_id();
-    // Kept lines change only on the owning thread; other threads' lines wait in inbox_.
-    mutable KeptLines lines_{kMaxKeptLines, kMaxKeptBytes};
-    mutable std::vector<std::string> inbox_;
-    mutable std::size_t unread_ = 0;  // lines at the back of lines_ not yet returned by takeNew()
+    KeptLines lines_{kMaxKeptLines, kMaxKeptBytes};
+    std::size_t unread_ = 0;  // lines at the back of lines_ not yet returned by takeNew()
     std::vector<std::string> secrets_;
     bool mirrorStderr_ = false;
     std::FILE* file_ = nullptr;

@@ -97,5 +97,42 @@ TEST(SdkCallbackQueue, ASimulatedAdAnswersInTheSameFramesWithOrWithoutItsThread)
     EXPECT_EQ(threaded[1].second, static_cast<int>(SimulatedAdUnit::Event::Show));
 }
 
+// A load that outlives the scene that asked for it still ends: the unit is ready for the next
+// scene, which hears nothing of a load it never asked for, and hears the answer of one it
+// asked for while the old one ran.
+TEST(SdkCallbackQueue, ALoadThatOutlivesItsSceneStillEnds) {
+    SdkCallbackQueue queue;
+    FrameWorker worker;
+    std::vector<int> heard;
+    SimulatedAdUnit unit(queue, worker, AdSimSettings{.fillRate = 1, .loadDelayFrames = 3}, true,
+                         [&](SimulatedAdUnit::Event e, const std::string&) {
+                             heard.push_back(static_cast<int>(e));
+                         });
+    auto frames = [&](std::uint64_t from, std::uint64_t to) {
+        for (std::uint64_t f = from; f <= to; ++f) {
+            worker.drain();
+            queue.beginFrame(f);
+        }
+    };
+    queue.sceneStarted();
+    frames(1, 1);
+    unit.load();
+    queue.sceneStarted();  // the player left before the answer came
+    frames(2, 6);
+    EXPECT_TRUE(unit.ready()) << "not left loading for good";
+    EXPECT_TRUE(heard.empty()) << "the new scene asked for nothing";
+
+    unit.show();
+    unit.close();
+    frames(7, 8);
+    heard.clear();
+    unit.load();
+    queue.sceneStarted();
+    unit.load();  // the new scene asks while the old scene's load runs
+    frames(9, 14);
+    EXPECT_TRUE(unit.ready());
+    EXPECT_EQ(heard, (std::vector<int>{static_cast<int>(SimulatedAdUnit::Event::Ready)}));
+}
+
 }  // namespace
 }  // namespace lettrail

@@ -82,10 +82,16 @@ public:
         if (postgres_ > 0) {
             ::kill(postgres_, SIGINT);  // fast shutdown: ends the sessions, no checkpoint wait
             int status = 0;
-            for (int i = 0; i < 500 && ::waitpid(postgres_, &status, WNOHANG) != postgres_; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            ::kill(postgres_, SIGKILL);
-            ::waitpid(postgres_, &status, 0);
+            bool reaped = false;
+            for (int i = 0; i < 500 && !reaped; ++i) {
+                reaped = ::waitpid(postgres_, &status, WNOHANG) == postgres_;
+                if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            // Killed only while it is still ours: a reaped process's number may be another's.
+            if (!reaped) {
+                ::kill(postgres_, SIGKILL);
+                ::waitpid(postgres_, &status, 0);
+            }
         }
         if (!dir_.empty()) {
             std::error_code ignored;
@@ -194,10 +200,6 @@ private:
             // along (immediate shutdown).
             ::prctl(PR_SET_PDEATHSIG, SIGQUIT);
             if (::getppid() != parent) ::_exit(1);
-            std::vector<char*> argv;
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }

@@ -35,7 +35,7 @@ std::size_t SdkCallbackQueue::beginFrame(std::uint64_t frame) {
     for (Entry& e : due) {
         // A callback may load a scene; the switch happens at the frame's end, but an answer of a
         // scene that ended before this frame is never run.
-        if (e.stamp.scene != scene_) continue;
+        if (e.stamp.scene != scene_ && e.stamp.scene != kAnyScene) continue;
         e.callback();
         ++delivered;
     }

@@ -7,7 +7,8 @@
 // Traps:
 //  - Delivery happens only at the start of a frame, never inside another callback: an answer
 //    posted while frame k runs (from any thread) waits for frame k + 1 at the earliest.
-//  - An answer stamped for a scene that has ended is dropped, never handed to the next scene.
+//  - An answer stamped for a scene that has ended is dropped, never handed to the next scene
+//    (unless it is stamped for kAnyScene).
 //  - stamp() and beginFrame() belong to the main thread; post() may be called from any thread.
 
 #include <cstddef>
@@ -26,6 +27,9 @@ public:
         std::uint64_t dueFrame = 0;  ///< delivered at the start of this frame (or the first after)
         std::uint64_t scene = 0;     ///< the scene generation it belongs to
     };
+    /// A stamp's scene for an answer that belongs to no scene: the service's own bookkeeping,
+    /// which must happen whichever scene runs by then (it tells the game nothing itself).
+    static constexpr std::uint64_t kAnyScene = ~std::uint64_t{0};
 
     /// A stamp `delayFrames` frames after the current one (never earlier than the next frame),
     /// for the scene running now.

@@ -89,6 +89,8 @@ void SimulatedAdNetworkSdk::clearListeners() {
 void SimulatedAdNetworkSdk::beginFrame() {
     rewardedUnit_->tick();
     worker_->drain();
+    // With nothing queued and the worker idle, no answer can still reach a retired unit.
+    if (queue_.pending() == 0) retired_.clear();
 }
 
 void SimulatedAdNetworkSdk::setMode(std::optional<AdLoadMode> mode) {

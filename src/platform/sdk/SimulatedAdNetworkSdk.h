@@ -62,7 +62,7 @@ private:
     AdId rewardedId_ = 0;
     std::string rewardedUnitId_;
     std::unique_ptr<SimulatedAdUnit> rewardedUnit_;
-    // Units let go while an answer of theirs may still be queued; kept until the service goes.
+    // Units let go while an answer of theirs may still be queued; kept until none can be.
     std::vector<std::unique_ptr<SimulatedAdUnit>> retired_;
     RewardedAdEvents events_;
     std::optional<AdLoadMode> mode_;

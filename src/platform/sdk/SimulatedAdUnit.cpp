@@ -28,7 +28,10 @@ void SimulatedAdUnit::send(std::function<void()> onMain) {
 
 void SimulatedAdUnit::send(int delayFrames, std::function<void()> onMain) {
     // The stamp is taken here, on the main thread: the worker's speed never moves an answer.
-    const SdkCallbackQueue::Stamp stamp = queue_.stamp(delayFrames);
+    send(queue_.stamp(delayFrames), std::move(onMain));
+}
+
+void SimulatedAdUnit::send(SdkCallbackQueue::Stamp stamp, std::function<void()> onMain) {
     SdkCallbackQueue* queue = &queue_;
     worker_.post([queue, stamp, onMain = std::move(onMain)]() mutable {
         queue->post(stamp, std::move(onMain));
@@ -48,17 +51,23 @@ AdLoadMode SimulatedAdUnit::nextOutcome() {
 }
 
 void SimulatedAdUnit::load() {
+    // A load asked for while one runs joins it: the scene asking now hears its answer.
+    loadAskedBy_ = queue_.scene();
     if (state_ != State::Idle) return;
     state_ = State::Loading;
     ++loads_;
     const AdLoadMode outcome = nextOutcome();
-    send(settings_.loadDelayFrames, [this, outcome] {
+    // The unit's own state changes whichever scene runs by then (else a load that outlived its
+    // scene would leave the unit loading for good); only the scene that asked is told.
+    SdkCallbackQueue::Stamp stamp = queue_.stamp(settings_.loadDelayFrames);
+    stamp.scene = SdkCallbackQueue::kAnyScene;
+    send(stamp, [this, outcome] {
         if (state_ != State::Loading) return;
+        state_ = outcome == AdLoadMode::Fill ? State::Ready : State::Idle;
+        if (loadAskedBy_ != queue_.scene()) return;
         if (outcome == AdLoadMode::Fill) {
-            state_ = State::Ready;
             emit_(Event::Ready, "");
         } else {
-            state_ = State::Idle;
             emit_(Event::Fail, outcome == AdLoadMode::NoFill ? "No fill" : "Load failed");
         }
     });

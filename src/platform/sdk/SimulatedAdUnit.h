@@ -18,10 +18,10 @@
 #include <string>
 
 #include "platform/sdk/AdSimSettings.h"
+#include "platform/sdk/SdkCallbackQueue.h"
 
 namespace lettrail {
 
-class SdkCallbackQueue;
 class BackgroundWorker;
 
 class SimulatedAdUnit {
@@ -67,6 +67,7 @@ public:
 private:
     void send(std::function<void()> onMain);
     void send(int delayFrames, std::function<void()> onMain);
+    void send(SdkCallbackQueue::Stamp stamp, std::function<void()> onMain);
     AdLoadMode nextOutcome();
 
     SdkCallbackQueue& queue_;
@@ -75,6 +76,7 @@ private:
     bool completesOnTime_;
     Emit emit_;
     State state_ = State::Idle;
+    std::uint64_t loadAskedBy_ = 0;  // the scene that asked for the load last
     std::optional<AdLoadMode> mode_;
     bool failShow_ = false;
     bool completed_ = false;

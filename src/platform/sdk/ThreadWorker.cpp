@@ -16,10 +16,12 @@ void ThreadWorker::post(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
+        // Started on first use: an engine that never fetches never makes a thread. Started
+        // before the job is queued: should no thread be had (it throws), no job waits that
+        // nothing would ever run, and drain() does not wait for it.
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
         jobs_.push_back(std::move(job));
         ++posted_;
-        // Started on first use: an engine that never fetches never makes a thread.
-        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     }
     wake_.notify_one();
 }
