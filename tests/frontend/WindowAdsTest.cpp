@@ -7,6 +7,7 @@
 #include "frontend/window/CanvasView.h"
 #include "frontend/window/WindowApp.h"
 #include "game/GlobalManager.h"
+#include "platform/SceneManager.h"
 #include "platform/sdk/SimulatedAdMediationSdk.h"
 #include "support/TempDir.h"
 
@@ -56,6 +57,57 @@ TEST(WindowAds, AVideoOnScreenTakesEveryPressAndItsCloseButtonEndsItUnpaid) {
     for (int i = 0; i < 5; ++i)
         app.step();
     EXPECT_EQ(g->permData->diamonds, before) << "closed before its end";
+}
+
+void finger(Uint32 type, SDL_FingerID id, Vec2 ui, int width, int height) {
+    const Vec2 px = CanvasView(width, height).toPixels(ui);
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = px.x / static_cast<float>(width);
+    e.tfinger.y = px.y / static_cast<float>(height);
+    SDL_PushEvent(&e);
+}
+
+// A finger that was down when an ad came and lifted on it leaves the game answering the next
+// finger once the ad is closed.
+TEST(WindowAds, AFingerLiftedOnAnAdLeavesTheGameAnsweringTheNext) {
+    test::TempDir data;
+    WindowOptions options;
+    options.dataDir = data.path();
+    options.screenshot = data.file("unused.png");
+    options.scene = "MainEN";
+    auto opened = WindowApp::open(options);
+    if (!opened) GTEST_SKIP() << "no SDL video, even offscreen: " << opened.error().message;
+    WindowApp& app = *opened.value();
+    ASSERT_TRUE(app.loadFirstScene());
+    for (int i = 0; i < 5; ++i)
+        app.step();
+    auto& ads = dynamic_cast<SimulatedAdMediationSdk&>(app.engine().adMediation());
+    GlobalManager* g = GlobalManager::instance();
+    ASSERT_NE(g, nullptr);
+    GameObject* play = app.engine().scenes().activeScene()->find("Canvas/mainMenu/playButton");
+    GameObject* board = app.engine().scenes().activeScene()->find("Canvas/gameArea");
+    ASSERT_TRUE(play && board);
+    ASSERT_FALSE(board->activeSelf());
+
+    finger(SDL_FINGERDOWN, 1, {-400, -700}, options.width, options.height);
+    app.step();
+    g->videoAd();
+    app.step();
+    ASSERT_TRUE(ads.unit(AdFormat::Rewarded).showing());
+    finger(SDL_FINGERUP, 1, {-400, -700}, options.width, options.height);
+    app.step();
+    pressAt(AdOverlay::kCloseCentre, options.width, options.height);
+    app.step();
+    ASSERT_FALSE(ads.unit(AdFormat::Rewarded).showing());
+
+    finger(SDL_FINGERDOWN, 2, play->worldPosition(), options.width, options.height);
+    finger(SDL_FINGERUP, 2, play->worldPosition(), options.width, options.height);
+    for (int i = 0; i < 5; ++i)
+        app.step();
+    EXPECT_TRUE(board->activeSelf()) << "the play button answered the new finger";
 }
 
 }  // namespace

@@ -194,6 +194,9 @@ void WindowApp::handle(const SDL_Event& e) {
             adOverlay_->press(*engine_, uiPointFromTouch(e.tfinger.x, e.tfinger.y));
         }
         if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN) pointer_->cancel();
+        // A finger down when the ad came, or lifted on it, drives nothing afterwards: else the
+        // game would wait for that finger to lift and ignore every other for good.
+        if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP) fingerDown_ = false;
         return;
     }
     switch (e.type) {
