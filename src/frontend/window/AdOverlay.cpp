@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "frontend/window/TextCache.h"
+#include "i18n/LanguageTexts.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
 #include "platform/sdk/SimulatedAdMediationSdk.h"
@@ -17,9 +18,10 @@ SimulatedAdMediationSdk* simulated(Engine& engine) {
     return dynamic_cast<SimulatedAdMediationSdk*>(&engine.adMediation());
 }
 
-// The overlay's words by the scene's language (the scene names of the four languages).
+// The overlay's words by the scene's language (texts::languageMark: Turkish for any scene of
+// another language, as every text of the game).
 struct Words {
-    const char* sceneName;
+    const char* mark;
     const char* simulated;     // the mark on every piece
     const char* banner;        // the banner strip's line
     const char* interstitial;  // the full-screen ad's title
@@ -32,23 +34,23 @@ struct Words {
 };
 
 constexpr Words kWords[] = {
-    {"Main", "SİMÜLE REKLAM", "Banner reklamı", "Geçiş reklamı", "Ödüllü video", "Bitmesine",
+    {"langTR", "SİMÜLE REKLAM", "Banner reklamı", "Geçiş reklamı", "Ödüllü video", "Bitmesine",
      "Video izlendi: ödül için kapat", "Kapatabilirsin", "Video oynuyor", "REKLAM"},
-    {"MainEN", "SIMULATED AD", "Banner ad", "Interstitial ad", "Rewarded video", "Ends in",
+    {"langEN", "SIMULATED AD", "Banner ad", "Interstitial ad", "Rewarded video", "Ends in",
      "Video watched: close to collect", "You may close it", "Video playing", "AD"},
-    {"MainES", "ANUNCIO SIMULADO", "Banner", "Anuncio intersticial", "Vídeo con premio",
+    {"langES", "ANUNCIO SIMULADO", "Banner", "Anuncio intersticial", "Vídeo con premio",
      "Termina en", "Vídeo visto: cierra para cobrar", "Puedes cerrarlo", "Vídeo en curso",
      "ANUNCIO"},
-    {"MainDE", "SIMULIERTE WERBUNG", "Banner", "Interstitial", "Video mit Belohnung", "Endet in",
+    {"langDE", "SIMULIERTE WERBUNG", "Banner", "Interstitial", "Video mit Belohnung", "Endet in",
      "Video gesehen: schließen zum Einlösen", "Du kannst schließen", "Video läuft", "WERBUNG"},
 };
 
 const Words& wordsFor(Engine& engine) {
-    const std::string scene = engine.scenes().activeSceneName();
+    const std::string_view mark = texts::languageMark(engine.scenes().activeSceneName());
     for (const Words& w : kWords) {
-        if (scene == w.sceneName) return w;
+        if (mark == w.mark) return w;
     }
-    return scene == "Main" ? kWords[0] : kWords[1];
+    return kWords[0];
 }
 
 }  // namespace

@@ -198,7 +198,8 @@ void SceneRenderer::drawObject(const GameObject& o, float alpha) {
     if (const GroupPart* g = o.group()) alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
     if (alpha <= 0.002f) return;
     const Vec2 size = o.worldSize();
-    const PixelRect r = view_.toPixels(o.worldPosition(), {std::abs(size.x), std::abs(size.y)});
+    const Vec2 at = o.worldPosition();
+    const PixelRect r = view_.toPixels(at, {std::abs(size.x), std::abs(size.y)});
 
     visit_ = visits_++;
     if (recording_) {
@@ -206,7 +207,7 @@ void SceneRenderer::drawObject(const GameObject& o, float alpha) {
         std::uint64_t hash =
             visitSignatures_.empty() ? 14695981039346656037ull : visitSignatures_.back();
         sign(hash, alpha);
-        signObject(o, o.worldPosition(), o.worldScale(), hash);
+        signObject(o, at, o.worldScale(), hash);
         visitSignatures_.push_back(hash);
     }
     // While a layer is drawn into its texture, only what is under it hides something: what is
@@ -220,8 +221,10 @@ void SceneRenderer::drawObject(const GameObject& o, float alpha) {
         if (o.text()) drawText(o, r, alpha);
         if (o.particles()) drawParticles(o, alpha);
     }
-    // A layer ends at the last object that draws over the whole canvas outside a scroll view.
-    if (recording_ && scrollDepth_ == 0 && occlusion_.touches(visit_, canvasBox())) {
+    // A layer ends at the last object that draws over the whole canvas outside a scroll view
+    // (not an effect whose particles reach across it: that changes every frame).
+    if (recording_ && scrollDepth_ == 0 && !o.particles() &&
+        occlusion_.touches(visit_, canvasBox())) {
         layerEnd_ = visit_;
     }
 
@@ -333,10 +336,14 @@ void SceneRenderer::drawPicture(const ArtLibrary::Picture& p, const PixelRect& r
         // A large untinted opaque backdrop drawn at another size than its own: its scaled copy
         // gives the same pixels without the scaling each frame. Not inside a scroll view: the
         // map's parts are many such pictures, more than a few copies would hold.
+        // No larger than the canvas: a picture zoomed far past it is drawn as it is.
+        const PixelRect canvas = view_.canvasRect();
+        const bool fits = d.w <= canvas.w + 1 && d.h <= canvas.h + 1;
         const int w = static_cast<int>(std::lround(d.w)), h = static_cast<int>(std::lround(d.h));
-        const bool backdrop = t == p.base.get() && p.opaqueBase && byte(color.a * alpha) == 255 &&
-                              !p.overlay && whiteTint(color) && w * h >= kScaledMinPixels &&
-                              (w != p.width || h != p.height) && scrollDepth_ == 0;
+        const bool backdrop = fits && t == p.base.get() && p.opaqueBase &&
+                              byte(color.a * alpha) == 255 && !p.overlay && whiteTint(color) &&
+                              w * h >= kScaledMinPixels && (w != p.width || h != p.height) &&
+                              scrollDepth_ == 0;
         if (SDL_Texture* copy = backdrop ? scaledCopy(t, w, h) : nullptr) {
             const SDL_FRect at{std::round(d.x), std::round(d.y), static_cast<float>(w),
                                static_cast<float>(h)};
@@ -764,21 +771,15 @@ Occlusion::Box SceneRenderer::canvasBox() const {
 }
 
 Occlusion::Box SceneRenderer::clipped(const Occlusion::Box& box) const {
-    if (clips_.empty()) return box;
-    const Clip& c = clips_.back();
-    return box.intersect(Occlusion::Box{c.left, c.top, c.right, c.bottom});
+    return clips_.empty() ? box : box.intersect(clips_.back());
 }
 
 bool SceneRenderer::pushClip(const PixelRect& r) {
     Clip c{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
            static_cast<int>(std::ceil(r.x + r.w)), static_cast<int>(std::ceil(r.y + r.h))};
-    if (!clips_.empty()) {
-        const Clip& outer = clips_.back();
-        c = {std::max(c.left, outer.left), std::max(c.top, outer.top),
-             std::min(c.right, outer.right), std::min(c.bottom, outer.bottom)};
-    }
+    if (!clips_.empty()) c = c.intersect(clips_.back());
     // Nothing inside an empty clip can show; the caller skips drawing.
-    if (c.right <= c.left || c.bottom <= c.top) return false;
+    if (c.empty()) return false;
     clips_.push_back(c);
     applyClip();
     return true;

@@ -68,9 +68,7 @@ public:
     std::uint64_t signature(const GameObject& root, double now);
 
 private:
-    struct Clip {  // output pixels
-        int left, top, right, bottom;
-    };
+    using Clip = Occlusion::Box;  // output pixels
     struct ParticleTrack {
         ObjectHandle object;
         std::uint32_t plays = 0;
