@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
                                       {"height", o.height},
                                       {"pictures", o.frameTimes},
                                       {"medianMs", t.median},
-                                      {"slowestMs", t.slowest}}}}
+                                      {"slowestMs", t.slowest},
+                                      {"redrawnMs", t.redrawn}}}}
                          .dump()
                   << "\n";
     }

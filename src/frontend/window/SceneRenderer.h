@@ -60,6 +60,9 @@ public:
     /// Off: every object is drawn, none left out as hidden and no layer kept, the picture the
     /// shortcuts must equal (tests and measurements). On by default.
     void setShortcuts(bool on) { shortcuts_ = on; }
+    /// The next picture draws everything, as if what lies under the kept layer had changed
+    /// (measurements).
+    void forgetLayer() { layer_.seen = layer_.signature = 0; }
 
     /// A hash of everything draw() would read of the tree below `root` at `now` (what is
     /// shown, where, in which colours and words, the output's size, and `now` itself while a

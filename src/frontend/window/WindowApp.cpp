@@ -390,16 +390,24 @@ void WindowApp::drawFirstFrame() {
 
 WindowApp::PictureTimes WindowApp::timePictures(int pictures) {
     using Clock = std::chrono::steady_clock;
-    std::vector<double> ms;
-    for (int i = 0; i < std::max(pictures, 1); ++i) {
-        const auto start = Clock::now();
-        drawFinalFrame();
-        SDL_RenderPresent(&window_->renderer());
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
+    auto time = [&](bool forget) {
+        std::vector<double> ms;
+        for (int i = 0; i < std::max(pictures, 1); ++i) {
+            if (forget) renderer_->forgetLayer();
+            const auto start = Clock::now();
+            drawFinalFrame();
+            SDL_RenderPresent(&window_->renderer());
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        std::sort(ms.begin(), ms.end());
+        return ms;
+    };
+    const std::vector<double> kept = time(false);
+    const std::vector<double> redrawn = time(true);
     drawFinalFrame();
-    std::sort(ms.begin(), ms.end());
-    return PictureTimes{.median = ms[ms.size() / 2], .slowest = ms.back()};
+    return PictureTimes{.median = kept[kept.size() / 2],
+                        .slowest = std::max(kept.back(), redrawn.back()),
+                        .redrawn = redrawn[redrawn.size() / 2]};
 }
 
 Status WindowApp::saveScreenshot(const std::string& path) {

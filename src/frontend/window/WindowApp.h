@@ -66,11 +66,14 @@ public:
     Status saveScreenshot(const std::string& path);
 
     /// How long a picture of the scene as it stands takes: drawn and presented `pictures`
-    /// times (at least once) by the window's renderer. Milliseconds. The final frame is drawn
-    /// again afterwards, so a screenshot still finds it.
+    /// times (at least once) by the window's renderer, as when only what lies over the kept
+    /// layer changes, then as many times with the layer drawn anew each time (as when what
+    /// lies under it changes too). Milliseconds. The final frame is drawn again afterwards, so
+    /// a screenshot still finds it.
     struct PictureTimes {
-        double median = 0;
-        double slowest = 0;
+        double median = 0;   ///< the layer kept
+        double slowest = 0;  ///< of all
+        double redrawn = 0;  ///< the median with the layer drawn anew
     };
     PictureTimes timePictures(int pictures);
 
