@@ -105,6 +105,8 @@ void AdsManager::showRewarded(int reward) {
     currentRequest = reward;
     if (rewardedAd != 0 && sdk().isLoaded(rewardedAd)) {
         armed_ = true;
+        GlobalManager* g = GlobalManager::instance();
+        armedGeneration_ = g ? g->levelGeneration() : -1;
         sdk().showRewarded(rewardedAd);
     }
 }
@@ -158,19 +160,11 @@ void AdsManager::HandleUserEarnedReward() {
                 g->diamondManager->increaseDiamond(g->permData->diamondAdAmount);
             break;
         case REWARD_TYPE_HAZINE_VIDEO:
-            if (!buttons || !g->levelFinished()) break;
-            buttons->disAllowToplaAction();
-            g->toplaActionHazine(buttons->toplaHazineVal, buttons->toplaHazineIncrement);
-            break;
         case REWARD_TYPE_ISLAND_VIDEO:
-            if (!buttons || !g->levelFinished()) break;
-            buttons->disAllowToplaAction();
-            g->toplaActionHazine(buttons->toplaIslandAdsVal, buttons->toplaIslandAdsIncrement);
-            break;
         case REWARD_TYPE_STEP_VIDEO:
-            if (!buttons || !g->levelFinished()) break;
-            buttons->disAllowToplaAction();
-            g->toplaActionAds(buttons->toplaAdsVal, buttons->toplaAdsIncrement);
+            // Only the step the video was offered for, while its panel is still open.
+            if (!buttons || armedGeneration_ != g->levelGeneration() || !g->levelFinished()) break;
+            buttons->collectVideoStep(currentRequest);
             break;
         default:
             break;

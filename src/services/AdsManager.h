@@ -75,7 +75,8 @@ public:
 private:
     AdNetworkSdk& sdk() const;
     bool inert_ = false;
-    bool armed_ = false;  // a shown ad may still pay
+    bool armed_ = false;        // a shown ad may still pay
+    int armedGeneration_ = -1;  // GlobalManager::levelGeneration when it was shown
 };
 
 }  // namespace lettrail

@@ -323,14 +323,7 @@ void MediationAdManager::pay(int reward) {
         log("REWARDED: the step of this video is no longer open; nothing paid");
         return;
     }
-    buttons->disAllowToplaAction();
-    if (reward == REWARD_TYPE_HAZINE_VIDEO) {
-        g->toplaActionHazine(buttons->toplaHazineVal, buttons->toplaHazineIncrement);
-    } else if (reward == REWARD_TYPE_ISLAND_VIDEO) {
-        g->toplaActionHazine(buttons->toplaIslandAdsVal, buttons->toplaIslandAdsIncrement);
-    } else {
-        g->toplaActionAds(buttons->toplaAdsVal, buttons->toplaAdsIncrement);
-    }
+    buttons->collectVideoStep(reward);
 }
 
 }  // namespace lettrail

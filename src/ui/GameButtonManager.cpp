@@ -244,17 +244,23 @@ void GameButtonManager::showRewarded(int rewardType) {
     // A step paid before would take a video for nothing: it moves on as its collect does.
     if (g->diamondManager && g->diamondManager->checkCurrentAlreadyToplandi()) {
         log("REWARDED: step already collected; no video offered");
-        disAllowToplaAction();
-        if (rewardType == MediationAdManager::REWARD_TYPE_STEP_VIDEO) {
-            g->toplaActionAds(toplaAdsVal, toplaAdsIncrement);
-        } else if (rewardType == MediationAdManager::REWARD_TYPE_HAZINE_VIDEO) {
-            g->toplaActionHazine(toplaHazineVal, toplaHazineIncrement);
-        } else {
-            g->toplaActionHazine(toplaIslandAdsVal, toplaIslandAdsIncrement);
-        }
+        collectVideoStep(rewardType);
         return;
     }
     g->mediationAdManager->showRewarded(rewardType);
+}
+
+void GameButtonManager::collectVideoStep(int rewardType) {
+    GlobalManager* g = GlobalManager::instance();
+    if (!g) return;
+    disAllowToplaAction();
+    if (rewardType == MediationAdManager::REWARD_TYPE_HAZINE_VIDEO) {
+        g->toplaActionHazine(toplaHazineVal, toplaHazineIncrement);
+    } else if (rewardType == MediationAdManager::REWARD_TYPE_ISLAND_VIDEO) {
+        g->toplaActionHazine(toplaIslandAdsVal, toplaIslandAdsIncrement);
+    } else {
+        g->toplaActionAds(toplaAdsVal, toplaAdsIncrement);
+    }
 }
 
 namespace {

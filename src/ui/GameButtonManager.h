@@ -98,6 +98,9 @@ public:
     // --- collect buttons (a collect works only while toplaActionAllowed, so it pays once) -----
     void allowToplaAction() { toplaActionAllowed = true; }
     void disAllowToplaAction() { toplaActionAllowed = false; }
+    /// Collects the open step as a watched video of `rewardType` pays it (chest, island or
+    /// ordinary step, at the video's rate), closing the panel's buttons first.
+    void collectVideoStep(int rewardType);
     void topla();
     void toplaAds();
     void toplaHazine();

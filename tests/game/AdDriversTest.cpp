@@ -61,6 +61,32 @@ TEST_F(AdDrivers, TheSecondNetworkIdlesUntilInitThenPaysOnceAndItsInstanceGoesWi
     EXPECT_EQ(AdsManager::instance(), nullptr);
 }
 
+// A step video of the second network pays the step it was offered for, never one the player
+// reached after collecting that step the plain way.
+TEST_F(AdDrivers, TheSecondNetworksStepVideoPaysOnlyTheStepItWasOfferedFor) {
+    bootWith({});
+    GlobalManager& g = at(1, 3);
+    AdsManager* driver = AdsManager::instance();
+    ASSERT_NE(driver, nullptr);
+    driver->init();
+    frames(2);
+    finishSet(g);
+    ASSERT_TRUE(network().isLoaded(driver->rewardedAd));
+    driver->showRewarded(AdsManager::REWARD_TYPE_STEP_VIDEO);
+    frames(1);
+    engine->invokeOperation("GameButtonManager.topla");  // collected without the video
+    seconds(4);
+    ASSERT_EQ(perm().currentLevelNo, 4);
+    finishSet(g);  // the next step's panel is open when the old video reports
+    ASSERT_TRUE(g.levelFinished());
+    const int before = perm().diamonds;
+    network().complete();
+    network().close();
+    frames(3);
+    EXPECT_EQ(perm().diamonds, before) << "nothing paid to a step the video was not for";
+    EXPECT_TRUE(g.levelFinished()) << "the new step still waits";
+}
+
 TEST_F(AdDrivers, ThePromotionAndTheMediationBannerNeverShowTogether) {
     // Fresh install: the promotion is on, the banner is neither requested nor shown.
     bootWith({});

@@ -25,11 +25,6 @@ protected:
                ads().unit(AdFormat::Rewarded).loadsStarted();
     }
     /// The last level of a set found: its step panel waits.
-    void finishSet(GlobalManager& g) {
-        g.currentWords.clear();
-        g.checkNextLevel();
-        seconds(1.5);
-    }
     int balance() { return perm().diamonds; }
     /// The remote configuration's threshold, as a fetched and activated value would set it.
     void setInterstitialLevel(double level) {

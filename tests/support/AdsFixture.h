@@ -30,6 +30,12 @@ protected:
     MediationAdManager& mediation() { return *GlobalManager::instance()->mediationAdManager; }
     /// The promotion off for good, as a player who closed it: the mediation banner may show.
     void promotionOff() { engine->prefs().setInt("privateads", 0); }
+    /// The level's last word found: its panel (a step to collect) opens.
+    void finishSet(GlobalManager& g) {
+        g.currentWords.clear();
+        g.checkNextLevel();
+        seconds(1.5);
+    }
 };
 
 }  // namespace lettrail::test
