@@ -671,11 +671,13 @@ void GlobalManager::nextLevel() {
     }
 }
 
-void GlobalManager::updateAccount() {
+GameDataNetwork* GlobalManager::gameDataNetwork() const {
     GameObject* holder = networkControls.get();
-    if (!holder || !permData) return;
-    if (GameDataNetwork* account = holder->behaviour<GameDataNetwork>())
-        account->updateServer(permData->email, permData->password);
+    return holder ? holder->behaviour<GameDataNetwork>() : nullptr;
+}
+
+void GlobalManager::updateAccount() {
+    if (GameDataNetwork* account = gameDataNetwork()) account->updateServer();
 }
 
 void GlobalManager::nextIsland() {

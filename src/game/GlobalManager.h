@@ -27,6 +27,7 @@ class DiamondManager;
 class GiftManager;
 class GameReport;
 class GameButtonManager;
+class GameDataNetwork;
 class IpucuManager;
 class IslandManager;
 class LanguageManager;
@@ -87,6 +88,8 @@ public:
     ObjectHandle spawnArea;
     ObjectHandle background;
     ObjectHandle networkControls;
+    /// The account requests, on the network controls; nullptr when the scene has none.
+    GameDataNetwork* gameDataNetwork() const;
     ObjectHandle groundSpawnPoint;
     ObjectHandle rateUsTitle, rateUsText, sureText, laterText;
     ObjectHandle logo, logoEn;

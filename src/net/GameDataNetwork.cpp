@@ -44,8 +44,7 @@ void GameDataNetwork::awake() {
 }
 
 SaveLoadManager* GameDataNetwork::panel() const {
-    GlobalManager* g = GlobalManager::instance();
-    return g ? g->saveLoadManager : nullptr;
+    return GlobalManager::peer(&GlobalManager::saveLoadManager);
 }
 
 void GameDataNetwork::createNewPlayer(const std::string& email) {

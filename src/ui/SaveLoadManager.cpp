@@ -31,8 +31,7 @@ void clearField(GameObject* field) {
 
 GameDataNetwork* network() {
     GlobalManager* g = GlobalManager::instance();
-    GameObject* holder = g ? g->networkControls.get() : nullptr;
-    return holder ? holder->behaviour<GameDataNetwork>() : nullptr;
+    return g ? g->gameDataNetwork() : nullptr;
 }
 
 }  // namespace
