@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "frontend/window/AdOverlay.h"
 #include "frontend/window/CanvasView.h"
 #include "frontend/window/WindowApp.h"
@@ -27,21 +29,35 @@ void pressAt(Vec2 ui, int width, int height) {
     }
 }
 
-TEST(WindowAds, AVideoOnScreenTakesEveryPressAndItsCloseButtonEndsItUnpaid) {
+// The window app on the English menu, a few frames in, its simulated ads at hand.
+class WindowAds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        options.dataDir = data.path();
+        options.screenshot = data.file("unused.png");
+        options.scene = "MainEN";
+        auto opened = WindowApp::open(options);
+        if (!opened) GTEST_SKIP() << "no SDL video, even offscreen: " << opened.error().message;
+        window = std::move(opened.value());
+        ASSERT_TRUE(window->loadFirstScene());
+        for (int i = 0; i < 5; ++i)
+            window->step();
+        g = GlobalManager::instance();
+        ASSERT_NE(g, nullptr);
+    }
+    SimulatedAdMediationSdk& ads() {
+        return dynamic_cast<SimulatedAdMediationSdk&>(window->engine().adMediation());
+    }
+
     test::TempDir data;
     WindowOptions options;
-    options.dataDir = data.path();
-    options.screenshot = data.file("unused.png");
-    options.scene = "MainEN";
-    auto opened = WindowApp::open(options);
-    if (!opened) GTEST_SKIP() << "no SDL video, even offscreen: " << opened.error().message;
-    WindowApp& app = *opened.value();
-    ASSERT_TRUE(app.loadFirstScene());
-    for (int i = 0; i < 5; ++i)
-        app.step();
-    auto& ads = dynamic_cast<SimulatedAdMediationSdk&>(app.engine().adMediation());
-    GlobalManager* g = GlobalManager::instance();
-    ASSERT_NE(g, nullptr);
+    std::unique_ptr<WindowApp> window;
+    GlobalManager* g = nullptr;
+};
+
+TEST_F(WindowAds, AVideoOnScreenTakesEveryPressAndItsCloseButtonEndsItUnpaid) {
+    WindowApp& app = *window;
+    auto& ads = this->ads();
     const int before = g->permData->diamonds;
     g->videoAd();
     app.step();
@@ -72,21 +88,9 @@ void finger(Uint32 type, SDL_FingerID id, Vec2 ui, int width, int height) {
 
 // A finger that was down when an ad came and lifted on it leaves the game answering the next
 // finger once the ad is closed.
-TEST(WindowAds, AFingerLiftedOnAnAdLeavesTheGameAnsweringTheNext) {
-    test::TempDir data;
-    WindowOptions options;
-    options.dataDir = data.path();
-    options.screenshot = data.file("unused.png");
-    options.scene = "MainEN";
-    auto opened = WindowApp::open(options);
-    if (!opened) GTEST_SKIP() << "no SDL video, even offscreen: " << opened.error().message;
-    WindowApp& app = *opened.value();
-    ASSERT_TRUE(app.loadFirstScene());
-    for (int i = 0; i < 5; ++i)
-        app.step();
-    auto& ads = dynamic_cast<SimulatedAdMediationSdk&>(app.engine().adMediation());
-    GlobalManager* g = GlobalManager::instance();
-    ASSERT_NE(g, nullptr);
+TEST_F(WindowAds, AFingerLiftedOnAnAdLeavesTheGameAnsweringTheNext) {
+    WindowApp& app = *window;
+    auto& ads = this->ads();
     GameObject* play = app.engine().scenes().activeScene()->find("Canvas/mainMenu/playButton");
     GameObject* board = app.engine().scenes().activeScene()->find("Canvas/gameArea");
     ASSERT_TRUE(play && board);
