@@ -30,10 +30,6 @@ public:
         values_.insert_or_assign(std::move(key), std::any(std::move(value)));
     }
 
-    void forget(std::string_view key) {
-        if (const auto found = values_.find(key); found != values_.end()) values_.erase(found);
-    }
-
 private:
     std::map<std::string, std::any, std::less<>> values_;
 };
