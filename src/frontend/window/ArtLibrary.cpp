@@ -42,10 +42,7 @@ std::optional<ArtLibrary::Picture> ArtLibrary::upload(SDL_Renderer& renderer,
     for (std::size_t i = 3; i < bytes.size() && p.opaqueBase; i += 4)
         p.opaqueBase = bytes[i] == 255;
     if (p.fit == PictureFit::Slice) {
-        std::vector<std::uint8_t> black = bytes;
-        for (std::size_t i = 0; i + 3 < black.size(); i += 4)
-            black[i] = black[i + 1] = black[i + 2] = 0;
-        p.blackBase = textureOf(renderer, p.width, p.height, black);
+        p.sliceBytes = bytes;
         // The same pieces as SceneRenderer::drawSliced() cuts.
         const int s = std::min({p.slicePx, p.width / 2, p.height / 2});
         const int sx[4] = {0, s, p.width - s, p.width};
@@ -67,6 +64,24 @@ std::optional<ArtLibrary::Picture> ArtLibrary::upload(SDL_Renderer& renderer,
         }
     }
     return p;
+}
+
+SDL_Texture* ArtLibrary::tinted(const Picture& p, std::uint8_t r, std::uint8_t g,
+                                std::uint8_t b) const {
+    if (p.sliceBytes.empty()) return nullptr;
+    const std::uint32_t key = (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+    if (auto found = p.tintedBases.find(key); found != p.tintedBases.end())
+        return found->second.get();
+    std::vector<std::uint8_t> bytes = p.sliceBytes;
+    for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
+        bytes[i] = static_cast<std::uint8_t>(bytes[i] * r / 255);
+        bytes[i + 1] = static_cast<std::uint8_t>(bytes[i + 1] * g / 255);
+        bytes[i + 2] = static_cast<std::uint8_t>(bytes[i + 2] * b / 255);
+    }
+    sdl::Texture texture = textureOf(renderer_, p.width, p.height, bytes);
+    SDL_Texture* made = texture.get();
+    if (made) p.tintedBases.emplace(key, std::move(texture));
+    return made;
 }
 
 const ArtLibrary::Picture* ArtLibrary::find(std::string_view name) {

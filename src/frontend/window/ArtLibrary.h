@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontend/window/ArtPainter.h"
 #include "frontend/window/SdlHandles.h"
@@ -34,10 +35,10 @@ public:
         /// whose pixels are all alike. Stretched, such a piece is one colour, and the renderer
         /// fills it instead of scaling it (a panel's middle is most of its pixels).
         std::array<std::optional<std::array<std::uint8_t, 4>>, 9> uniformPieces;
-        /// A sliced picture's base in black, its alpha kept: the base tinted black, which the
-        /// software renderer would otherwise tint pixel by pixel on every stretched copy (a
-        /// black tint gives the same pixels either way).
-        sdl::Texture blackBase;
+        /// A sliced picture's base as RGBA bytes, for its tinted copies (tinted()).
+        std::vector<std::uint8_t> sliceBytes;
+        /// Its copies tinted once, by colour (0xRRGGBB), made as they are first asked for.
+        mutable std::map<std::uint32_t, sdl::Texture> tintedBases;
     };
 
     ArtLibrary(SDL_Renderer& renderer, ArtPainter painter)
@@ -46,6 +47,13 @@ public:
     /// The picture called `name`, painted now if it is the first time; nullptr when the
     /// project has no art of that name (or the texture cannot be made).
     const Picture* find(std::string_view name);
+
+    /// A sliced picture's base tinted by (r, g, b) as SDL tints a copy (each channel times the
+    /// tint / 255), made once: stretched untinted, the software renderer blends it on its fast
+    /// path instead of tinting every pixel of every copy. The edges' interpolation rounds
+    /// before the tint instead of after, a step of one channel at most. nullptr for a picture
+    /// that is not sliced, or when the texture cannot be made.
+    SDL_Texture* tinted(const Picture& p, std::uint8_t r, std::uint8_t g, std::uint8_t b) const;
 
     /// Uploads a painted picture as a texture (the painter's output, or a test's own).
     static std::optional<Picture> upload(SDL_Renderer& renderer, const PaintedPicture& painted);

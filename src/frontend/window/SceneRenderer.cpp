@@ -319,14 +319,16 @@ void SceneRenderer::drawPicture(const ArtLibrary::Picture& p, const PixelRect& r
             tint(t, overlayColor, color.a * alpha);
         }
         if (p.fit == PictureFit::Slice) {
-            SDL_Texture* black = p.blackBase.get();
-            if (t == p.base.get() && black && byte(color.r) == 0 && byte(color.g) == 0 &&
-                byte(color.b) == 0) {
-                SDL_SetTextureAlphaMod(black, byte(color.a * alpha));
+            const Uint8 tintBytes[3] = {byte(color.r), byte(color.g), byte(color.b)};
+            SDL_Texture* copy = t == p.base.get() && !whiteTint(color)
+                                    ? art_.tinted(p, tintBytes[0], tintBytes[1], tintBytes[2])
+                                    : nullptr;
+            if (copy) {
+                SDL_SetTextureAlphaMod(copy, byte(color.a * alpha));
                 SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
                 SDL_GetTextureBlendMode(t, &mode);
-                SDL_SetTextureBlendMode(black, mode);
-                drawSliced(black, p, dest, border);
+                SDL_SetTextureBlendMode(copy, mode);
+                drawSliced(copy, p, dest, border, tintBytes);
                 continue;
             }
             drawSliced(t, p, dest, border);
@@ -381,7 +383,7 @@ SDL_Texture* SceneRenderer::scaledCopy(SDL_Texture* texture, int w, int h) {
 }
 
 void SceneRenderer::drawSliced(SDL_Texture* texture, const ArtLibrary::Picture& p,
-                               const PixelRect& r, float border) {
+                               const PixelRect& r, float border, const std::uint8_t* bakedTint) {
     const int s = std::min({p.slicePx, p.width / 2, p.height / 2});
     const int sx[4] = {0, s, p.width - s, p.width};
     const int sy[4] = {0, s, p.height - s, p.height};
@@ -393,6 +395,7 @@ void SceneRenderer::drawSliced(SDL_Texture* texture, const ArtLibrary::Picture& 
     const float dy[4] = {y0, std::min(y0 + b, y3), std::max(y3 - b, y0), y3};
     Uint8 colourMod[3] = {255, 255, 255}, alphaByte = 255;
     SDL_GetTextureColorMod(texture, &colourMod[0], &colourMod[1], &colourMod[2]);
+    if (bakedTint) std::copy(bakedTint, bakedTint + 3, colourMod);
     SDL_GetTextureAlphaMod(texture, &alphaByte);
     const int alphaMod = alphaByte;
     for (int row = 0; row < 3; ++row) {
@@ -401,12 +404,11 @@ void SceneRenderer::drawSliced(SDL_Texture* texture, const ArtLibrary::Picture& 
             const SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
             if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
             const auto& uniform = p.uniformPieces[static_cast<std::size_t>(row * 3 + col)];
-            const bool black = texture == p.blackBase.get();
-            if ((texture == p.base.get() || black) && uniform &&
+            if ((texture == p.base.get() || bakedTint) && uniform &&
                 (*uniform)[3] * alphaMod / 255 == 255) {
                 // An opaque piece of one colour: what the tinted copy would give, filled.
-                const auto mod = [black](int channel, int m) {
-                    return static_cast<Uint8>(black ? 0 : channel * m / 255);
+                const auto mod = [](int channel, int m) {
+                    return static_cast<Uint8>(channel * m / 255);
                 };
                 fill(SDL_Rect{static_cast<int>(dst.x), static_cast<int>(dst.y),
                               static_cast<int>(dst.w), static_cast<int>(dst.h)},

@@ -102,8 +102,9 @@ private:
     /// Draws a picture's layers into `r` as its fit says, tinted by `tint` at `alpha`.
     void drawPicture(const ArtLibrary::Picture& p, const PixelRect& r, const Color& tint,
                      float alpha, float sliceOverride = -1);
+    /// `bakedTint`: `texture` is the picture's base tinted already by these bytes.
     void drawSliced(SDL_Texture* texture, const ArtLibrary::Picture& p, const PixelRect& r,
-                    float border);
+                    float border, const std::uint8_t* bakedTint = nullptr);
     /// The lines of `laid` in the on-screen rectangle `r`, `unit` output pixels to a unit of
     /// the layout; rendered at a size near `renderUnit` pixels a unit.
     void drawLines(const LaidOutText& laid, bool bold, const Color& color, const PixelRect& r,
