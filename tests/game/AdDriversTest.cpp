@@ -87,6 +87,29 @@ TEST_F(AdDrivers, TheSecondNetworksStepVideoPaysOnlyTheStepItWasOfferedFor) {
     EXPECT_TRUE(g.levelFinished()) << "the new step still waits";
 }
 
+// As with the mediation, the reward is bound when the ad is shown.
+TEST_F(AdDrivers, TheSecondNetworksRewardIsBoundWhenItsAdIsShown) {
+    bootWith({});
+    GlobalManager& g = at(1, 3);
+    AdsManager* driver = AdsManager::instance();
+    ASSERT_NE(driver, nullptr);
+    driver->init();
+    frames(2);
+    finishSet(g);
+    ASSERT_TRUE(network().isLoaded(driver->rewardedAd));
+    const int before = perm().diamonds;
+    driver->showRewarded(AdsManager::REWARD_TYPE_STEP_VIDEO);
+    frames(1);
+    ASSERT_TRUE(network().rewardedUnit().showing());
+    driver->showRewarded(AdsManager::REWARD_TYPE_GAME_VIDEO);  // shows nothing
+    EXPECT_EQ(driver->currentRequest, AdsManager::REWARD_TYPE_STEP_VIDEO);
+    network().complete();
+    network().close();
+    seconds(8);
+    EXPECT_EQ(perm().diamonds - before, 60) << "the step's video rate, not the free diamonds";
+    EXPECT_EQ(perm().currentLevelNo, 4) << "the step panel closed and play moved on";
+}
+
 TEST_F(AdDrivers, ThePromotionAndTheMediationBannerNeverShowTogether) {
     // Fresh install: the promotion is on, the banner is neither requested nor shown.
     bootWith({});
