@@ -13,7 +13,8 @@
 //  - A video pays once, only after it completes, and only while the step it was offered for is
 //    still open (same level, panel waiting); a second completion, or one after an early close,
 //    pays nothing. What it pays is bound when it is shown: a later showRewarded that shows
-//    nothing (a video already on screen) cannot turn a step video into free diamonds. Answers of a scene that has ended never arrive (SdkCallbackQueue).
+//    nothing (a video already on screen) cannot turn a step video into free diamonds. Answers of a
+//    scene that has ended never arrive (SdkCallbackQueue).
 //
 // Every answer of the service runs on the main loop at the start of a frame, never inside
 // another call of this manager.

@@ -123,17 +123,15 @@ TEST_F(AdDrivers, AFreshInstallsFirstSceneRequestsTheBannerAndKeepsThePromotionO
     EXPECT_FALSE(promotion().activated);
     EXPECT_EQ(ads().unit(AdFormat::Banner).loadsStarted(), 1) << "the banner is requested";
     EXPECT_TRUE(ads().bannerShown());
-    for (const char* piece : {"Canvas/promoBanner",
-                              "Canvas/panels/endLevelPanel/congratulationsScreenAd",
-                              "Canvas/panels/mainGiftArea/titleOfGiftAd"}) {
+    for (const char* piece :
+         {"Canvas/promoBanner", "Canvas/panels/endLevelPanel/congratulationsScreenAd",
+          "Canvas/panels/mainGiftArea/titleOfGiftAd"}) {
         SCOPED_TRACE(piece);
         EXPECT_FALSE(active(piece)) << "the promotion is hidden";
     }
-    EXPECT_TRUE(active("Canvas/panels/mainGiftArea/titleOfGiftNoAd"))
-        << "the gift's normal title";
+    EXPECT_TRUE(active("Canvas/panels/mainGiftArea/titleOfGiftNoAd")) << "the gift's normal title";
     ASSERT_NE(find("Canvas/panels/mainGiftArea/icon"), nullptr);
-    EXPECT_EQ(find("Canvas/panels/mainGiftArea/icon")->image()->picture,
-              promotion().giftImgNormal);
+    EXPECT_EQ(find("Canvas/panels/mainGiftArea/icon")->image()->picture, promotion().giftImgNormal);
     EXPECT_FALSE(engine->prefs().hasKey("privateads")) << "nothing stored";
 }
 
