@@ -1,11 +1,14 @@
 #include "AccountApi.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 #include <nlohmann/json.hpp>
 
 #include "AccountSecrets.h"
@@ -251,6 +254,23 @@ bool localChar(unsigned char c) {
     return std::strchr("!#$%&'*+/=?^_`{|}~.-", c) != nullptr && c != '\0';
 }
 
+// Control and format characters (categories Cc and Cf: U+0000, U+0009, U+200B, U+202E, U+FEFF
+// and the like) are invisible or reorder what is shown, so an address holding one reads as
+// another address; malformed UTF-8 is no address either.
+bool visibleCharacters(const std::string& text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::int32_t i = 0;
+    while (i < length) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) return false;
+        const std::int8_t type = u_charType(c);
+        if (type == U_CONTROL_CHAR || type == U_FORMAT_CHAR) return false;
+    }
+    return true;
+}
+
 bool labelChar(unsigned char c) {
     return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
@@ -266,7 +286,7 @@ std::string AccountApi::normalEmail(const std::string& email) {
 }
 
 bool AccountApi::validEmail(const std::string& email) {
-    if (email.size() > kMaxEmail) return false;
+    if (email.size() > kMaxEmail || !visibleCharacters(email)) return false;
     const std::size_t at = email.find('@');
     if (at == std::string::npos || at == 0 || at > 64 ||
         email.find('@', at + 1) != std::string::npos)

@@ -69,7 +69,8 @@ public:
     /// `email` trimmed of blanks, ASCII letters lowered.
     static std::string normalEmail(const std::string& email);
     /// Whether a normalised address has the form local@domain.tld (ASCII or UTF-8, no blanks,
-    /// quotes or brackets, labels of letters, digits and inner hyphens).
+    /// quotes or brackets, labels of letters, digits and inner hyphens), well-formed UTF-8
+    /// without control or format characters (Cc, Cf: no bidi override, no zero-width space).
     static bool validEmail(const std::string& email);
 };
 

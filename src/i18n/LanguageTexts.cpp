@@ -362,4 +362,17 @@ std::string getRateUsText(std::string_view scene) {
         kStoreName);
 }
 
+// --- the daily gift's offer ---------------------------------------------------------------------
+
+std::string getGiftAmount(std::string_view scene, int amount) {
+    // Turkish keeps the noun singular after a number.
+    const FourTexts one{"{} ELMAS", "{} DIAMOND", "{} DIAMANTE", "{} DIAMANT"};
+    const FourTexts many{"{} ELMAS", "{} DIAMONDS", "{} DIAMANTES", "{} DIAMANTEN"};
+    return compose(scene, amount == 1 ? one : many, std::to_string(amount));
+}
+
+std::string getGiftClaim(std::string_view scene) {
+    return pick(scene, FourTexts{"TOPLA", "CLAIM", "RECOGER", "ABHOLEN"});
+}
+
 }  // namespace lettrail::texts

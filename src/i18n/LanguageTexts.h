@@ -109,4 +109,12 @@ std::string getPercentKesfedildi(std::string_view scene, int percent);
 /// Body of the rating request, naming the store (four languages).
 std::string getRateUsText(std::string_view scene);
 
+// --- the daily gift's offer ---------------------------------------------------------------------
+/// Title of the gift offer: the diamonds the day pays (four languages), singular for one:
+/// "40 ELMAS", "40 DIAMONDS", "1 DIAMOND", "40 DIAMANTES", "40 DIAMANTEN".
+std::string getGiftAmount(std::string_view scene, int amount);
+/// Caption of the gift offer's claim button (four languages): "TOPLA", "CLAIM", "RECOGER",
+/// "ABHOLEN".
+std::string getGiftClaim(std::string_view scene);
+
 }  // namespace lettrail::texts

@@ -1,15 +1,19 @@
 #include "progress/GiftManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "game/GlobalManager.h"
 #include "i18n/LanguageManager.h"
+#include "i18n/LanguageTexts.h"
 #include "net/NetworkManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/PreferencesStore.h"
+#include "platform/SceneManager.h"
 #include "progress/DiamondManager.h"
 #include "progress/PermData.h"
 #include "ui/SoundManager.h"
@@ -62,6 +66,7 @@ void GiftManager::checkMainGift(const DateTime& currentTime) {
     const bool taken = p.todaysGiftClaimed(currentTime);
     log(std::string("Alreadytaken :") + (taken ? "True" : "False"));
     if (taken) return;
+    if (!claimWindowOpen(p, currentTime)) return;
     std::optional<DateTime> next;
     if (p.nextMainGiftTime) next = DateTime::parseDdMmYyyyHhMm(*p.nextMainGiftTime);
     if (next) {
@@ -78,10 +83,68 @@ void GiftManager::checkMainGift(const DateTime& currentTime) {
     showMainGift();
 }
 
+bool GiftManager::claimWindowOpen(PermData& p, const DateTime& currentTime) {
+    // The stored key, as todaysGiftClaimed reads it.
+    PreferencesStore& prefs = engine().prefs();
+    const std::string key = prefs.hasKey("claimedGiftKey") ? prefs.getString("claimedGiftKey") : "";
+    const std::optional<DateTime> claimed = parseClaimedKey(key);
+    if (!claimed) return true;
+    const std::optional<DateTime> today =
+        DateTime::from(currentTime.year(), currentTime.month(), currentTime.day());
+    if (!today) return true;
+    const std::int64_t daysAhead = claimed->secondsSince(*today) / kDaySeconds;
+    if (daysAhead <= 0) return true;
+    if (daysAhead == 1) {
+        // A server a little behind the one that took the claim (another server, another zone):
+        // the claimed day has not yet come back round here.
+        log("Gift: server date " + currentTime.dayMonthYearKey() + " before the last claim " + key +
+            "; no offer");
+        return false;
+    }
+    // Further ahead than any server's clock can be behind: a misset clock took that claim, and
+    // keeping it would hold the gift back until that date comes.
+    log("Gift: last claim " + key + " lies " + std::to_string(daysAhead) +
+        " days past the server date; forgotten");
+    p.claimedGiftKey.reset();
+    prefs.deleteKey("claimedGiftKey");
+    return true;
+}
+
+std::optional<DateTime> GiftManager::parseClaimedKey(std::string_view key) {
+    int parts[3] = {0, 0, 0};
+    std::size_t at = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t end = i < 2 ? key.find('-', at) : key.size();
+        if (end == std::string_view::npos || end == at || end - at > 4) return std::nullopt;
+        for (std::size_t c = at; c < end; ++c) {
+            if (key[c] < '0' || key[c] > '9') return std::nullopt;
+            parts[i] = parts[i] * 10 + (key[c] - '0');
+        }
+        at = end + 1;
+    }
+    return DateTime::from(parts[2], parts[1], parts[0]);
+}
+
+int GiftManager::paidDay(int storedDay) {
+    return std::max(storedDay, 1);
+}
+
+int GiftManager::dayAfter(int day) {
+    return day < std::numeric_limits<int>::max() ? day + 1 : day;
+}
+
 void GiftManager::showMainGift() {
     PermData* permData = GlobalManager::peer(&GlobalManager::permData);
-    const int day = permData ? permData->mainGiftDay : 1;
+    // The day the claim will pay, not a stored day below 1.
+    const int day = paidDay(permData ? permData->mainGiftDay : 1);
     setLabel(mainGiftDayText, LanguageManager::getKacinciGun(day));
+    if (GameObject* area = mainGiftArea.get()) {
+        const std::string scene = engine().scenes().activeSceneName();
+        if (GameObject* o = area->find("titleOfGiftNoAd"); o && o->text())
+            o->text()->text = texts::getGiftAmount(scene, giftValue(day));
+        if (GameObject* o = area->find("claimButton/claimText"); o && o->text())
+            o->text()->text = std::string(texts::getGiftClaim(scene));
+    }
     setShown(mainGiftArea, true);
 }
 
@@ -113,15 +176,16 @@ void GiftManager::applyMainDailyGift() {
         return;
     }
     if (g->soundManager) g->soundManager->playClaps();
-    const int day = std::max(p.mainGiftDay, 1);
+    const int day = paidDay(p.mainGiftDay);
     const int val = giftValue(day);
+    const int following = dayAfter(day);
 
     const std::string claimKey = offer.dayMonthYearKey();
     const std::string next = nextWindow(offer).formatDdMmYyyyHhMm();
     PreferencesStore::Batch record;
     record.setString("claimedGiftKey", claimKey)
         .setString("nextMainGiftTime", next)
-        .setInt("mainGiftDay", day + 1);
+        .setInt("mainGiftDay", following);
     if (g->diamondManager) {
         g->diamondManager->increaseDiamond(val, std::move(record));
     } else {
@@ -130,7 +194,7 @@ void GiftManager::applyMainDailyGift() {
     }
     p.claimedGiftKey = claimKey;
     p.nextMainGiftTime = next;
-    p.mainGiftDay = day + 1;
+    p.mainGiftDay = following;
     log("Yeni Tarih isleniyor: " + next);
 
     if (GameObject* area = diamondArea.get()) {
@@ -139,7 +203,7 @@ void GiftManager::applyMainDailyGift() {
         if (GameObject* o = area->find("title"); o && o->text())
             o->text()->text = LanguageManager::getGunHediyen(day);
         if (GameObject* o = area->find("subtitle"); o && o->text())
-            o->text()->text = LanguageManager::getGunHediyenBuradaOlacak(day + 1);
+            o->text()->text = LanguageManager::getGunHediyenBuradaOlacak(following);
     }
     setShown(diamondArea, true);
     setShown(mainGiftArea, false);

@@ -16,10 +16,17 @@
 //    moves nothing.
 //  - A claim pressed twice, or once more for the same day, pays once.
 //  - The streak day indexes `mainGiftVals` within its bounds: past the list's end pays the last
-//    value, a day below 1 counts as day 1.
+//    value, a day below 1 counts as day 1 and is shown as day 1; the day after the largest int
+//    is that day again (no wrap to a negative day).
+//  - A server clock that goes back must not pay one date twice: while the server date lies one
+//    day before the last claimed date nothing is offered. A claimed date further ahead than
+//    that is taken as set by a misset clock and forgotten, so it cannot hold the gift back for
+//    years.
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/Manager.h"
@@ -28,6 +35,8 @@
 #include "platform/RoutineHandle.h"
 
 namespace lettrail {
+
+class PermData;
 
 class GiftManager : public Manager {
 public:
@@ -71,10 +80,21 @@ public:
     int giftValue(int day) const;
     /// The start of the next claim window after a claim at `claimed`: the next day at 06:00.
     static DateTime nextWindow(const DateTime& claimed);
+    /// The day a claim pays for a stored streak day (below 1 is day 1).
+    static int paidDay(int storedDay);
+    /// The streak day after `day`, held at the largest int.
+    static int dayAfter(int day);
+    /// The date of a claimed-gift key ("5-3-2021"), or none.
+    static std::optional<DateTime> parseClaimedKey(std::string_view key);
     /// The server time of the offer on screen; none when no offer waits for a claim.
     const std::optional<DateTime>& offerTime() const { return offerTime_; }
 
 private:
+    static constexpr std::int64_t kDaySeconds = 24 * 60 * 60;
+    /// False while the server date is the day before the last claimed date; forgets a claimed
+    /// date further ahead.
+    bool claimWindowOpen(PermData& p, const DateTime& currentTime);
+
     std::optional<DateTime> offerTime_;
 };
 

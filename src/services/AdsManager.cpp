@@ -102,8 +102,14 @@ void AdsManager::requestRewardedCore() {
 
 void AdsManager::showRewarded(int reward) {
     adsPlaying = true;
-    currentRequest = reward;
+    // What an ad pays is bound when it is shown: a call that shows nothing (none loaded, or one
+    // on screen already) leaves the reward of the ad on screen as it is.
+    if (armed_) {
+        log("REWARDED: an ad is on screen; its reward stays " + std::to_string(currentRequest));
+        return;
+    }
     if (rewardedAd != 0 && sdk().isLoaded(rewardedAd)) {
+        currentRequest = reward;
         armed_ = true;
         GlobalManager* g = GlobalManager::instance();
         armedGeneration_ = g ? g->levelGeneration() : -1;

@@ -9,7 +9,8 @@
 //  - One instance: a second one destroys its own object at creation and stays inert. The
 //    instance pointer is cleared when its object is destroyed, so a later scene never meets the
 //    driver of the scene before it.
-//  - showRewarded() with no loaded ad shows nothing and starts no load.
+//  - showRewarded() with no loaded ad shows nothing and starts no load, and changes nothing of
+//    what the ad on screen pays.
 
 #include <string>
 
@@ -42,6 +43,7 @@ public:
     AdNetworkSdk::AdId rewardedAd = 0;
     AdNetworkSdk::AdId bannerView = 0;
     AdNetworkSdk::AdId interstitial = 0;  ///< never created
+    /// Reward type of the ad last put on screen, bound when it is shown.
     int currentRequest = 0;
 
     void init();

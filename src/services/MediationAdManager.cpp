@@ -236,11 +236,18 @@ void MediationAdManager::requestRewardedCore() {
 void MediationAdManager::showRewarded(int reward) {
     const bool ready = sdkStarted_ && sdk().isRewardedReady();
     log(std::string("**AD Show Rewarded : ") + (ready ? "True" : "False"));
-    currentRequest = reward;
+    if (armed_) {
+        // A video is on screen (shown, neither ended nor failed): it keeps its reward and
+        // nothing else is shown over it.
+        log("**AD a video is on screen; its reward stays " + std::to_string(currentRequest));
+        return;
+    }
     if (!ready) {
+        // The video on screen, if any, keeps the reward it was shown for.
         requestRewardedCore();
         return;
     }
+    currentRequest = reward;
     armed_ = true;
     GlobalManager* g = GlobalManager::instance();
     armedGeneration_ = g ? g->levelGeneration() : -1;

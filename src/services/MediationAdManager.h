@@ -12,7 +12,9 @@
 //  - Nothing loads or shows before the service has started (consent answered or not needed).
 //  - A video pays once, only after it completes, and only while the step it was offered for is
 //    still open (same level, panel waiting); a second completion, or one after an early close,
-//    pays nothing. Answers of a scene that has ended never arrive (SdkCallbackQueue).
+//    pays nothing. What it pays is bound when it is shown: a later showRewarded that shows
+//    nothing (a video already on screen) cannot turn a step video into free diamonds. Answers of a
+//    scene that has ended never arrive (SdkCallbackQueue).
 //
 // Every answer of the service runs on the main loop at the start of a frame, never inside
 // another call of this manager.
@@ -35,7 +37,9 @@ public:
     static constexpr int REWARD_TYPE_HAZINE_VIDEO = 2;  ///< collects a treasure-chest step
     static constexpr int REWARD_TYPE_ISLAND_VIDEO = 3;  ///< collects an island step, higher rate
     static constexpr int REWARD_TYPE_STEP_VIDEO = 4;    ///< collects an ordinary step, higher rate
-    int currentRequest = 0;  ///< reward type of the last showRewarded; never reset
+    /// Reward type of the video last put on screen, bound when it is shown: a showRewarded that
+    /// shows nothing (none ready, or one already on screen) leaves it as it is.
+    int currentRequest = 0;
 
     // Build settings: the service's application and zone ids (Android, then iOS).
     static constexpr const char* kAppIdAndroid = "5d0c8a3e-6f1b-4c2a-9e47-1b8f3d2a6c90";
@@ -91,7 +95,8 @@ public:
     double elapsedSinceInterstitial() const;
 
     // --- rewarded video -------------------------------------------------------------------------
-    /// Plays a ready video for `reward`, or starts a load and shows nothing.
+    /// Plays a ready video for `reward` (binding the reward to it), or starts a load and shows
+    /// nothing.
     void showRewarded(int reward);
     void requestRewardedCore();
     /// A video is on its way to pay (shown, not yet completed or dismissed).

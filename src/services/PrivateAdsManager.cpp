@@ -47,9 +47,8 @@ void PrivateAdsManager::start() {
     engine().addStateProvider(this, [this](nlohmann::json& out) {
         out["privateAds"] = {{"activated", activated}, {"isActive", isActive}, {"state", state}};
     });
-    // Before the controller's start-up starts the ad service: the banner request reads
-    // `activated`.
-    init();
+    // No init() here: the promotion stays off (and the mediation banner free) until a control
+    // of the scene switches it on.
 }
 
 void PrivateAdsManager::setIsActive(int choice) {

@@ -7,9 +7,10 @@
 // stores the choice ("privateads" = 0) and brings the mediation banner back.
 //
 // Traps:
-//  - The scene keeps the pieces hidden; init() runs when the manager starts, before the
-//    controller's start-up starts the ad service, so the mediation banner is never requested
-//    while the promotion is about to show, and the promotion never appears over a banner.
+//  - No game flow calls init() or setIsActive(): they are entry points for the scene's controls.
+//    Until one runs, `activated` is false, nothing is stored and the mediation banner behaves as
+//    if the promotion did not exist. The scene therefore starts with the pieces hidden and the
+//    gift box in its normal look, and activate() is what shows the pieces.
 //  - deactivate() asks the mediation manager to show its banner; before the ad service has
 //    started that shows nothing (MediationAdManager::showBanner).
 
@@ -34,7 +35,7 @@ public:
 
     /// Creation: isActive from "privateads" (5 when absent), activated false.
     void awake() override;
-    /// Scene start: the scene's pieces and settings, the buttons, then init().
+    /// Scene start: the scene's pieces and settings, the buttons; the promotion stays off.
     void start() override;
 
     // --- fields, in declaration order -----------------------------------------------------------
@@ -52,7 +53,8 @@ public:
 
     void setIsActive(int choice);
     void init();
-    /// Shows the promotion's pieces (the scene keeps them hidden until init has run).
+    /// Shows the promotion's pieces (the scene starts with them hidden) and hides the mediation
+    /// banner.
     void activate();
     void deactivate();
     /// The promotion was tapped: the analytics event "private_clicked"; nothing else happens.

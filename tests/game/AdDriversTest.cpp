@@ -16,6 +16,11 @@ namespace {
 class AdDrivers : public test::AdsFixture {
 protected:
     PrivateAdsManager& promotion() { return *GlobalManager::instance()->privateAdsManager; }
+    /// The object at `path` is switched on itself (its panel may be closed).
+    bool active(const std::string& path) {
+        GameObject* o = find(path);
+        return o && o->activeSelf();
+    }
 };
 
 TEST_F(AdDrivers, TheSecondNetworkIdlesUntilInitThenPaysOnceAndItsInstanceGoesWithItsScene) {
@@ -87,38 +92,88 @@ TEST_F(AdDrivers, TheSecondNetworksStepVideoPaysOnlyTheStepItWasOfferedFor) {
     EXPECT_TRUE(g.levelFinished()) << "the new step still waits";
 }
 
-TEST_F(AdDrivers, ThePromotionAndTheMediationBannerNeverShowTogether) {
-    // Fresh install: the promotion is on, the banner is neither requested nor shown.
+// As with the mediation, the reward is bound when the ad is shown.
+TEST_F(AdDrivers, TheSecondNetworksRewardIsBoundWhenItsAdIsShown) {
+    bootWith({});
+    GlobalManager& g = at(1, 3);
+    AdsManager* driver = AdsManager::instance();
+    ASSERT_NE(driver, nullptr);
+    driver->init();
+    frames(2);
+    finishSet(g);
+    ASSERT_TRUE(network().isLoaded(driver->rewardedAd));
+    const int before = perm().diamonds;
+    driver->showRewarded(AdsManager::REWARD_TYPE_STEP_VIDEO);
+    frames(1);
+    ASSERT_TRUE(network().rewardedUnit().showing());
+    driver->showRewarded(AdsManager::REWARD_TYPE_GAME_VIDEO);  // shows nothing
+    EXPECT_EQ(driver->currentRequest, AdsManager::REWARD_TYPE_STEP_VIDEO);
+    network().complete();
+    network().close();
+    seconds(8);
+    EXPECT_EQ(perm().diamonds - before, 60) << "the step's video rate, not the free diamonds";
+    EXPECT_EQ(perm().currentLevelNo, 4) << "the step panel closed and play moved on";
+}
+
+// No game flow switches the promotion on: a fresh install's first scene is the plain game.
+TEST_F(AdDrivers, AFreshInstallsFirstSceneRequestsTheBannerAndKeepsThePromotionOff) {
     bootWith({});
     play();
     frames(30);
+    EXPECT_FALSE(promotion().activated);
+    EXPECT_EQ(ads().unit(AdFormat::Banner).loadsStarted(), 1) << "the banner is requested";
+    EXPECT_TRUE(ads().bannerShown());
+    for (const char* piece :
+         {"Canvas/promoBanner", "Canvas/panels/endLevelPanel/congratulationsScreenAd",
+          "Canvas/panels/mainGiftArea/titleOfGiftAd"}) {
+        SCOPED_TRACE(piece);
+        EXPECT_FALSE(active(piece)) << "the promotion is hidden";
+    }
+    EXPECT_TRUE(active("Canvas/panels/mainGiftArea/titleOfGiftNoAd")) << "the gift's normal title";
+    ASSERT_NE(find("Canvas/panels/mainGiftArea/icon"), nullptr);
+    EXPECT_EQ(find("Canvas/panels/mainGiftArea/icon")->image()->picture, promotion().giftImgNormal);
+    EXPECT_FALSE(engine->prefs().hasKey("privateads")) << "nothing stored";
+}
+
+TEST_F(AdDrivers, ThePromotionAndTheMediationBannerNeverShowTogether) {
+    bootWith({});
+    play();
+    frames(30);
+    ASSERT_TRUE(ads().bannerShown());
+
+    // A control switches it on: the banner gives way.
+    promotion().setIsActive(PrivateAdsManager::kActive);
     EXPECT_TRUE(promotion().activated);
     EXPECT_TRUE(shown("Canvas/promoBanner"));
+    EXPECT_FALSE(ads().bannerShown()) << "the promotion took the bottom of the screen";
+    const int loads = ads().unit(AdFormat::Banner).loadsStarted();
+    mediation().RequestBanner();
+    mediation().showBanner();
     EXPECT_FALSE(ads().bannerShown());
-    EXPECT_EQ(ads().unit(AdFormat::Banner).loadsStarted(), 0);
+    EXPECT_EQ(ads().unit(AdFormat::Banner).loadsStarted(), loads) << "nor requested";
 
     // Switched off: its pieces go, the choice is stored, the banner comes.
     engine->invokeOperation("PrivateAdsManager.setIsActive(0)");
+    EXPECT_FALSE(promotion().activated);
     EXPECT_FALSE(shown("Canvas/promoBanner"));
     EXPECT_EQ(engine->prefs().getInt("privateads", -1), 0);
     frames(2);
     EXPECT_TRUE(ads().bannerShown());
 
-    // Every later start: off again before the service starts; the banner shows by itself.
+    // A later start: still off, the banner shows by itself.
     bootWith({});
     play();
     EXPECT_FALSE(promotion().activated);
     frames(3);
     EXPECT_TRUE(ads().bannerShown());
-    promotion().setIsActive(PrivateAdsManager::kActive);
-    EXPECT_TRUE(shown("Canvas/promoBanner"));
-    EXPECT_FALSE(ads().bannerShown()) << "the promotion took the bottom of the screen";
+    EXPECT_FALSE(shown("Canvas/promoBanner"));
 }
 
 TEST_F(AdDrivers, ATapOnThePromotionSendsItsAnalyticsEventOnce) {
     bootWith({});
     play();
     frames(30);
+    promotion().setIsActive(PrivateAdsManager::kActive);
     ASSERT_TRUE(shown("Canvas/promoBanner"));
     click("Canvas/promoBanner");
     const nlohmann::json analytics = engine->state()["analytics"];

@@ -24,6 +24,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/Utf8.h"
+#include "progress/GiftManager.h"
 #include "progress/PermData.h"
 #include "services/PrivateAdsManager.h"
 #include "support/GameFixture.h"
@@ -201,6 +202,14 @@ TEST_F(LabelFit, EveryLabelOfEveryScreenFitsItsBoxInEveryLanguage) {
         g.privateAdsManager->setIsActive(PrivateAdsManager::kActive);
         seconds(1);
         survey(lang.code, "promotion on");
+        // The gift offer (a server's answer opens it), in its normal look, at its largest day.
+        g.privateAdsManager->setIsActive(0);
+        perm().mainGiftDay = 2147483647;
+        g.giftManager->showMainGift();
+        seconds(0.5);
+        EXPECT_TRUE(shown("Canvas/panels/mainGiftArea"));
+        survey(lang.code, "gift offer");
+        setShown(g.giftManager->mainGiftArea, false);
         engine->input().queue(Input::BackKey{});
         seconds(0.5);
         survey(lang.code, "quit from the menu");

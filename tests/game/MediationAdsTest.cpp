@@ -186,6 +186,34 @@ TEST_F(MediationAds, EachVideoPaysOnceOnCompletionAndNothingOtherwise) {
     }
 }
 
+// The reward is bound when the video is shown: the free-diamonds button pressed while a step
+// video is on screen (its showRewarded shows nothing) changes nothing of what the step pays.
+TEST_F(MediationAds, ASecondAskWhileAVideoIsOnScreenLeavesItsRewardAsShown) {
+    for (const bool afterCompletion : {false, true}) {
+        SCOPED_TRACE(afterCompletion ? "asked after the completion, before the close"
+                                     : "asked before the completion");
+        bootWith({});
+        engine->prefs().deleteKey(DiamondManager::recordKey("TR"));
+        GlobalManager& g = at(1, 3);
+        finishSet(g);
+        ASSERT_TRUE(ads().isRewardedReady());
+        const int before = balance();
+        g.mediationAdManager->showRewarded(MediationAdManager::REWARD_TYPE_STEP_VIDEO);
+        frames(2);
+        ASSERT_TRUE(ads().unit(AdFormat::Rewarded).showing());
+        if (afterCompletion) ads().complete(AdFormat::Rewarded);
+        g.mediationAdManager->showRewarded(MediationAdManager::REWARD_TYPE_GAME_VIDEO);
+        frames(2);
+        EXPECT_EQ(g.mediationAdManager->currentRequest, MediationAdManager::REWARD_TYPE_STEP_VIDEO);
+        if (!afterCompletion) ads().complete(AdFormat::Rewarded);
+        ads().close(AdFormat::Rewarded);
+        seconds(8);
+        EXPECT_EQ(balance() - before, 60) << "the step's video rate, not the free diamonds";
+        EXPECT_EQ(perm().currentLevelNo, 4) << "the step panel closed and play moved on";
+        EXPECT_FALSE(g.levelFinished());
+    }
+}
+
 // The window's videos count down and report their completion when the countdown runs out.
 TEST_F(MediationAds, AVideoThatRunsItsCountdownPaysOnceAndOneClosedBeforeItsEndPaysNothing) {
     for (const bool waits : {true, false}) {

@@ -4,6 +4,8 @@
 
 #include "progress/GiftManager.h"
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "net/NetworkManager.h"
@@ -105,19 +107,126 @@ TEST_F(GiftTest, TheStreakGoesOnOnlyStrictlyInsideTheNextDaysWindow) {
     }
 }
 
+// The offer shows the day the claim pays, and the stored day never wraps past the largest int.
 TEST_F(GiftTest, AStreakPastTheListPaysItsLastValueAndADayBelowOneIsDayOne) {
     ASSERT_GT(server.port(), 0) << server.log();
-    for (const auto& [stored, pays] : {std::pair{12, 100}, std::pair{7, 100}, std::pair{6, 80},
-                                       std::pair{0, 20}, std::pair{-3, 20}}) {
+    constexpr int kMax = 2147483647;
+    struct Case {
+        int stored;
+        int shownDay;
+        int pays;
+        int next;
+    };
+    const Case cases[] = {
+        {12, 12, 100, 13},
+        {7, 7, 100, 8},
+        {6, 6, 80, 7},
+        {0, 1, 20, 2},
+        {-3, 1, 20, 2},
+        {-4, 1, 20, 2},
+        {-2147483647 - 1, 1, 20, 2},
+        {kMax, kMax, 100, kMax},
+        {kMax - 1, kMax - 1, 100, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
         bootAt(server.url());
         engine->prefs().deleteAll();
-        engine->prefs().setInt("mainGiftDay", stored);
+        engine->prefs().setInt("mainGiftDay", c.stored);
         engine->prefs().setString("nextMainGiftTime", "05.03.2021 06:00");
         startAt("05.03.2021 10:00");
-        ASSERT_EQ(panel(), "offer") << stored;
+        ASSERT_EQ(panel(), "offer");
+        EXPECT_EQ(text("Canvas/panels/mainGiftArea/mainGiftDayText"),
+                  std::to_string(c.shownDay) + ". Gün");
+        EXPECT_EQ(text("Canvas/panels/mainGiftArea/titleOfGiftNoAd"),
+                  std::to_string(c.pays) + " ELMAS");
         const int before = perm().diamonds;
         claim();
-        EXPECT_EQ(perm().diamonds, before + pays) << stored;
+        EXPECT_EQ(perm().diamonds, before + c.pays);
+        EXPECT_EQ(text("Canvas/panels/diamondArea/title"),
+                  std::to_string(c.shownDay) + ". GÜN HEDİYEN");
+        EXPECT_EQ(text("Canvas/panels/diamondArea/subtitle"),
+                  std::to_string(c.next) + ". gün hediyen yarın burada olacak");
+        EXPECT_EQ(engine->prefs().getInt("mainGiftDay"), c.next);
+    }
+}
+
+// A server clock that goes back (servers behind a balancer, a zone change) pays one date once;
+// a claimed date far ahead of every server is a misset clock's and is forgotten.
+TEST_F(GiftTest, AServerClockGoingBackOffersNoDateTwiceAndAFarFutureClaimIsForgotten) {
+    ASSERT_GT(server.port(), 0) << server.log();
+    struct Check {
+        const char* at;
+        const char* panel;
+        int day;  // the day offered (claimed at once), or the stored day when none
+    };
+    struct Case {
+        const char* what;
+        const char* claimedKey;  // stored before the first check, or nullptr
+        const char* nextTime;
+        int storedDay;
+        std::vector<Check> checks;
+        const char* keyAfter;  // the claimed key after the last check, or nullptr: none
+    };
+    const Case cases[] = {
+        {"claimed, then the server date before the claim, the same date, the next day",
+         nullptr,
+         nullptr,
+         1,
+         {{"05.03.2021 23:00", "offer", 1},
+          {"04.03.2021 12:00", "none", 2},
+          {"05.03.2021 23:10", "none", 2},
+          {"06.03.2021 06:01", "offer", 2}},
+         "6-3-2021"},
+        {"claimed one day ahead: nothing until that day has passed",
+         "6-3-2021",
+         "07.03.2021 06:00",
+         3,
+         {{"05.03.2021 10:00", "none", 3},
+          {"06.03.2021 10:00", "none", 3},
+          {"07.03.2021 06:30", "offer", 3}},
+         "7-3-2021"},
+        {"claimed two days ahead (across a year end): a misset clock, forgotten",
+         "1-1-2022",
+         "02.01.2022 06:00",
+         3,
+         {{"30.12.2021 10:00", "offer", 1}},
+         "30-12-2021"},
+        {"claimed far in the future, then back to today",
+         "1-1-2099",
+         "02.01.2099 06:00",
+         5,
+         {{"05.03.2021 10:00", "offer", 1},
+          {"05.03.2021 11:00", "none", 2},
+          {"06.03.2021 07:00", "offer", 2}},
+         "6-3-2021"},
+        {"far future, forgotten, not claimed",
+         "1-1-2099",
+         "02.01.2099 06:00",
+         5,
+         {{"05.03.2021 10:00", "offer", -1}},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bootAt(server.url());
+        engine->prefs().deleteAll();
+        if (c.claimedKey) engine->prefs().setString("claimedGiftKey", c.claimedKey);
+        if (c.nextTime) engine->prefs().setString("nextMainGiftTime", c.nextTime);
+        engine->prefs().setInt("mainGiftDay", c.storedDay);
+        for (const Check& check : c.checks) {
+            SCOPED_TRACE(check.at);
+            startAt(check.at);
+            EXPECT_EQ(panel(), check.panel);
+            if (check.day < 0) continue;  // offered and left unclaimed
+            EXPECT_EQ(perm().mainGiftDay, check.day);
+            if (std::string(check.panel) == "offer") claim();
+        }
+        if (c.keyAfter) {
+            EXPECT_EQ(engine->prefs().getString("claimedGiftKey"), c.keyAfter);
+        } else {
+            EXPECT_FALSE(engine->prefs().hasKey("claimedGiftKey"));
+        }
     }
 }
 

@@ -331,6 +331,41 @@ TEST_P(AccountServer, AnswersEveryRefusedRequestWithItsCode) {
     EXPECT_EQ(eve.body["orvPlayer"]["diamond"], 0);
 }
 
+// An address with an invisible or reordering character would register, and show, as another
+// address: control and format characters are refused; letters beyond ASCII stay welcome.
+TEST_P(AccountServer, RefusesControlAndFormatCharactersInAnAddress) {
+    auto server = start();
+    ASSERT_GT(server->port(), 0) << server->log();
+    struct Case {
+        const char* what;
+        std::string email;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"U+202E right-to-left override", "ay\u202Ese@example.com", 1001},
+        {"U+202E in the domain", "ayse@exa\u202Emple.com", 1001},
+        {"U+200B zero-width space", "ay\u200Bse@example.com", 1001},
+        {"U+0000", std::string("ay\0se@example.com", 17), 1001},
+        {"U+0009 tab", "ay\tse@example.com", 1001},
+        {"U+FEFF byte-order mark in front", "\uFEFFayse@example.com", 1001},
+        {"U+0085 a C1 control", "ay\u0085se@example.com", 1001},
+        {"a plain address", "ayse@example.com", 200},
+        {"a non-ASCII letter", "ay\u015Fe@example.com", 200},
+        {"a non-ASCII domain", "ayse@b\u00FCcher.de", 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Answer a = post(*server, kNew, player(c.email));
+        EXPECT_EQ(a.status, 200);
+        EXPECT_EQ(a.code(), c.code) << a.body;
+        if (c.code == 200) {
+            EXPECT_EQ(a.body["orvPlayer"]["email"], c.email);
+        } else {
+            EXPECT_FALSE(a.body.contains("orvPlayer"));
+        }
+    }
+}
+
 TEST_P(AccountServer, LimitsFailedLoginsPerAddressAndPerClient) {
     auto server =
         start({{"loginLimit", {{"perAddress", 3}, {"perClient", 8}, {"windowSeconds", 900}}}});
