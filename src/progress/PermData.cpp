@@ -48,6 +48,8 @@ std::string key(std::string_view base, std::string_view lang) {
 
 void PermData::start() {
     setInterstitialTime();
+    // What the last scene stored reaches prefs.db itself, not only its write-ahead log.
+    engine().prefs().checkpoint();
 }
 
 void PermData::write(std::string_view k, int value) {
@@ -89,6 +91,8 @@ void PermData::saveData(std::string_view lang) {
     PreferencesStore::Batch batch;
     addPosition(batch, lang, position());
     engine().prefs().write(batch);
+    // A finished level is what a player would hate to lose with the log beside prefs.db.
+    engine().prefs().checkpoint();
 }
 
 void PermData::addPosition(PreferencesStore::Batch& batch, std::string_view lang, Position to) {
@@ -99,6 +103,7 @@ void PermData::addPosition(PreferencesStore::Batch& batch, std::string_view lang
 }
 
 void PermData::takePosition(Position to) {
+    engine().prefs().checkpoint();
     const bool newIsland = to.islandNo != currentIslandNo;
     currentIslandNo = to.islandNo;
     currentLevelNo = to.levelNo;
