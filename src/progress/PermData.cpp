@@ -40,6 +40,16 @@ struct KeptLevelFile {
 };
 constexpr std::string_view kKeptLevelFile = "PermData.levelFile";
 
+// A packaged (or --assets) level file that failed its check, by the path it was read from: the
+// scenes after do not read and check it again (it would fail the same way, at every level).
+struct FaultyLevelFile {
+    std::string path;
+    std::string reason;
+};
+std::string faultyKey(std::string_view fileName) {
+    return "PermData.faulty." + std::string(fileName);
+}
+
 std::string key(std::string_view base, std::string_view lang) {
     return std::string(base) + std::string(lang);
 }
@@ -369,17 +379,29 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
         " prefData:" + keys[0]);
 
     PreferencesStore& p = engine().prefs();
+    KeptValues& keptValues = engine().kept();
+    const std::string packagedPath = engine().assets().locate(fileName).value_or(fileName);
+    bool packagedKnownFaulty = false;
+    const auto readPackaged = [&]() -> Result<std::string> {
+        const auto faulty = keptValues.find<FaultyLevelFile>(faultyKey(fileName));
+        packagedKnownFaulty = faulty && faulty->path == packagedPath;
+        if (packagedKnownFaulty) return Result<std::string>::failure(faulty->reason);
+        return loadData2(fileName);
+    };
+
     Result<std::string> text = std::string();
     bool fromStore = false;
     std::string known;  // the fingerprint the text is known by; none for a given text
+    const int storedPieces =
+        (p.hasKey(keys[0]) ? 1 : 0) + (p.hasKey(keys[1]) ? 1 : 0) + (p.hasKey(keys[2]) ? 1 : 0);
     if (data) {
         text = std::move(*data);
-    } else if (p.hasKey(keys[0]) && p.hasKey(keys[1]) && p.hasKey(keys[2])) {
+    } else if (storedPieces == 3) {
         text = p.getString(keys[0]) + p.getString(keys[1]) + p.getString(keys[2]);
         fromStore = true;
         known = p.getString(validKey(lang));
     } else {
-        text = loadData2(fileName);
+        text = readPackaged();
         known = packagedLevelFingerprint(fileName);
     }
 
@@ -394,7 +416,6 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
         if (!joined) return Result<LazyCatalog>::failure(joined.error().message);
         fingerprint = LevelFileCodec::fingerprint(joined.value());
         trusted = !knownFingerprint.empty() && knownFingerprint == fingerprint;
-        KeptValues& keptValues = engine().kept();
         if (const auto kept = keptValues.find<KeptLevelFile>(kKeptLevelFile);
             trusted && kept && kept->fingerprint == fingerprint) {
             log(kept->loggedText);
@@ -420,17 +441,30 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
         return read;
     };
 
+    const bool packagedFirst = !data && !fromStore;
     auto catalog = decode(std::move(text), known);
     if (catalog && fromStore && !trusted) {
         // Checked whole just now: a fingerprint left from other rules or from another file is
         // brought up to date, so that the next start trusts the file again.
         p.setString(validKey(lang), fingerprint);
     }
+    // Stored pieces that cannot be played (damaged, or not all three) are no file of the version
+    // recorded for them: while that version stayed, the good file would never be asked for again.
+    if (!data && storedPieces > 0 && !(catalog && fromStore)) forgetDataVersion(lang);
     if (!catalog) {
-        log("DISKTEN OKUYOR ***" + catalog.error().message);
-        catalog = decode(loadData2(fileName), packagedLevelFingerprint(fileName));
+        if (!packagedFirst) {
+            log("DISKTEN OKUYOR ***" + catalog.error().message);
+            catalog = decode(readPackaged(), packagedLevelFingerprint(fileName));
+        }
         if (!catalog) {
             log("Packaged level file " + fileName + " failed: " + catalog.error().message);
+            if (!packagedKnownFaulty) {
+                keptValues.keep(faultyKey(fileName),
+                                std::make_shared<const FaultyLevelFile>(
+                                    FaultyLevelFile{packagedPath, catalog.error().message}));
+            }
+            // Nothing to play: a download is the way out, whatever version the store names.
+            if (!data) forgetDataVersion(lang);
             return Status::failure(fileName + ": " + catalog.error().message);
         }
     }
@@ -447,6 +481,26 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
     }
     if (g && g->gameButtonManager) g->gameButtonManager->refreshLevelIslandTexts();
     return success();
+}
+
+void PermData::forgetDataVersion(std::string_view lang) {
+    int* field = &currentDataVersion;
+    const char* k = "currentDataVersion";
+    if (lang == "EN") {
+        field = &currentDataENVersion;
+        k = "currentDataENVersion";
+    } else if (lang == "ES") {
+        field = &currentDataESVersion;
+        k = "currentDataESVersion";
+    } else if (lang == "DE") {
+        field = &currentDataDEVersion;
+        k = "currentDataDEVersion";
+    }
+    if (*field == kNoDataVersion && engine().prefs().hasKey(k)) return;
+    log("Level file of " + std::string(lang) + " is not usable; its version " +
+        std::to_string(*field) + " is forgotten, so the next basics answer downloads it again");
+    *field = kNoDataVersion;
+    write(k, kNoDataVersion);
 }
 
 Status PermData::writeData(std::string_view data) {

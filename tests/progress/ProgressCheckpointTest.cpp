@@ -17,10 +17,9 @@ protected:
         engine->prefs().waitForCheckpoints();
         std::filesystem::copy_file(data.file("prefs.db"), copy.file("prefs.db"));
         engine.reset();
-        engine = std::make_unique<Engine>(EngineConfig{.overrideAssets = assets.path(),
-                                                       .dataDir = copy.path()},
-                                          std::make_unique<SimulatedFrameClock>(),
-                                          std::make_unique<SimulatedDeviceClock>());
+        engine = std::make_unique<Engine>(
+            EngineConfig{.overrideAssets = assets.path(), .dataDir = copy.path()},
+            std::make_unique<SimulatedFrameClock>(), std::make_unique<SimulatedDeviceClock>());
         GameBootstrap::install(*engine);
         play();
         return perm();
