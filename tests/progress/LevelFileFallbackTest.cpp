@@ -19,9 +19,7 @@ using test::ServerProcess;
 
 class LevelFileFallback : public test::NetFixture {
 protected:
-    StoreNotice& notice() {
-        return *GlobalManager::instance()->object().behaviour<StoreNotice>();
-    }
+    StoreNotice& notice() { return *GlobalManager::instance()->object().behaviour<StoreNotice>(); }
     // A file the server publishes: four islands, where the packaged one has three.
     const std::string newer = test::levelFile(test::smallCatalog(4, 6));
 };

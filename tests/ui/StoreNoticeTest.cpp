@@ -38,8 +38,8 @@ protected:
         for (const Vec2& p : pointsOver(notice())) {
             const GameObject* target =
                 hit::pointerTarget(engine->scenes().activeScene()->root(), p);
-            EXPECT_EQ(target, nullptr) << screen << ": " << target->path() << " at " << p.x
-                                       << ", " << p.y;
+            EXPECT_EQ(target, nullptr)
+                << screen << ": " << target->path() << " at " << p.x << ", " << p.y;
             if (target) return;
         }
     }
