@@ -40,14 +40,18 @@ struct KeptLevelFile {
 };
 constexpr std::string_view kKeptLevelFile = "PermData.levelFile";
 
-// A packaged (or --assets) level file that failed its check, by the path it was read from: the
-// scenes after do not read and check it again (it would fail the same way, at every level).
+// A level file that failed its check, for the scenes after, which would read and check it again
+// at every level and fail the same way: a packaged (or --assets) one known by the path it was
+// read from, the stored pieces of a language by their fingerprint.
 struct FaultyLevelFile {
-    std::string path;
+    std::string knownBy;
     std::string reason;
 };
 std::string faultyKey(std::string_view fileName) {
     return "PermData.faulty." + std::string(fileName);
+}
+std::string faultyStoredKey(std::string_view lang) {
+    return "PermData.faultyStored." + std::string(lang);
 }
 
 std::string key(std::string_view base, std::string_view lang) {
@@ -384,7 +388,7 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
     bool packagedKnownFaulty = false;
     const auto readPackaged = [&]() -> Result<std::string> {
         const auto faulty = keptValues.find<FaultyLevelFile>(faultyKey(fileName));
-        packagedKnownFaulty = faulty && faulty->path == packagedPath;
+        packagedKnownFaulty = faulty && faulty->knownBy == packagedPath;
         if (packagedKnownFaulty) return Result<std::string>::failure(faulty->reason);
         return loadData2(fileName);
     };
@@ -442,7 +446,20 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
     };
 
     const bool packagedFirst = !data && !fromStore;
-    auto catalog = decode(std::move(text), known);
+    // Stored pieces this run has found faulty already fail as they did, without a second check.
+    std::shared_ptr<const FaultyLevelFile> storedFaulty;
+    if (fromStore) {
+        storedFaulty = keptValues.find<FaultyLevelFile>(faultyStoredKey(lang));
+        if (storedFaulty && storedFaulty->knownBy != LevelFileCodec::fingerprint(text.value()))
+            storedFaulty.reset();
+    }
+    auto catalog = storedFaulty ? Result<LazyCatalog>::failure(storedFaulty->reason)
+                                : decode(std::move(text), known);
+    if (!catalog && fromStore && !storedFaulty) {
+        keptValues.keep(faultyStoredKey(lang),
+                        std::make_shared<const FaultyLevelFile>(
+                            FaultyLevelFile{fingerprint, catalog.error().message}));
+    }
     if (catalog && fromStore && !trusted) {
         // Checked whole just now: a fingerprint left from other rules or from another file is
         // brought up to date, so that the next start trusts the file again.

@@ -157,7 +157,8 @@ public:
     /// as the queries ask for them. A stored file checked now gets its fingerprint brought up to
     /// date. A given or stored text that fails falls back to the packaged file with one log line.
     /// Fails only when the packaged file cannot be read, decoded or validated; such a file is
-    /// remembered by its path for the rest of the run and not read again. Stored pieces that
+    /// remembered by its path for the rest of the run and not read again, as stored pieces found
+    /// faulty are by their fingerprint (changed pieces are checked afresh). Stored pieces that
     /// could not be used, and a load that ends with nothing, forget the stored version
     /// (forgetDataVersion) so that the file is downloaded again.
     Status load(std::string_view lang, std::optional<std::string> data);

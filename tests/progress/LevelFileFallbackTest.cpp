@@ -3,6 +3,8 @@
 // play, says so on the menu in the scene's language, switches play off, and is not read again in
 // the same run.
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "LevelFiles.h"
@@ -113,6 +115,39 @@ TEST_F(LevelFileFallback, AFaultyPackagedFileIsNotReadAgainInTheSameRun) {
     boot();
     play("Main");
     EXPECT_EQ(levels().getIslandCount(), 2);
+}
+
+TEST_F(LevelFileFallback, StoredPiecesFoundFaultyAreNotCheckedAgainInTheSameRun) {
+    auto linesWith = [&](const std::string& part) {
+        const auto& lines = engine->log().lines();
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(part) != std::string::npos;
+        });
+    };
+    auto store = [&](const std::string& file) {
+        const auto pieces = LevelFileCodec::splitPieces(file);
+        for (int i = 0; i < 3; ++i)
+            engine->prefs().setString(PermData::pieceKey("TR", i + 1),
+                                      pieces[static_cast<std::size_t>(i)]);
+    };
+    // Stored under older rules, say: it decodes, and fails the check of its levels.
+    LevelCatalog faulty = test::smallCatalog(5, 6);
+    faulty[1][0].kategori = "Bozuk";
+    faulty[1][0].kelimeCount = 9;
+    boot();
+    store(test::levelFile(faulty));
+    play("Main");
+    EXPECT_EQ(levels().getIslandCount(), 3);
+    EXPECT_EQ(linesWith("\"kategori\":\"Bozuk\""), 1) << "decoded once";
+    play("Main");
+    EXPECT_EQ(levels().getIslandCount(), 3);
+    EXPECT_EQ(linesWith("\"kategori\":\"Bozuk\""), 1) << "not decoded again";
+    EXPECT_EQ(linesWith("DISKTEN OKUYOR ***"), 2) << "each start still says it falls back";
+
+    // Other pieces are other files: checked, and played when good.
+    store(test::levelFile(test::smallCatalog(5, 6)));
+    play("Main");
+    EXPECT_EQ(levels().getIslandCount(), 5);
 }
 
 TEST_F(LevelFileFallback, ADownloadEndsTheNoticeAndSwitchesPlayBackOn) {
