@@ -37,6 +37,7 @@
 #include "ui/RateUsManager.h"
 #include "ui/SaveLoadManager.h"
 #include "ui/SoundManager.h"
+#include "ui/StoreNotice.h"
 
 namespace lettrail {
 
@@ -135,6 +136,7 @@ void startGameScene(Engine& engine, Scene& scene) {
     add(holder->addBehaviour<PrivateAdsManager>(engine));
     add(holder->addBehaviour<MediationAdManager>(engine));
     add(holder->addBehaviour<DeadEndWatch>(engine));
+    add(holder->addBehaviour<StoreNotice>(engine));
 
     // A second controller has already destroyed the object: nothing of it may start.
     if (holder->isDestroyed()) return;

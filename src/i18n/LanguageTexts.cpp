@@ -230,6 +230,26 @@ std::string getDeadEnd(std::string_view scene) {
                           "Die übrigen Wörter lassen sich auf diesem Brett nicht mehr ziehen."});
 }
 
+std::string getLevelFileDamaged(std::string_view scene) {
+    return pick(scene,
+                FourTexts{"Bölüm dosyası bozuk.\nYeniden indirmek için internete bağlan.",
+                          "The level file is damaged.\nGo online to download it again.",
+                          "El archivo de niveles está dañado.\nConéctate a internet para "
+                          "descargarlo de nuevo.",
+                          "Die Level-Datei ist beschädigt.\nGeh online, um sie neu zu laden."});
+}
+
+std::string getProgressNotSaved(std::string_view scene) {
+    return pick(scene,
+                FourTexts{"İlerlemen şu anda kaydedilemiyor. Cihazındaki boş alanı kontrol et.",
+                          "Your progress can't be saved right now. Check the free storage "
+                          "on your device.",
+                          "Ahora mismo no se puede guardar tu progreso. Revisa el espacio "
+                          "libre de tu dispositivo.",
+                          "Dein Fortschritt kann gerade nicht gespeichert werden. Prüfe "
+                          "den freien Speicher deines Geräts."});
+}
+
 std::string getQuitGame(std::string_view scene) {
     return pick(scene, FourTexts{"Oyundan çıkmak istiyor musun?", "Do you want to quit the game?",
                                  "¿Quieres salir del juego?", "Möchtest du das Spiel beenden?"});

@@ -59,6 +59,12 @@ std::string getRateUsTitle(std::string_view scene);
 std::string getSure(std::string_view scene);
 /// Message of a board on which no remaining word can be traced any more.
 std::string getDeadEnd(std::string_view scene);
+/// Notice of a level file that failed its check, leaving nothing to play until one is
+/// downloaded again (StoreNotice).
+std::string getLevelFileDamaged(std::string_view scene);
+/// Notice that the store cannot keep the player's progress now: a full disk, a read-only store
+/// (StoreNotice).
+std::string getProgressNotSaved(std::string_view scene);
 /// Question of the quit confirmation over the main menu: "Oyundan çıkmak istiyor musun?".
 std::string getQuitGame(std::string_view scene);
 /// Question of the confirmation that leaves a level for the main menu.

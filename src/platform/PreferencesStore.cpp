@@ -4,14 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <mutex>
 
 #include "platform/CredentialStore.h"
 #include "platform/DataDirectory.h"
+#include "platform/sdk/ThreadWorker.h"
 
 namespace lettrail {
 
@@ -132,6 +135,54 @@ struct PreferencesStore::Database {
     }
 };
 
+struct PreferencesStore::Checkpointer {
+    explicit Checkpointer(std::string file) : path(std::move(file)) {}
+    ~Checkpointer() {
+        // The connection belongs to the worker's thread: it is closed there, and before the main
+        // one, so that the main connection is the last and leaves the file whole as it closes.
+        worker.post([this] { connection.reset(); });
+        worker.drain();
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+    /// On the worker's thread: one passive checkpoint, its outcome left in `outcome`.
+    void run() {
+        // A request from now on may follow changes this checkpoint does not see: it needs its own.
+        queued = false;
+        std::string why;
+        if (!connection) {
+            sqlite3* raw = nullptr;
+            const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+            connection.reset(raw);
+            if (rc != SQLITE_OK) {
+                why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+                connection.reset();
+            } else {
+                // The copied pages are synced to the file before the log may be reused.
+                sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+            }
+        }
+        if (connection) {
+            const int rc = sqlite3_wal_checkpoint_v2(connection.get(), nullptr,
+                                                     SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            // Busy: another checkpoint is running (the main connection's own), which does the job.
+            if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
+                why = sqlite3_errmsg(connection.get());
+        }
+        const std::lock_guard<std::mutex> lock(mutex);
+        outcome = why;
+    }
+
+    const std::string path;
+    std::unique_ptr<sqlite3, ConnectionCloser> connection;  // the worker's thread only
+    std::atomic<bool> queued{false};                        // a checkpoint waits to start
+    std::mutex mutex;
+    std::optional<std::string> outcome;  // the last one's failure, "" for none; not yet reported
+    // Last: it goes first, so no job runs while the rest goes.
+    ThreadWorker worker;
+};
+
 // --- Batch ---------------------------------------------------------------------------------------
 
 PreferencesStore::Batch& PreferencesStore::Batch::setInt(std::string_view key, std::int32_t value) {
@@ -203,7 +254,10 @@ std::unique_ptr<PreferencesStore> PreferencesStore::inMemory(Log& log) {
     return std::unique_ptr<PreferencesStore>(new PreferencesStore(log));
 }
 
-PreferencesStore::~PreferencesStore() = default;
+PreferencesStore::~PreferencesStore() {
+    // The checkpoint's connection closes first (checkpointer_ is declared last), then db_.
+    checkpointer_.reset();
+}
 
 void PreferencesStore::runOnMemory(const std::string& why) {
     db_.reset();
@@ -382,12 +436,70 @@ PreferencesStore::Transaction::Transaction(PreferencesStore& store) : store_(sto
 
 PreferencesStore::Transaction::~Transaction() {
     if (--store_.transactions_ > 0) return;
-    if (store_.pending_.empty() && !store_.pendingWipe_) return;
     try {
-        store_.flush();
+        if (!store_.pending_.empty() || store_.pendingWipe_) store_.flush();
     } catch (const std::exception& e) {
         store_.log_.write(std::string("PreferencesStore: cannot store values (") + e.what() + ")");
     }
+    if (store_.checkpointWanted_) {
+        store_.checkpointWanted_ = false;
+        store_.postCheckpoint();
+    }
+}
+
+// --- Checkpoints ---------------------------------------------------------------------------------
+
+void PreferencesStore::checkpoint() {
+    if (!db_) return;
+    // What the open transaction changes is not committed yet: the checkpoint follows its end.
+    if (transactions_ > 0) {
+        checkpointWanted_ = true;
+        return;
+    }
+    postCheckpoint();
+}
+
+void PreferencesStore::postCheckpoint() {
+    reportCheckpoint();
+    // A library built without threads cannot serve a second thread: SQLite's own checkpoint of a
+    // large log is all there is then.
+    if (!db_ || sqlite3_threadsafe() == 0) return;
+    try {
+        if (!checkpointer_) checkpointer_ = std::make_unique<Checkpointer>(path_);
+        if (checkpointer_->queued.exchange(true)) return;
+        Checkpointer* worker = checkpointer_.get();
+        worker->worker.post([worker] { worker->run(); });
+    } catch (const std::exception& e) {
+        // No thread to be had: the log is checkpointed by SQLite itself once it is large.
+        if (!checkpointFailing_) {
+            log_.write("PreferencesStore: cannot checkpoint " + path_ + " (" + e.what() + ")");
+        }
+        checkpointFailing_ = true;
+    }
+}
+
+void PreferencesStore::waitForCheckpoints() {
+    if (checkpointer_) checkpointer_->worker.drain();
+    reportCheckpoint();
+}
+
+void PreferencesStore::reportCheckpoint() {
+    if (!checkpointer_) return;
+    std::optional<std::string> outcome;
+    {
+        const std::lock_guard<std::mutex> lock(checkpointer_->mutex);
+        outcome.swap(checkpointer_->outcome);
+    }
+    if (!outcome) return;
+    if (outcome->empty()) {
+        checkpointFailing_ = false;
+        return;
+    }
+    if (!checkpointFailing_) {
+        log_.write("PreferencesStore: cannot checkpoint " + path_ + " (" + *outcome +
+                   "); the latest values are only in " + path_ + "-wal");
+    }
+    checkpointFailing_ = true;
 }
 
 // --- Writing -------------------------------------------------------------------------------------

@@ -32,8 +32,15 @@
 // and one sync, when the outermost one ends. The engine holds one around each frame and each
 // scene's start-up, so a frame's changes reach the file by the end of that frame.
 //
+// WAL keeps every commit in prefs.db-wal until a checkpoint copies it into prefs.db; SQLite does
+// that by itself only once the log is large, so a session's progress could live in the log alone,
+// lost with it (a backup of prefs.db, a copied file). checkpoint() asks for one on a worker
+// thread with a connection of its own, after the open Transaction's changes are committed, so
+// no frame waits for it.
+//
 // One process at a time owns the file; changes by another process are seen only at the next open.
-// Not thread-safe.
+// Not thread-safe: every call comes from the main thread (the checkpoint's thread only touches its
+// own connection).
 
 #include <cstddef>
 #include <cstdint>
@@ -129,13 +136,27 @@ public:
     bool persistent() const;
     /// The file given at construction; empty for inMemory().
     const std::string& path() const { return path_; }
+    /// True when the changes are meant for a file but are not reaching it: the file could not be
+    /// opened for writing (read-only, unreadable) or the last write failed (a full disk). False
+    /// for inMemory(), which never writes one, and once a write succeeds again.
+    bool savingFails() const { return !path_.empty() && !persistent(); }
+
+    /// Asks for a passive checkpoint: what the write-ahead log holds is copied into the file
+    /// itself, without waiting for anyone, so that the file alone holds every committed value.
+    /// Runs on a thread of its own after the open Transaction (if any) has been written; requests
+    /// made while one waits are one checkpoint. Nothing while running on memory. A failure is
+    /// logged (one line per streak) at the next request or waitForCheckpoints().
+    void checkpoint();
+    /// Returns once every checkpoint asked for so far has run (tests; a store about to close).
+    void waitForCheckpoints();
 
     /// For tests only: caps the file at `pages` pages (SQLite's max_page_count, 4 KiB each, for
     /// this connection), so that a full disk can be simulated. Fails when running on memory.
     Status limitPagesForTests(std::uint32_t pages);
 
 private:
-    struct Database;  // the SQLite connection and its prepared statements
+    struct Database;      // the SQLite connection and its prepared statements
+    struct Checkpointer;  // the checkpoint's thread and its own connection
     using Values = std::map<std::string, PrefValue, std::less<>>;
 
     explicit PreferencesStore(Log& log);
@@ -153,6 +174,10 @@ private:
     Status writePending();
     /// Logs and returns true when `key` with a value of `valueBytes` may not be stored.
     bool refused(std::string_view key, std::size_t valueBytes, std::string_view what);
+    /// Hands a checkpoint to the worker now (no Transaction is open).
+    void postCheckpoint();
+    /// Logs the last checkpoint's failure, once per streak.
+    void reportCheckpoint();
 
     std::string path_;
     Log& log_;
@@ -162,6 +187,10 @@ private:
     bool pendingWipe_ = false;                    // a deleteAll() the file lacks
     bool writeFailing_ = false;                   // the last write failed and was logged
     int transactions_ = 0;                        // open Transactions: writing waits for them
+    bool checkpointWanted_ = false;               // asked for while a Transaction was open
+    bool checkpointFailing_ = false;              // the last checkpoint failed and was logged
+    // Declared last: it goes first, closing its connection before the main one closes.
+    std::unique_ptr<Checkpointer> checkpointer_;
 };
 
 }  // namespace lettrail

@@ -40,6 +40,20 @@ struct KeptLevelFile {
 };
 constexpr std::string_view kKeptLevelFile = "PermData.levelFile";
 
+// A level file that failed its check, for the scenes after, which would read and check it again
+// at every level and fail the same way: a packaged (or --assets) one known by the path it was
+// read from, the stored pieces of a language by their fingerprint.
+struct FaultyLevelFile {
+    std::string knownBy;
+    std::string reason;
+};
+std::string faultyKey(std::string_view fileName) {
+    return "PermData.faulty." + std::string(fileName);
+}
+std::string faultyStoredKey(std::string_view lang) {
+    return "PermData.faultyStored." + std::string(lang);
+}
+
 std::string key(std::string_view base, std::string_view lang) {
     return std::string(base) + std::string(lang);
 }
@@ -48,6 +62,8 @@ std::string key(std::string_view base, std::string_view lang) {
 
 void PermData::start() {
     setInterstitialTime();
+    // What the last scene stored reaches prefs.db itself, not only its write-ahead log.
+    engine().prefs().checkpoint();
 }
 
 void PermData::write(std::string_view k, int value) {
@@ -89,6 +105,8 @@ void PermData::saveData(std::string_view lang) {
     PreferencesStore::Batch batch;
     addPosition(batch, lang, position());
     engine().prefs().write(batch);
+    // A finished level is what a player would hate to lose with the log beside prefs.db.
+    engine().prefs().checkpoint();
 }
 
 void PermData::addPosition(PreferencesStore::Batch& batch, std::string_view lang, Position to) {
@@ -99,6 +117,7 @@ void PermData::addPosition(PreferencesStore::Batch& batch, std::string_view lang
 }
 
 void PermData::takePosition(Position to) {
+    engine().prefs().checkpoint();
     const bool newIsland = to.islandNo != currentIslandNo;
     currentIslandNo = to.islandNo;
     currentLevelNo = to.levelNo;
@@ -364,17 +383,29 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
         " prefData:" + keys[0]);
 
     PreferencesStore& p = engine().prefs();
+    KeptValues& keptValues = engine().kept();
+    const std::string packagedPath = engine().assets().locate(fileName).value_or(fileName);
+    bool packagedKnownFaulty = false;
+    const auto readPackaged = [&]() -> Result<std::string> {
+        const auto faulty = keptValues.find<FaultyLevelFile>(faultyKey(fileName));
+        packagedKnownFaulty = faulty && faulty->knownBy == packagedPath;
+        if (packagedKnownFaulty) return Result<std::string>::failure(faulty->reason);
+        return loadData2(fileName);
+    };
+
     Result<std::string> text = std::string();
     bool fromStore = false;
     std::string known;  // the fingerprint the text is known by; none for a given text
+    const int storedPieces =
+        (p.hasKey(keys[0]) ? 1 : 0) + (p.hasKey(keys[1]) ? 1 : 0) + (p.hasKey(keys[2]) ? 1 : 0);
     if (data) {
         text = std::move(*data);
-    } else if (p.hasKey(keys[0]) && p.hasKey(keys[1]) && p.hasKey(keys[2])) {
+    } else if (storedPieces == 3) {
         text = p.getString(keys[0]) + p.getString(keys[1]) + p.getString(keys[2]);
         fromStore = true;
         known = p.getString(validKey(lang));
     } else {
-        text = loadData2(fileName);
+        text = readPackaged();
         known = packagedLevelFingerprint(fileName);
     }
 
@@ -389,7 +420,6 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
         if (!joined) return Result<LazyCatalog>::failure(joined.error().message);
         fingerprint = LevelFileCodec::fingerprint(joined.value());
         trusted = !knownFingerprint.empty() && knownFingerprint == fingerprint;
-        KeptValues& keptValues = engine().kept();
         if (const auto kept = keptValues.find<KeptLevelFile>(kKeptLevelFile);
             trusted && kept && kept->fingerprint == fingerprint) {
             log(kept->loggedText);
@@ -415,17 +445,43 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
         return read;
     };
 
-    auto catalog = decode(std::move(text), known);
+    const bool packagedFirst = !data && !fromStore;
+    // Stored pieces this run has found faulty already fail as they did, without a second check.
+    std::shared_ptr<const FaultyLevelFile> storedFaulty;
+    if (fromStore) {
+        storedFaulty = keptValues.find<FaultyLevelFile>(faultyStoredKey(lang));
+        if (storedFaulty && storedFaulty->knownBy != LevelFileCodec::fingerprint(text.value()))
+            storedFaulty.reset();
+    }
+    auto catalog = storedFaulty ? Result<LazyCatalog>::failure(storedFaulty->reason)
+                                : decode(std::move(text), known);
+    if (!catalog && fromStore && !storedFaulty) {
+        keptValues.keep(faultyStoredKey(lang),
+                        std::make_shared<const FaultyLevelFile>(
+                            FaultyLevelFile{fingerprint, catalog.error().message}));
+    }
     if (catalog && fromStore && !trusted) {
         // Checked whole just now: a fingerprint left from other rules or from another file is
         // brought up to date, so that the next start trusts the file again.
         p.setString(validKey(lang), fingerprint);
     }
+    // Stored pieces that cannot be played (damaged, or not all three) are no file of the version
+    // recorded for them: while that version stayed, the good file would never be asked for again.
+    if (!data && storedPieces > 0 && !(catalog && fromStore)) forgetDataVersion(lang);
     if (!catalog) {
-        log("DISKTEN OKUYOR ***" + catalog.error().message);
-        catalog = decode(loadData2(fileName), packagedLevelFingerprint(fileName));
+        if (!packagedFirst) {
+            log("DISKTEN OKUYOR ***" + catalog.error().message);
+            catalog = decode(readPackaged(), packagedLevelFingerprint(fileName));
+        }
         if (!catalog) {
             log("Packaged level file " + fileName + " failed: " + catalog.error().message);
+            if (!packagedKnownFaulty) {
+                keptValues.keep(faultyKey(fileName),
+                                std::make_shared<const FaultyLevelFile>(
+                                    FaultyLevelFile{packagedPath, catalog.error().message}));
+            }
+            // Nothing to play: a download is the way out, whatever version the store names.
+            if (!data) forgetDataVersion(lang);
             return Status::failure(fileName + ": " + catalog.error().message);
         }
     }
@@ -442,6 +498,26 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
     }
     if (g && g->gameButtonManager) g->gameButtonManager->refreshLevelIslandTexts();
     return success();
+}
+
+void PermData::forgetDataVersion(std::string_view lang) {
+    int* field = &currentDataVersion;
+    const char* k = "currentDataVersion";
+    if (lang == "EN") {
+        field = &currentDataENVersion;
+        k = "currentDataENVersion";
+    } else if (lang == "ES") {
+        field = &currentDataESVersion;
+        k = "currentDataESVersion";
+    } else if (lang == "DE") {
+        field = &currentDataDEVersion;
+        k = "currentDataDEVersion";
+    }
+    if (*field == kNoDataVersion && engine().prefs().hasKey(k)) return;
+    log("Level file of " + std::string(lang) + " is not usable; its version " +
+        std::to_string(*field) + " is forgotten, so the next basics answer downloads it again");
+    *field = kNoDataVersion;
+    write(k, kNoDataVersion);
 }
 
 Status PermData::writeData(std::string_view data) {

@@ -156,7 +156,11 @@ public:
     /// file the one the build recorded, PackagedLevelFiles.h); such a file's islands are read
     /// as the queries ask for them. A stored file checked now gets its fingerprint brought up to
     /// date. A given or stored text that fails falls back to the packaged file with one log line.
-    /// Fails only when the packaged file cannot be read, decoded or validated.
+    /// Fails only when the packaged file cannot be read, decoded or validated; such a file is
+    /// remembered by its path for the rest of the run and not read again, as stored pieces found
+    /// faulty are by their fingerprint (changed pieces are checked afresh). Stored pieces that
+    /// could not be used, and a load that ends with nothing, forget the stored version
+    /// (forgetDataVersion) so that the file is downloaded again.
     Status load(std::string_view lang, std::optional<std::string> data);
     /// The packaged file's pieces 1..3 joined; an error when it is missing or has fewer pieces.
     Result<std::string> loadData2(const std::string& fileName) const;
@@ -166,6 +170,15 @@ public:
     /// a text that does not is refused and the stored copy stays.
     Status writeData(std::string_view data, std::string_view lang);
     Status writeDataTest(std::string_view data, std::string_view lang);
+
+    /// The level-file version of a language whose stored file could not be used: no basics
+    /// answer that counts carries it for Turkish, and a language the server has no file for
+    /// (version 0) asks for none.
+    static constexpr int kNoDataVersion = 0;
+    /// Records that `lang` has no stored level file of any version (its stored pieces failed, or
+    /// nothing could be loaded at all): field and key become kNoDataVersion, so the next basics
+    /// answer downloads the file. One log line when it changes something.
+    void forgetDataVersion(std::string_view lang);
 
     /// The three preferences keys of a language's level file.
     static std::string pieceKey(std::string_view lang, int piece);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -199,6 +200,59 @@ TEST_F(PreferencesStoreTest, TransactionWritesItsChangesTogetherAtItsEnd) {
     EXPECT_TRUE(store.persistent());
     PreferencesStore reopened(path, log);
     EXPECT_EQ(reopened.all(), all);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// --- Checkpoints ---------------------------------------------------------------------------------
+
+// A player who backs up or copies prefs.db alone, without the write-ahead log beside it.
+std::map<std::string, PrefValue> copiedAlone(const std::string& path, const TempDir& to) {
+    const std::string copy = to.file("prefs.db");
+    fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+    Log quiet;
+    return PreferencesStore(copy, quiet).all();
+}
+
+TEST_F(PreferencesStoreTest, ACheckpointPutsEveryCommittedValueInTheFileItself) {
+    TempDir elsewhere;
+    PreferencesStore store(path, log);
+    store.setInt("currentLevelNoTR", 4);
+    store.setInt("diamonds", 330);
+    store.waitForCheckpoints();
+    EXPECT_TRUE(copiedAlone(path, elsewhere).empty()) << "without a checkpoint all is in the log";
+
+    store.checkpoint();
+    store.waitForCheckpoints();
+    const std::map<std::string, PrefValue> first{{"currentLevelNoTR", 4}, {"diamonds", 330}};
+    EXPECT_EQ(copiedAlone(path, elsewhere), first);
+
+    // Asked for inside a transaction, it copies what the transaction wrote, after its end.
+    {
+        PreferencesStore::Transaction frame(store);
+        store.setInt("currentLevelNoTR", 5);
+        store.checkpoint();
+        store.checkpoint();
+        store.setInt("diamonds", 360);
+    }
+    store.waitForCheckpoints();
+    const std::map<std::string, PrefValue> second{{"currentLevelNoTR", 5}, {"diamonds", 360}};
+    EXPECT_EQ(copiedAlone(path, elsewhere), second);
+    EXPECT_TRUE(log.lines().empty());
+
+    // Many requests in a row are as good as one, and the store closes with them under way.
+    for (int i = 0; i < 50; ++i) {
+        store.setInt("n", i);
+        store.checkpoint();
+    }
+}
+
+TEST_F(PreferencesStoreTest, ACheckpointWithoutAFileDoesNothing) {
+    auto memory = PreferencesStore::inMemory(log);
+    memory->setInt("a", 1);
+    memory->checkpoint();
+    memory->waitForCheckpoints();
+    EXPECT_EQ(memory->getInt("a"), 1);
+    EXPECT_FALSE(memory->savingFails()) << "a store without a file never meant to write one";
     EXPECT_TRUE(log.lines().empty());
 }
 

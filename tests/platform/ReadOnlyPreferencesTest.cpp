@@ -47,6 +47,7 @@ protected:
             PreferencesStore store(path, log);
             EXPECT_EQ(store.all(), kStored);
             EXPECT_FALSE(store.persistent());
+            EXPECT_TRUE(store.savingFails()) << "what the player is told about";
             ASSERT_EQ(log.lines().size(), 1u);
             EXPECT_NE(log.lines()[0].find(path + " for writing"), std::string::npos)
                 << log.lines()[0];
@@ -57,10 +58,16 @@ protected:
             EXPECT_EQ(store.getInt("diamonds"), 4351) << "the session goes on in memory";
             EXPECT_FALSE(store.hasKey("gamelang"));
             EXPECT_EQ(log.lines().size(), 1u);
+            store.checkpoint();
+            store.waitForCheckpoints();
+            EXPECT_TRUE(store.savingFails());
+            EXPECT_EQ(log.lines().size(), 1u) << "no checkpoint of a file it does not write";
         }
         restoreWriting();
         Log log;
-        EXPECT_EQ(PreferencesStore(path, log).all(), kStored) << "the file is as it was";
+        PreferencesStore writable(path, log);
+        EXPECT_EQ(writable.all(), kStored) << "the file is as it was";
+        EXPECT_FALSE(writable.savingFails());
     }
 
     /// Makes the file writable again, to check what it holds.
