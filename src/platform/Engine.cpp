@@ -49,9 +49,10 @@ std::string prepareDataDir(const std::string& dataDir, Log& log) {
     if (dataDir.empty()) return dataDir;
     Status made = DataDirectory::create(dataDir);
     if (!made) {
+        // The store is still given its path: it fails to open it, runs on memory and says
+        // savingFails(), so the player is told that nothing is being saved.
         log.write("Engine: cannot create data directory " + dataDir + ": " + made.error().message +
                   "; keeping the stores in memory");
-        return "";
     }
     return dataDir;
 }

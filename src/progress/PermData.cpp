@@ -309,7 +309,8 @@ void PermData::saveNextMainGiftTime(std::string val) {
 }
 
 void PermData::increaseAndSaveMainGiftDay() {
-    mainGiftDay += 1;
+    // Held at the largest day: one more would wrap to a negative day.
+    if (mainGiftDay < std::numeric_limits<int>::max()) mainGiftDay += 1;
     write("mainGiftDay", mainGiftDay);
 }
 

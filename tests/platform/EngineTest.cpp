@@ -1,5 +1,7 @@
 #include "platform/Engine.h"
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "platform/DeviceClock.h"
@@ -93,6 +95,21 @@ TEST_F(EngineFixture, AFramesPreferenceWritesReachTheFileAtItsEnd) {
     PreferencesStore after(file, engine.log());
     EXPECT_EQ(after.getInt("a", 0), 1);
     EXPECT_EQ(after.getInt("b", 0), 2);
+}
+
+// A data folder that cannot be made (a file stands where it should be) leaves the game playing
+// on memory, and the store says that nothing is being saved, so the player can be told.
+TEST_F(EngineFixture, ADataFolderThatCannotBeMadeIsASaveThatFails) {
+    test::TempDir data;
+    const std::string file = data.path() + "/taken";
+    { std::ofstream(file) << "not a folder"; }
+    Engine engine(EngineConfig{.packagedAssets = assets.path(), .dataDir = file + "/lettrail"},
+                  std::make_unique<SimulatedFrameClock>(),
+                  std::make_unique<SimulatedDeviceClock>());
+    EXPECT_FALSE(engine.prefs().persistent());
+    EXPECT_TRUE(engine.prefs().savingFails());
+    engine.prefs().setInt("a", 1);
+    EXPECT_EQ(engine.prefs().getInt("a", 0), 1) << "play goes on with what it has";
 }
 
 TEST_F(EngineFixture, SceneSwitchEndsTheOldScenesWork) {

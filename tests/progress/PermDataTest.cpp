@@ -1,6 +1,7 @@
 #include "progress/PermData.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "support/GameFixture.h"
@@ -86,6 +87,10 @@ TEST_F(PermDataTest, MovesWriteTheirKeysAtOnceAndSurviveARestart) {
     EXPECT_FALSE(p.todaysGiftClaimed(*DateTime::from(2021, 3, 5))) << "no leading zeros";
     p.resetAndSaveMainGiftDay();
     EXPECT_EQ(engine->prefs().getInt("mainGiftDay"), 1);
+    p.mainGiftDay = std::numeric_limits<int>::max();
+    p.increaseAndSaveMainGiftDay();
+    EXPECT_EQ(engine->prefs().getInt("mainGiftDay"), std::numeric_limits<int>::max())
+        << "the largest day does not wrap";
 }
 
 TEST_F(PermDataTest, SoundSwitchTurnsAnyOtherValueOn) {
