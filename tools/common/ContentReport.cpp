@@ -306,9 +306,11 @@ std::vector<RuleBreach> ContentReport::breaches(const LevelCatalog& catalog,
                 for (const std::string& answer : level.words) {
                     const auto why = StemRules::relation(language, token, answer);
                     if (!why) continue;
-                    breach(kRuleClueAnswer, here + ": the clue of " + level.words[w] + " \"" +
-                                                level.clues[w] + "\" holds " + token + " (" +
-                                                answer + ": " + *why + ")");
+                    breach(kRuleClueAnswer,
+                           here + ": the clue of " + level.words[w] + " \"" + level.clues[w] +
+                               "\" holds " + token + " (" +
+                               (token == answer ? "the answer " + answer : answer + ": " + *why) +
+                               ")");
                     named = true;
                     break;
                 }
