@@ -149,9 +149,9 @@ TEST(ContentReport, CatchesTheRepeatsOfAThinWordList) {
     const auto categories = WordList::readLanguage(
         std::string(LETTRAIL_TEST_DIR) + "/tools/fixtures/thin-content", turkish);
     ASSERT_TRUE(categories.ok()) << categories.error().message;
-    const auto catalog = LevelGenerator::generate(
-        categories.value(), turkish,
-        GeneratorOptions{.islands = 1, .levels = 30, .curveIslands = 25});
+    const auto catalog =
+        LevelGenerator::generate(categories.value(), turkish,
+                                 GeneratorOptions{.islands = 1, .levels = 30, .curveIslands = 25});
     ASSERT_TRUE(catalog.ok()) << catalog.error().message;
     const auto breaches = ContentReport::breaches(catalog.value(), turkish);
     const RuleBreach* sets = find(breaches, "no word set played twice");
@@ -166,8 +166,8 @@ TEST(ContentReport, CatchesTheRepeatsOfAThinWordList) {
 TEST(ContentReport, DrawsTheCurvesAsAPicture) {
     test::TempDir dir;
     const std::string file = dir.path() + "/content/curves-EN.png";
-    ASSERT_TRUE(CurvePicture::draw(ContentReport::measure(repeatingCatalog(), english()), file)
-                    .ok());
+    ASSERT_TRUE(
+        CurvePicture::draw(ContentReport::measure(repeatingCatalog(), english()), file).ok());
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 24u);

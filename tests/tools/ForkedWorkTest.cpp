@@ -17,10 +17,11 @@ TEST(ForkedWork, GivesTheResultsInJobOrderWhateverTheWorkers) {
     for (const std::size_t workers : {1u, 2u, 5u, 40u}) {
         SCOPED_TRACE(workers);
         std::vector<std::size_t> seen;
-        const auto results = ForkedWork::run(23, workers, job, [&](std::size_t done, std::size_t n) {
-            EXPECT_EQ(n, 23u);
-            seen.push_back(done);
-        });
+        const auto results =
+            ForkedWork::run(23, workers, job, [&](std::size_t done, std::size_t n) {
+                EXPECT_EQ(n, 23u);
+                seen.push_back(done);
+            });
         ASSERT_TRUE(results.ok()) << results.error().message;
         EXPECT_EQ(results.value(), expected);
         ASSERT_EQ(seen.size(), 23u);
@@ -28,7 +29,8 @@ TEST(ForkedWork, GivesTheResultsInJobOrderWhateverTheWorkers) {
     }
     EXPECT_EQ(ForkedWork::run(0, 4, job).value(), std::vector<std::string>{});
     // A result far larger than a pipe holds at once still arrives whole.
-    const auto large = ForkedWork::run(3, 3, [](std::size_t i) { return std::string(300000, 'a' + static_cast<char>(i)); });
+    const auto large = ForkedWork::run(
+        3, 3, [](std::size_t i) { return std::string(300000, 'a' + static_cast<char>(i)); });
     ASSERT_TRUE(large.ok());
     EXPECT_EQ(large.value()[2], std::string(300000, 'c'));
 }

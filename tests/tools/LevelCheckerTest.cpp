@@ -230,7 +230,10 @@ TEST(LevelChecker, GivesTheSameProblemsInWorkerProcessesAsInOne) {
         {1,
          {levelOf(sunGrid(), 1001), levelOf(trapGrid(), 1002), levelOf(capaGrid(), 1003),
           levelOf(engineRefuses, 1004), levelOf(sunGrid(), 1004)}},
-        {3, {corrupted([](TheGrid&, LevelData& l) { l.id = 3001; l.kelimeCount = 2; })}}};
+        {3, {corrupted([](TheGrid&, LevelData& l) {
+             l.id = 3001;
+             l.kelimeCount = 2;
+         })}}};
     catalog[1][2].language = "TR";
     EngineReplay replay(catalog);
     const EngineCheck engine = replay.check(1, 1);

@@ -35,6 +35,7 @@ TEST(StemRules, TellsTheSameWordTwiceFromTwoWords) {
         // A change inside a word makes another word; so do short look-alikes.
         {"ES", "BATA", "BOTA", nullptr},
         {"ES", "MES", "DÍA", nullptr},
+        {"ES", "BATA", "CORBATA", nullptr},
         {"EN", "CAR", "CARPET", nullptr},
         {"EN", "BEE", "BEER", nullptr},
         {"EN", "EAR", "BEAR", nullptr},

@@ -94,7 +94,8 @@ TEST(WordList, RefusesMalformedLinesNamingFileAndLine) {
         {"a capital inside", "DE", category({"straßeN"}),
          "f.txt:2: \"straßeN\" has a capital after its first letter; a word is written in small "
          "letters, a name with its first capital only"},
-        {"tier out of range", "EN", category({"tier: 4"}), "f.txt:2: a tier is 1, 2 or 3, not \"4\""},
+        {"tier out of range", "EN", category({"tier: 4"}),
+         "f.txt:2: a tier is 1, 2 or 3, not \"4\""},
         {"clue gives the word away", "EN", category({"apple | An apple a day"}),
          "f.txt:2: the clue \"An apple a day\" gives away \"APPLE\""},
         {"malformed UTF-8", "EN", category({"app\xC3le"}), "f.txt:2: malformed UTF-8"},
@@ -117,9 +118,9 @@ TEST(WordList, UpperCasesTurkishNamesWithTheirOwnI) {
         const char* written;
         const char* board;
     } cases[] = {
-        {"ırak", "IRAK"},   {"Irak", "IRAK"},   {"ığdır", "IĞDIR"}, {"Iğdır", "IĞDIR"},
-        {"izmir", "İZMİR"}, {"İzmir", "İZMİR"}, {"irak", "İRAK"},   {"ısparta", "ISPARTA"},
-        {"Isparta", "ISPARTA"},
+        {"ırak", "IRAK"},   {"Irak", "IRAK"},       {"ığdır", "IĞDIR"},
+        {"Iğdır", "IĞDIR"}, {"izmir", "İZMİR"},     {"İzmir", "İZMİR"},
+        {"irak", "İRAK"},   {"ısparta", "ISPARTA"}, {"Isparta", "ISPARTA"},
     };
     for (const auto& c : cases) {
         const auto parsed = WordList::parse(category({c.written}), "sehirler.txt", language("TR"));

@@ -78,9 +78,9 @@ std::optional<ReadLevel> readLevel(std::int32_t island, std::size_t index, const
     std::map<std::string, GravityBoard::BoxId> ids;
     for (int r = 0; r < f.rows; ++r) {
         for (int c = 0; c < f.columns; ++c) {
-            ids.emplace(LevelFileCodec::boxName(static_cast<std::size_t>(r),
-                                                static_cast<std::size_t>(c)),
-                        r * f.columns + c);
+            ids.emplace(
+                LevelFileCodec::boxName(static_cast<std::size_t>(r), static_cast<std::size_t>(c)),
+                r * f.columns + c);
         }
     }
     GravityBoard board(f.rows, f.columns);
@@ -242,8 +242,7 @@ std::vector<std::string> ContentReport::ruleNames() {
 }
 
 ContentFigures ContentReport::measure(const LevelCatalog& catalog,
-                                      const languages::Language& language,
-                                      const WordTiers& tiers) {
+                                      const languages::Language& language, const WordTiers& tiers) {
     return measureAll(catalog, language, tiers).figures;
 }
 
@@ -278,12 +277,10 @@ std::vector<RuleBreach> ContentReport::breaches(const LevelCatalog& catalog,
             breach(kRuleCategory,
                    here + " plays \"" + data.kategori + "\" " + std::to_string(f.categoryGap) +
                        " levels after " +
-                       (last != lastOfCategory.end()
-                            ? place(measured.levels[last->second].figures)
-                            : std::string("an earlier level")));
+                       (last != lastOfCategory.end() ? place(measured.levels[last->second].figures)
+                                                     : std::string("an earlier level")));
         }
-        lastOfCategory[catalog.at(f.island)[static_cast<std::size_t>(f.index)].kategori] =
-            position;
+        lastOfCategory[catalog.at(f.island)[static_cast<std::size_t>(f.index)].kategori] = position;
         for (const std::string& word : level.words) {
             auto& ids = wordLevels[word];
             if (ids.empty()) firstOrder.push_back(word);
@@ -358,8 +355,8 @@ std::vector<RuleBreach> ContentReport::breaches(const LevelCatalog& catalog,
         for (std::size_t i = 0; i < ids.size() && i < 6; ++i)
             list += (i == 0 ? "" : ", ") + std::to_string(ids[i]);
         if (ids.size() > 6) list += " ...";
-        breach(kRuleWordLevels, word + " is played in " + std::to_string(ids.size()) +
-                                    " levels (ids " + list + ")");
+        breach(kRuleWordLevels,
+               word + " is played in " + std::to_string(ids.size()) + " levels (ids " + list + ")");
     }
 
     const auto& islands = measured.figures.islands;
@@ -435,10 +432,9 @@ std::string ContentReport::table(const ContentFigures& figures) {
         }
         text += line + "\n";
     }
-    const double uses =
-        figures.distinctWords > 0
-            ? static_cast<double>(figures.wordSlots) / static_cast<double>(figures.distinctWords)
-            : 0.0;
+    const double uses = figures.distinctWords > 0 ? static_cast<double>(figures.wordSlots) /
+                                                        static_cast<double>(figures.distinctWords)
+                                                  : 0.0;
     text += figures.language + ": " + std::to_string(figures.levels.size()) + " levels, " +
             std::to_string(figures.wordSlots) + " word slots, " +
             std::to_string(figures.distinctWords) + " distinct words (" + fixed(uses, 1) +

@@ -46,12 +46,12 @@ struct LevelFigures {
     int rows = 0;
     int columns = 0;
     int words = 0;
-    int letters = 0;         ///< of all its words
-    int bent = 0;            ///< words not in one row or one column when traced in list order
-    int traceable = 0;       ///< words that can be traced on the board as it drops
-    int met = 0;             ///< words played in an earlier level
-    int clued = 0;           ///< words with a non-blank clue
-    int categoryGap = -1;    ///< levels since its category was last played; -1 the first time
+    int letters = 0;              ///< of all its words
+    int bent = 0;                 ///< words not in one row or one column when traced in list order
+    int traceable = 0;            ///< words that can be traced on the board as it drops
+    int met = 0;                  ///< words played in an earlier level
+    int clued = 0;                ///< words with a non-blank clue
+    int categoryGap = -1;         ///< levels since its category was last played; -1 the first time
     int tiers[4] = {0, 0, 0, 0};  ///< words by tier; [0] without a tier
 };
 
@@ -68,7 +68,7 @@ struct IslandFigures {
     int fewestTraceable = 0;
     int met = 0;
     int clued = 0;
-    int mixedClueLevels = 0;  ///< levels where some words have a clue and some none
+    int mixedClueLevels = 0;   ///< levels where some words have a clue and some none
     int closestCategory = -1;  ///< the smallest categoryGap of its levels; -1 none came back
     int tiers[4] = {0, 0, 0, 0};
 };
@@ -108,8 +108,7 @@ public:
     static constexpr double kGrowthBent = 0.05;
 
     /// The figures of `catalog`, the levels of `language`; `tiers` may be empty.
-    static ContentFigures measure(const LevelCatalog& catalog,
-                                  const languages::Language& language,
+    static ContentFigures measure(const LevelCatalog& catalog, const languages::Language& language,
                                   const WordTiers& tiers = {});
 
     /// The rules `catalog` breaks, in the order of ruleNames(); empty when it keeps them all.

@@ -130,8 +130,8 @@ double ratio(int part, int whole, double scale) {
 
 std::string number(double value) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, value >= 10 || value == std::floor(value) ? "%.0f" : "%.1f",
-                  value);
+    std::snprintf(buffer, sizeof buffer,
+                  value >= 10 || value == std::floor(value) ? "%.0f" : "%.1f", value);
     return buffer;
 }
 

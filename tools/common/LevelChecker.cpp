@@ -364,8 +364,8 @@ std::vector<LevelProblem> LevelChecker::checkCatalog(const LevelCatalog& catalog
         levelSlots.size(), run.workers,
         [&](std::size_t index) {
             nlohmann::json out = nlohmann::json::array();
-            for (const LevelFault& fault : levelFaults(*slots[levelSlots[index]].level, board,
-                                                       engine)) {
+            for (const LevelFault& fault :
+                 levelFaults(*slots[levelSlots[index]].level, board, engine)) {
                 nlohmann::json entry = {{"fault", fault.fault}};
                 if (fault.deadEnd) {
                     entry["found"] = fault.deadEnd->found;

@@ -24,43 +24,30 @@ std::vector<std::u32string> endings(const std::string& code) {
                 U"UN",  U"ÜN",  U"NIN", U"NİN", U"NUN", U"NÜN"};
     }
     if (code == "EN") {
-        return {U"S", U"ES", U"ESS", U"ESSES", U"ER", U"ERS", U"ING", U"LET", U"LING", U"IE",
-                U"ED", U"ETTE"};
+        return {U"S",   U"ES",  U"ESS",  U"ESSES", U"ER", U"ERS",
+                U"ING", U"LET", U"LING", U"IE",    U"ED", U"ETTE"};
     }
     if (code == "ES") {
         return {U"S", U"ES", U"A", U"AS", U"ITO", U"ITA", U"ITOS", U"ITAS", U"ERO", U"ERA"};
     }
-    return {U"IN", U"INNEN", U"E", U"EN", U"N", U"ER", U"ERN", U"S", U"ES", U"CHEN", U"LEIN",
-            U"NEN"};
+    return {U"IN",  U"INNEN", U"E",  U"EN",   U"N",    U"ER",
+            U"ERN", U"S",     U"ES", U"CHEN", U"LEIN", U"NEN"};
 }
 
 // Spanish accents and German umlauts read as their base letter: plurals move or add them.
 std::u32string fold(const std::string& code, std::u32string word) {
+    const std::u32string from = code == "ES" ? U"ÁÉÍÓÚÜ" : code == "DE" ? U"ÄÖÜ" : U"";
+    const std::u32string to = code == "ES" ? U"AEIOUU" : code == "DE" ? U"AOU" : U"";
     for (char32_t& letter : word) {
-        if (code == "ES") {
-            switch (letter) {
-                case U'Á': letter = U'A'; break;
-                case U'É': letter = U'E'; break;
-                case U'Í': letter = U'I'; break;
-                case U'Ó': letter = U'O'; break;
-                case U'Ú':
-                case U'Ü': letter = U'U'; break;
-                default: break;
-            }
-        } else if (code == "DE") {
-            switch (letter) {
-                case U'Ä': letter = U'A'; break;
-                case U'Ö': letter = U'O'; break;
-                case U'Ü': letter = U'U'; break;
-                default: break;
-            }
-        }
+        const std::size_t at = from.find(letter);
+        if (at != std::u32string::npos) letter = to[at];
     }
     return word;
 }
 
 bool endsWith(const std::u32string& word, const std::u32string& end) {
-    return word.size() >= end.size() && word.compare(word.size() - end.size(), end.size(), end) == 0;
+    return word.size() >= end.size() &&
+           word.compare(word.size() - end.size(), end.size(), end) == 0;
 }
 
 bool beginsWith(const std::u32string& word, const std::u32string& start) {
@@ -74,7 +61,8 @@ bool withEnding(const std::string& code, const std::u32string& shorter,
     std::vector<std::u32string> bases = {shorter};
     if (code == "EN" && shorter.size() > kShortStem &&
         (shorter.back() == U'E' || shorter.back() == U'Y')) {
-        bases.push_back(shorter.substr(0, shorter.size() - 1) + (shorter.back() == U'Y' ? U"I" : U""));
+        bases.push_back(shorter.substr(0, shorter.size() - 1) +
+                        (shorter.back() == U'Y' ? U"I" : U""));
     }
     if (code == "ES" && shorter.back() == U'Z') {
         bases.push_back(shorter.substr(0, shorter.size() - 1) + U"C");
@@ -136,7 +124,9 @@ std::optional<std::string> StemRules::relation(const languages::Language& langua
         (shortFold.size() >= kPrefixStem && beginsWith(longFold, shortFold))) {
         return text(longWord) + " is " + text(shortWord) + " with an ending";
     }
-    if (shortFold.size() >= kPrefixStem && endsWith(longFold, shortFold) &&
+    // Compounds put their head last in Turkish, English and German (KARAAĞAÇ, STARFISH,
+    // HANDSCHUH); Spanish seldom compounds, and its endings are only look-alikes (CORBATA).
+    if (code != "ES" && shortFold.size() >= kPrefixStem && endsWith(longFold, shortFold) &&
         longFold.size() - shortFold.size() >= kCompoundRest) {
         return text(longWord) + " ends in " + text(shortWord);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // StemRules: whether two words of one language are, to a player, the same word twice: one is
 // the other with an ending (KÖNIG / KÖNIGIN, KAMYON / KAMYONET, PRINCE / PRINCESS, OHR / OHREN),
-// both are one stem with different endings (KÖNIGS / KÖNIGIN), or, in Spanish, they differ only
+// one is the head of the other as a compound (SCHUH / HANDSCHUH; not in Spanish), both are one
+// stem with different endings (KÖNIGS / KÖNIGIN), or, in Spanish, they differ only
 // in the gender vowel (GORRA / GORRO, HERMANO / HERMANA). Used for the words of one level and
 // for a clue's words against its level's answers.
 //

@@ -103,8 +103,7 @@ int reportFiles(const std::vector<std::string>& files, const Settings& settings)
             status = kUnreadable;
             continue;
         }
-        const auto language =
-            languages::find(catalog.value().begin()->second.front().language);
+        const auto language = languages::find(catalog.value().begin()->second.front().language);
         if (!language) {
             std::cerr << file << ": its levels are of no language the tools know\n";
             status = kUnreadable;
@@ -236,7 +235,8 @@ int run(const std::vector<std::string>& args) {
         } else if (arg == "--jobs" && i + 1 < args.size()) {
             const std::string& value = args[++i];
             if (value.empty() || value.size() > 4 ||
-                value.find_first_not_of("0123456789") != std::string::npos || std::stoul(value) < 1) {
+                value.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoul(value) < 1) {
                 std::cerr << "lettrail-levelcheck: --jobs needs a whole number from 1 to 9999\n"
                           << kUsageText;
                 return kUnreadable;

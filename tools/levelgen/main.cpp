@@ -111,7 +111,8 @@ Result<Arguments> parseArguments(const std::vector<std::string>& args) {
             out.orders = static_cast<std::size_t>(*count);
         } else if (name == "--jobs") {
             const auto count = parseNumber(value);
-            if (!count || *count < 1 || *count > 9999) return R::failure("--jobs must be 1 to 9999");
+            if (!count || *count < 1 || *count > 9999)
+                return R::failure("--jobs must be 1 to 9999");
             out.jobs = static_cast<std::size_t>(*count);
         } else if (name == "--board") {
             const auto board = boxspacing::parse(value);
@@ -162,10 +163,10 @@ std::size_t engineRefusals(const std::string& code, const LevelCatalog& catalog,
     EngineReplay replay(catalog);
     std::size_t refused = 0;
     ProgressLine progress(code + ": proving in the engine");
-    for (const LevelProblem& problem : LevelChecker::checkCatalog(
-             catalog, arguments.options.board,
-             replay.check(arguments.orders, arguments.options.seed),
-             CatalogRun{arguments.jobs, progress.callback()})) {
+    for (const LevelProblem& problem :
+         LevelChecker::checkCatalog(catalog, arguments.options.board,
+                                    replay.check(arguments.orders, arguments.options.seed),
+                                    CatalogRun{arguments.jobs, progress.callback()})) {
         ++refused;
         std::cerr << LevelChecker::describe("engine", problem) << "\n";
     }
