@@ -102,6 +102,40 @@ public:
         }
     }
 
+    // Numbers in a plain 3x5 font: stb_easy_font's slashed zero reads as a 6 or an E when small.
+    void digits(int x, int y, const std::string& number, Colour colour) {
+        // Rows top to bottom, three bits each, the left column the highest bit.
+        constexpr std::array<std::array<int, 5>, 10> kDigits = {{{7, 5, 5, 5, 7},
+                                                                 {2, 6, 2, 2, 7},
+                                                                 {7, 1, 7, 4, 7},
+                                                                 {7, 1, 7, 1, 7},
+                                                                 {5, 5, 7, 1, 1},
+                                                                 {7, 4, 7, 1, 7},
+                                                                 {7, 4, 7, 5, 7},
+                                                                 {7, 1, 1, 1, 1},
+                                                                 {7, 5, 7, 5, 7},
+                                                                 {7, 5, 7, 1, 7}}};
+        constexpr int kDot = 3;  // pixels a font cell
+        for (const char c : number) {
+            if (c == '.') {
+                fill(x, y + 4 * kDot, x + kDot, y + 5 * kDot, colour);
+                x += 2 * kDot;
+                continue;
+            }
+            if (c < '0' || c > '9') continue;
+            const auto& rows = kDigits[static_cast<std::size_t>(c - '0')];
+            for (int r = 0; r < 5; ++r) {
+                for (int b = 0; b < 3; ++b) {
+                    if (rows[static_cast<std::size_t>(r)] & (4 >> b)) {
+                        fill(x + b * kDot, y + r * kDot, x + (b + 1) * kDot, y + (r + 1) * kDot,
+                             colour);
+                    }
+                }
+            }
+            x += 4 * kDot;
+        }
+    }
+
     bool write(const std::filesystem::path& file) const {
         return stbi_write_png(file.string().c_str(), width_, height_, 3, pixels_.data(),
                               width_ * 3) != 0;
@@ -130,8 +164,11 @@ double ratio(int part, int whole, double scale) {
 
 std::string number(double value) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer,
-                  value >= 10 || value == std::floor(value) ? "%.0f" : "%.1f", value);
+    // Grid values are quarters of a round top (1.25, 37.5): as many decimals as they have.
+    const int decimals = value == std::floor(value)             ? 0
+                         : value * 10 == std::floor(value * 10) ? 1
+                                                                : 2;
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
     return buffer;
 }
 
@@ -155,7 +192,7 @@ std::vector<Panel> panels(const ContentFigures& figures) {
         out[4].series.mean.push_back(ratio(island.traceable, island.levels, 1));
         out[4].series.worst.push_back(island.fewestTraceable);
         out[5].series.mean.push_back(ratio(island.met, island.words, 100));
-        out[6].series.mean.push_back(std::max(island.closestCategory, 0));
+        out[6].series.mean.push_back(island.closestCategory);  // -1: none came back
         out[7].series.mean.push_back(ratio(island.clued, island.words, 100));
         out[7].series.worst.push_back(ratio(island.mixedClueLevels, island.levels, 100));
     }
@@ -191,20 +228,22 @@ void drawPanel(Canvas& canvas, const Panel& panel, int x0, int y0, int width, in
     for (int g = 0; g <= 4; ++g) {
         const double v = top_value * g / 4;
         canvas.line(left, py(v), right, py(v), kGridLine, 1);
-        canvas.text(x0, static_cast<int>(py(v)) - 6, number(v), kInk);
+        canvas.digits(x0, static_cast<int>(py(v)) - 7, number(v), kInk);
     }
     canvas.line(left, top, left, bottom, kInk, 1);
     for (std::size_t i = 0; i < count; i += 4) {
-        canvas.text(static_cast<int>(px(i)) - 4, bottom + 6, std::to_string(i + 1), kInk);
+        canvas.digits(static_cast<int>(px(i)) - 4, bottom + 6, std::to_string(i + 1), kInk);
     }
     if (panel.limit >= 0) canvas.line(left, py(panel.limit), right, py(panel.limit), kLimit, 1);
     for (const auto& [values, colour] :
          {std::make_pair(&panel.series.worst, kWorst), std::make_pair(&panel.series.mean, kMean)}) {
         for (std::size_t i = 0; i < values->size(); ++i) {
+            if ((*values)[i] < 0) continue;  // nothing to show on this island
             const double x = px(i), y = py((*values)[i]);
             canvas.fill(static_cast<int>(x) - 2, static_cast<int>(y) - 2, static_cast<int>(x) + 3,
                         static_cast<int>(y) + 3, colour);
-            if (i > 0) canvas.line(px(i - 1), py((*values)[i - 1]), x, y, colour, 2);
+            if (i > 0 && (*values)[i - 1] >= 0)
+                canvas.line(px(i - 1), py((*values)[i - 1]), x, y, colour, 2);
         }
     }
 }
