@@ -130,7 +130,11 @@ TEST(ContentReport, HoldsTheTiersToTheirIslands) {
     for (std::int32_t island = 1; island <= 15; ++island) {
         catalog[island] = {levelIn(sunGrid(), island * 1000 + 1, "C" + std::to_string(island))};
     }
-    const WordTiers tiers = {{"SUN", 1}, {"ARC", 2}, {"TOP", 3}};
+    WordCategory sky{"sky", "Sky", {{"SUN", "", 2, 1}, {"ARC", "", 3, 2}, {"TOP", "", 4, 3}}};
+    WordCategory shapes{"shapes", "Shapes", {{"ARC", "", 2, 3}, {"CUBE", "", 3, 0}}};
+    const WordTiers tiers = ContentReport::tiersOf({sky, shapes});
+    // A word in two lists keeps its lower tier; a word without one is left out.
+    EXPECT_EQ(tiers, (WordTiers{{"SUN", 1}, {"ARC", 2}, {"TOP", 3}}));
     const auto breaches = ContentReport::breaches(catalog, english(), tiers);
     const RuleBreach* broken = find(breaches, "tiers by island");
     ASSERT_NE(broken, nullptr);

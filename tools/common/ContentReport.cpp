@@ -241,6 +241,18 @@ std::vector<std::string> ContentReport::ruleNames() {
             kRuleStem,    kRuleGentle,   kRuleFlat,       kRuleTraceable,    kRuleTiers};
 }
 
+WordTiers ContentReport::tiersOf(const std::vector<WordCategory>& categories) {
+    WordTiers tiers;
+    for (const WordCategory& category : categories) {
+        for (const CategoryWord& word : category.words) {
+            if (word.tier == 0) continue;
+            const auto [it, fresh] = tiers.emplace(word.word, word.tier);
+            if (!fresh) it->second = std::min(it->second, word.tier);
+        }
+    }
+    return tiers;
+}
+
 ContentFigures ContentReport::measure(const LevelCatalog& catalog,
                                       const languages::Language& language, const WordTiers& tiers) {
     return measureAll(catalog, language, tiers).figures;
@@ -407,7 +419,7 @@ std::string ContentReport::table(const ContentFigures& figures) {
     text += figures.language +
             ": island levels   grids words/lvl letters/wd bent% start(min) met% cat.gap clued% "
             "mixed" +
-            (anyTier ? "  tier1/2/3%" : "") + "\n";
+            (anyTier ? "   tier1/2/3%" : "") + "\n";
     for (const IslandFigures& island : figures.islands) {
         std::string line = cell(std::to_string(island.island), 10);
         line += cell(std::to_string(island.levels), 7);

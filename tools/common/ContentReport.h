@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "common/Languages.h"
+#include "common/WordList.h"
 #include "levels/LevelData.h"
 
 namespace lettrail {
@@ -106,6 +107,9 @@ public:
     static constexpr double kGrowthWords = 0.2;
     static constexpr double kGrowthLetters = 0.1;
     static constexpr double kGrowthBent = 0.05;
+
+    /// The tiers the word lists give; a word with tiers in two categories keeps the lower.
+    static WordTiers tiersOf(const std::vector<WordCategory>& categories);
 
     /// The figures of `catalog`, the levels of `language`; `tiers` may be empty.
     static ContentFigures measure(const LevelCatalog& catalog, const languages::Language& language,

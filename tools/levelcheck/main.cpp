@@ -116,13 +116,7 @@ int reportFiles(const std::vector<std::string>& files, const Settings& settings)
                 std::cerr << "lettrail-levelcheck: " << lists.error().message << "\n";
                 return kUnreadable;
             }
-            for (const WordCategory& category : lists.value()) {
-                for (const CategoryWord& word : category.words) {
-                    if (word.tier == 0) continue;
-                    auto [it, fresh] = tiers.emplace(word.word, word.tier);
-                    if (!fresh) it->second = std::min(it->second, word.tier);
-                }
-            }
+            tiers = ContentReport::tiersOf(lists.value());
         }
         const ContentFigures figures = ContentReport::measure(catalog.value(), *language, tiers);
         const auto broken = ContentReport::breaches(catalog.value(), *language, tiers);
