@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/EngineReplay.h"
 #include "common/LevelGenerator.h"
 #include "common/WordList.h"
 #include "levels/LevelFileCodec.h"
@@ -218,6 +219,36 @@ TEST(LevelChecker, HoldsTheEngineAgainstTheModel) {
               (std::vector<std::string>{
                   "word 1 \"SUN\": box \"01\" is not next to box \"00\" when traced",
                   "the engine refuses the list order too: word 0 was refused"}));
+}
+
+// The levels are checked in worker processes, each with its own game: the problems, dead ends
+// and the engine's refusals included, are the same as in one process, in the same order.
+TEST(LevelChecker, GivesTheSameProblemsInWorkerProcessesAsInOne) {
+    TheGrid engineRefuses = sunGrid();
+    std::swap(engineRefuses.lettrails[0], engineRefuses.lettrails[1]);
+    LevelCatalog catalog = {
+        {1,
+         {levelOf(sunGrid(), 1001), levelOf(trapGrid(), 1002), levelOf(capaGrid(), 1003),
+          levelOf(engineRefuses, 1004), levelOf(sunGrid(), 1004)}},
+        {3, {corrupted([](TheGrid&, LevelData& l) {
+             l.id = 3001;
+             l.kelimeCount = 2;
+         })}}};
+    catalog[1][2].language = "TR";
+    EngineReplay replay(catalog);
+    const EngineCheck engine = replay.check(1, 1);
+    const auto alone = LevelChecker::checkCatalog(catalog, {}, engine, CatalogRun{1, {}});
+    std::size_t reported = 0;
+    const auto spread = LevelChecker::checkCatalog(
+        catalog, {}, engine,
+        CatalogRun{3, [&](std::size_t done, std::size_t) { reported = done; }});
+    EXPECT_EQ(spread, alone);
+    EXPECT_EQ(reported, 6u);
+    std::size_t deadEnds = 0;
+    for (const LevelProblem& problem : alone)
+        deadEnds += problem.deadEnd ? 1 : 0;
+    EXPECT_EQ(deadEnds, 2u);
+    EXPECT_GE(alone.size(), 6u);
 }
 
 TEST(LevelChecker, ChecksFilesAndNamesWhereEachProblemIs) {

@@ -86,8 +86,16 @@ TEST(WordList, RefusesMalformedLinesNamingFileAndLine) {
          "f.txt:2: \"straßenbahn\" has 12 letters as \"STRASSENBAHN\"; a word has 3 to 8"},
         {"too short", "ES", category({"té"}),
          "f.txt:2: \"té\" has 2 letters as \"TÉ\"; a word has 3 to 8"},
-        {"same word twice once upper-cased", "TR", category({"elma", "ELMA"}),
+        {"same word twice once upper-cased", "TR", category({"elma", "Elma"}),
          "f.txt:3: \"ELMA\" is already on line 2"},
+        {"typed in capitals, where the dot of I is lost", "TR", category({"IZMIR"}),
+         "f.txt:2: \"IZMIR\" has a capital after its first letter; a word is written in small "
+         "letters, a name with its first capital only"},
+        {"a capital inside", "DE", category({"straßeN"}),
+         "f.txt:2: \"straßeN\" has a capital after its first letter; a word is written in small "
+         "letters, a name with its first capital only"},
+        {"tier out of range", "EN", category({"tier: 4"}),
+         "f.txt:2: a tier is 1, 2 or 3, not \"4\""},
         {"clue gives the word away", "EN", category({"apple | An apple a day"}),
          "f.txt:2: the clue \"An apple a day\" gives away \"APPLE\""},
         {"malformed UTF-8", "EN", category({"app\xC3le"}), "f.txt:2: malformed UTF-8"},
@@ -100,6 +108,36 @@ TEST(WordList, RefusesMalformedLinesNamingFileAndLine) {
         ASSERT_FALSE(parsed.ok());
         EXPECT_EQ(parsed.error().message, c.message);
     }
+}
+
+// Turkish tells the dotted from the dotless I, and a name keeps the one it has: Irak is written
+// with a dotless I, İzmir with a dotted one. The list gives the letter itself, either as the
+// name's capital or in small letters (ı, i); "irak" is the dotted i and becomes İRAK.
+TEST(WordList, UpperCasesTurkishNamesWithTheirOwnI) {
+    const struct {
+        const char* written;
+        const char* board;
+    } cases[] = {
+        {"ırak", "IRAK"},   {"Irak", "IRAK"},       {"ığdır", "IĞDIR"},
+        {"Iğdır", "IĞDIR"}, {"izmir", "İZMİR"},     {"İzmir", "İZMİR"},
+        {"irak", "İRAK"},   {"ısparta", "ISPARTA"}, {"Isparta", "ISPARTA"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = WordList::parse(category({c.written}), "sehirler.txt", language("TR"));
+        ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+        EXPECT_EQ(parsed.value().words[0].word, c.board) << c.written;
+    }
+}
+
+TEST(WordList, GivesEachWordTheTierAboveIt) {
+    const auto parsed = WordList::parse(category({"elma", "tier: 1", "armut", "tier:  3", "ayva"}),
+                                        "meyveler.txt", language("TR"));
+    ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+    const auto& words = parsed.value().words;
+    EXPECT_EQ(words[0].tier, 0);  // before any tier line: none
+    EXPECT_EQ(words[1].tier, 1);
+    EXPECT_EQ(words[2].tier, 3);
+    EXPECT_EQ(words.back().tier, 3);  // the filler below it
 }
 
 TEST(WordList, RefusesACategoryWithTooFewClues) {

@@ -5,6 +5,8 @@
 #include <set>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "common/DeterministicRandom.h"
 #include "common/GravitySolver.h"
 #include "common/Languages.h"
@@ -288,17 +290,28 @@ std::string LevelChecker::describeDeadEnd(const TheGrid& grid, const WordOrders&
 
 std::vector<LevelProblem> LevelChecker::checkCatalog(const LevelCatalog& catalog,
                                                      boxspacing::BoardSpace board,
-                                                     const EngineCheck& engine) {
+                                                     const EngineCheck& engine,
+                                                     const CatalogRun& run) {
     std::vector<LevelProblem> problems;
     if (catalog.empty()) {
         problems.push_back(LevelProblem{0, -1, 0, "the file has no islands"});
         return problems;
     }
 
+    // The faults of the whole come first, in catalog order; each level's own faults follow
+    // its place's, merged in once every level has been checked.
+    struct Slot {
+        std::vector<LevelProblem> before;
+        const LevelData* level = nullptr;
+        LevelProblem where;
+    };
+    std::vector<Slot> slots;
+    std::vector<std::size_t> levelSlots;
     std::int64_t expected = 1;  // wide: the last island may be the largest int32
     std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> ids;  // id -> island, level
     std::optional<std::string> language;
     for (const auto& [island, levels] : catalog) {
+        Slot head;
         if (island != expected) {
             std::string fault;
             if (expected == 1) {
@@ -310,20 +323,24 @@ std::vector<LevelProblem> LevelChecker::checkCatalog(const LevelCatalog& catalog
                 fault = "islands " + std::to_string(expected) + " to " +
                         std::to_string(island - 1) + " are missing";
             }
-            problems.push_back(LevelProblem{island, -1, 0, fault});
+            head.before.push_back(LevelProblem{island, -1, 0, fault});
         }
         expected = static_cast<std::int64_t>(island) + 1;
-        if (levels.empty()) problems.push_back(LevelProblem{island, -1, 0, "it has no levels"});
+        if (levels.empty()) head.before.push_back(LevelProblem{island, -1, 0, "it has no levels"});
+        slots.push_back(std::move(head));
 
         for (std::size_t i = 0; i < levels.size(); ++i) {
             const LevelData& level = levels[i];
-            const LevelProblem where{island, static_cast<std::int32_t>(i), level.id, {}};
+            Slot slot;
+            slot.level = &level;
+            slot.where = LevelProblem{island, static_cast<std::int32_t>(i), level.id, {}};
             auto report = [&](std::string fault) {
-                LevelProblem problem = where;
+                LevelProblem problem = slot.where;
                 problem.fault = std::move(fault);
-                problems.push_back(std::move(problem));
+                slot.before.push_back(std::move(problem));
             };
-            const auto [seen, fresh] = ids.emplace(level.id, std::make_pair(island, where.level));
+            const auto [seen, fresh] =
+                ids.emplace(level.id, std::make_pair(island, slot.where.level));
             if (!fresh) {
                 report("id " + std::to_string(level.id) + " is also the id of island " +
                        std::to_string(seen->second.first) + " level " +
@@ -337,12 +354,47 @@ std::vector<LevelProblem> LevelChecker::checkCatalog(const LevelCatalog& catalog
                 report("language " + inQuotes(level.language) + " in a file of " +
                        inQuotes(*language) + " levels");
             }
-            for (LevelFault& fault : levelFaults(level, board, engine)) {
-                LevelProblem problem = where;
-                problem.fault = std::move(fault.fault);
-                problem.deadEnd = std::move(fault.deadEnd);
-                problems.push_back(std::move(problem));
+            levelSlots.push_back(slots.size());
+            slots.push_back(std::move(slot));
+        }
+    }
+
+    // A level's faults cross from a worker as JSON: the fault and its dead end, if any.
+    const auto checked = ForkedWork::run(
+        levelSlots.size(), run.workers,
+        [&](std::size_t index) {
+            nlohmann::json out = nlohmann::json::array();
+            for (const LevelFault& fault :
+                 levelFaults(*slots[levelSlots[index]].level, board, engine)) {
+                nlohmann::json entry = {{"fault", fault.fault}};
+                if (fault.deadEnd) {
+                    entry["found"] = fault.deadEnd->found;
+                    entry["left"] = fault.deadEnd->left;
+                }
+                out.push_back(std::move(entry));
             }
+            return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        },
+        run.progress);
+    if (!checked) {
+        problems.push_back(
+            LevelProblem{0, -1, 0, "the levels could not be checked: " + checked.error().message});
+        return problems;
+    }
+    std::size_t next = 0;
+    for (Slot& slot : slots) {
+        for (LevelProblem& problem : slot.before)
+            problems.push_back(std::move(problem));
+        if (!slot.level) continue;
+        for (const nlohmann::json& entry :
+             nlohmann::json::parse(checked.value()[next++], nullptr, false)) {
+            LevelProblem problem = slot.where;
+            problem.fault = entry.at("fault").get<std::string>();
+            if (entry.contains("found")) {
+                problem.deadEnd = DeadEnd{entry.at("found").get<std::vector<std::size_t>>(),
+                                          entry.at("left").get<std::vector<std::size_t>>()};
+            }
+            problems.push_back(std::move(problem));
         }
     }
     return problems;
@@ -350,13 +402,14 @@ std::vector<LevelProblem> LevelChecker::checkCatalog(const LevelCatalog& catalog
 
 Result<std::vector<LevelProblem>> LevelChecker::checkFile(std::string_view text,
                                                           boxspacing::BoardSpace board,
-                                                          const EngineCheck& engine) {
+                                                          const EngineCheck& engine,
+                                                          const CatalogRun& run) {
     using R = Result<std::vector<LevelProblem>>;
     const Result<std::string> joined = LevelFileCodec::joinPieces(text);
     if (!joined) return R::failure(joined.error().message);
     const Result<LevelCatalog> catalog = LevelFileCodec::decodeCatalog(joined.value());
     if (!catalog) return R::failure(catalog.error().message);
-    return checkCatalog(catalog.value(), board, engine);
+    return checkCatalog(catalog.value(), board, engine, run);
 }
 
 std::string LevelChecker::describe(std::string_view file, const LevelProblem& problem) {

@@ -25,6 +25,7 @@
 
 #include "common/BoxSpacing.h"
 #include "common/EngineCheck.h"
+#include "common/ForkedWork.h"
 #include "common/WordOrders.h"
 #include "levels/LevelData.h"
 #include "platform/Result.h"
@@ -48,6 +49,12 @@ struct LevelFault {
     std::optional<DeadEnd> deadEnd;  ///< set when the fault is a dead end
 };
 
+/// How checkCatalog() spreads its levels, which it checks independently of each other.
+struct CatalogRun {
+    std::size_t workers = 1;        ///< worker processes (ForkedWork); 1 checks in this one
+    ForkedWork::Progress progress;  ///< after each level checked: levels done, levels in all
+};
+
 class LevelChecker {
 public:
     LevelChecker() = delete;
@@ -69,16 +76,19 @@ public:
 
     /// Every level's faults plus those of the whole: no islands, islands not numbered 1, 2, 3 ...,
     /// an island without levels, an id used twice, a language other than TR, EN, ES or DE or
-    /// one that differs from the first level's.
+    /// one that differs from the first level's. The same problems in the same order whatever
+    /// `run.workers`; a worker that dies is one problem of the whole file.
     static std::vector<LevelProblem> checkCatalog(const LevelCatalog& catalog,
                                                   boxspacing::BoardSpace board,
-                                                  const EngineCheck& engine = {});
+                                                  const EngineCheck& engine = {},
+                                                  const CatalogRun& run = {});
 
     /// checkCatalog() of a level file's text; fails when the pieces, Base64, UTF-8 or JSON
     /// cannot be read (the codec's message).
     static Result<std::vector<LevelProblem>> checkFile(std::string_view text,
                                                        boxspacing::BoardSpace board,
-                                                       const EngineCheck& engine = {});
+                                                       const EngineCheck& engine = {},
+                                                       const CatalogRun& run = {});
 
     /// `problem` as one line: "dataTR.json: island 3 level 12 (id 3013): <fault>",
     /// "dataTR.json: island 4: <fault>" or "dataTR.json: <fault>".

@@ -191,7 +191,10 @@ Status LevelGenerator::checkOptions(const GeneratorOptions& options) {
     if (options.levels < 1 || options.levels > kMaxCount) {
         return Status::failure("levels must be 1 to " + std::to_string(kMaxCount));
     }
-    const DifficultyCurve curve(options.islands, options.levels);
+    if (options.curveIslands < 0 || options.curveIslands > kMaxCount) {
+        return Status::failure("curve islands must be 0 to " + std::to_string(kMaxCount));
+    }
+    const DifficultyCurve curve(std::max(options.islands, options.curveIslands), options.levels);
     for (int island = 1; island <= options.islands; ++island) {
         for (int index = 0; index < options.levels; ++index) {
             const LevelShape shape = curve.shape(island, index);
@@ -215,7 +218,7 @@ Result<LevelCatalog> LevelGenerator::generate(const std::vector<WordCategory>& c
     if (!usable) return R::failure(usable.error().message);
     if (categories.empty()) return R::failure(language.code + ": no categories");
 
-    const DifficultyCurve curve(options.islands, options.levels);
+    const DifficultyCurve curve(std::max(options.islands, options.curveIslands), options.levels);
     Builder builder(categories, language, options);
     LevelCatalog catalog;
     for (int island = 1; island <= options.islands; ++island) {

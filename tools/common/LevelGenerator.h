@@ -29,6 +29,9 @@ namespace lettrail {
 struct GeneratorOptions {
     int islands = 25;  ///< 1 to 999
     int levels = 30;   ///< per island, 1 to 999 (ids are island * 1000 + level + 1)
+    /// The map the difficulty curve is stretched over, when more islands than are built (the
+    /// first islands of a longer map, for a look at its start); 0: `islands`.
+    int curveIslands = 0;
     std::uint64_t seed = 1;
     boxspacing::BoardSpace board;  ///< every grid size used must keep the neighbour rule here
     EngineCheck engine;  ///< with a play function, only levels the engine plays through are kept

@@ -13,6 +13,7 @@ namespace lettrail {
 namespace {
 
 constexpr std::string_view kCategoryKey = "category:";
+constexpr std::string_view kTierKey = "tier:";
 constexpr std::string_view kSeparator = " | ";
 
 std::string upper(std::string_view text, const languages::Language& language) {
@@ -82,6 +83,17 @@ std::string checkWord(std::string_view written, const std::string& capitals,
                    ", which is not a letter of the " + language.code + " alphabet";
         }
     }
+    // A name keeps the capital its language writes (Turkish "Irak", "İzmir"), which carries the
+    // dotless or dotted I; a capital further on is a word typed in capitals, where the I's dot
+    // is lost ("IZMIR" for İzmir).
+    const std::u32string letters32 = utf8::decode(written);
+    for (std::size_t i = 1; i < letters32.size(); ++i) {
+        const std::string one = utf8::encode(letters32[i]);
+        if (textcase::toLower(one, language.culture) != one) {
+            return inQuotes(written) + " has a capital after its first letter; a word is " +
+                   "written in small letters, a name with its first capital only";
+        }
+    }
     const std::size_t letters = utf8::letterCount(capitals);
     if (letters < WordList::kMinLetters || letters > WordList::kMaxLetters) {
         return inQuotes(written) + " has " + std::to_string(letters) + " letters as " +
@@ -109,6 +121,7 @@ Result<WordCategory> WordList::parse(std::string_view text, const std::string& f
     bool named = false;
     std::map<std::string, std::size_t> seen;  // upper-cased word -> its line
     std::size_t clues = 0;
+    int tier = 0;
 
     std::size_t lineNo = 0;
     std::size_t start = 0;
@@ -138,6 +151,14 @@ Result<WordCategory> WordList::parse(std::string_view text, const std::string& f
         if (trimmed.rfind(kCategoryKey, 0) == 0) {
             return R::failure(where + "a second \"category:\" line; one file is one category");
         }
+        if (trimmed.rfind(kTierKey, 0) == 0) {
+            const std::string value = utf8::trim(std::string_view(trimmed).substr(kTierKey.size()));
+            if (value != "1" && value != "2" && value != "3") {
+                return R::failure(where + "a tier is 1, 2 or 3, not " + inQuotes(value));
+            }
+            tier = value[0] - '0';
+            continue;
+        }
 
         const WordLine parts = splitWordLine(line);
         if (!parts.fault.empty()) return R::failure(where + parts.fault);
@@ -157,7 +178,7 @@ Result<WordCategory> WordList::parse(std::string_view text, const std::string& f
             }
             ++clues;
         }
-        category.words.push_back(CategoryWord{capitals, parts.soru, lineNo});
+        category.words.push_back(CategoryWord{capitals, parts.soru, lineNo, tier});
     }
 
     const std::string where = fileName + ": ";

@@ -26,6 +26,7 @@ struct CategoryWord {
     std::string word;      ///< upper-cased, NFC, 3..8 letters of the language
     std::string soru;      ///< the clue, trimmed; "" when the line has none
     std::size_t line = 0;  ///< where it stands in its file, from 1
+    int tier = 0;          ///< 1 everyday, 2 known, 3 rare; 0 when its list gives none
 };
 
 /// One category file.
@@ -48,7 +49,8 @@ public:
     /// line with a stray "|" or an empty word or clue, a word that is not one run of the
     /// language's letters or has fewer than 3 or more than 8 once upper-cased, a word twice, a
     /// clue holding its word, fewer than 15 words, fewer than a fifth of them with a clue,
-    /// malformed UTF-8.
+    /// malformed UTF-8, a "tier: " line that is not 1, 2 or 3, a word written with a capital
+    /// after its first letter.
     static Result<WordCategory> parse(std::string_view text, const std::string& fileName,
                                       const languages::Language& language);
 

@@ -1,12 +1,15 @@
 // lettrail-levelcheck: checks level files the way the game will play them.
 //
-//   lettrail-levelcheck [--json] [--board WxH] [--model-only] [--orders N] FILE...
+//   lettrail-levelcheck [--json] [--board WxH] [--model-only] [--orders N] [--jobs N] FILE...
+//   lettrail-levelcheck --report [--content DIR] [--curves DIR] [--every] FILE...
 //
 // Each level is checked on the column-gravity model (every order of found words included) and
 // played in the game's own engine, headless: in list order and in N more orders (default 3)
 // drawn from those the model finishes, with seed 1. Where the two disagree the level is faulty;
 // where the engine refuses a word its report names the level, the word and its boxes.
-// --model-only leaves the engine out.
+// --model-only leaves the engine out. The levels are checked in --jobs worker processes (default:
+// one a core), with the same output as one; on a terminal a progress bar shows on the error
+// stream.
 //
 // Prints one line per problem, naming the file, island, level index and id; "FILE: ok" for a
 // clean file. With --json prints one JSON object instead:
@@ -20,8 +23,15 @@
 // report ends with "FILE: N of M levels have a dead end" when N is not 0.
 // Exit status: 0 all clean, 1 a level is faulty, 2 a bad argument or a file that cannot be read
 // or decoded (which wins over 1).
+//
+// --report prints the content report instead (ContentReport): the per-island table, the file's
+// key figures and every content rule the file breaks, each with its first 20 places (--every:
+// all of them); exit status 1 when a rule is broken. --content DIR reads the tiers from the word
+// lists of DIR/<LANG>/; --curves DIR draws the curves to DIR/curves-<LANG>.png.
 
+#include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -31,8 +41,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/ContentReport.h"
+#include "common/CurvePicture.h"
 #include "common/EngineReplay.h"
 #include "common/LevelChecker.h"
+#include "common/ProgressLine.h"
+#include "common/WordList.h"
 #include "levels/LevelFileCodec.h"
 
 namespace lettrail {
@@ -42,7 +56,9 @@ constexpr int kFaulty = 1;
 constexpr int kUnreadable = 2;
 
 constexpr const char* kUsageText =
-    "usage: lettrail-levelcheck [--json] [--board WxH] [--model-only] [--orders N] FILE...\n";
+    "usage: lettrail-levelcheck [--json] [--board WxH] [--model-only] [--orders N] [--jobs N] "
+    "FILE...\n"
+    "       lettrail-levelcheck --report [--content DIR] [--curves DIR] [--every] FILE...\n";
 
 struct FileReport {
     std::string file;
@@ -56,7 +72,69 @@ struct Settings {
     boxspacing::BoardSpace board;
     bool engine = true;
     std::size_t orders = 3;
+    bool report = false;
+    std::string content;  // word lists for the report's tiers; "" none
+    std::string curves;   // folder for the report's pictures; "" none
+    bool every = false;   // the report lists every place of a broken rule
+    std::size_t jobs = ForkedWork::cores();
 };
+
+constexpr std::size_t kPlacesShown = 20;
+
+Result<std::string> readText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Result<std::string>::failure("cannot be read");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return Result<std::string>::failure("cannot be read");
+    return text;
+}
+
+// The content report of each file: table, key figures and broken rules on the standard output.
+int reportFiles(const std::vector<std::string>& files, const Settings& settings) {
+    int status = 0;
+    for (const std::string& file : files) {
+        const Result<std::string> text = readText(file);
+        const auto joined = text ? LevelFileCodec::joinPieces(text.value())
+                                 : Result<std::string>::failure(text.error().message);
+        const auto catalog = joined ? LevelFileCodec::decodeCatalog(joined.value())
+                                    : Result<LevelCatalog>::failure(joined.error().message);
+        if (!catalog || catalog.value().empty() || catalog.value().begin()->second.empty()) {
+            std::cerr << file << ": " << (catalog ? "no levels" : catalog.error().message) << "\n";
+            status = kUnreadable;
+            continue;
+        }
+        const auto language = languages::find(catalog.value().begin()->second.front().language);
+        if (!language) {
+            std::cerr << file << ": its levels are of no language the tools know\n";
+            status = kUnreadable;
+            continue;
+        }
+        WordTiers tiers;
+        if (!settings.content.empty()) {
+            const auto lists = WordList::readLanguage(settings.content, *language);
+            if (!lists) {
+                std::cerr << "lettrail-levelcheck: " << lists.error().message << "\n";
+                return kUnreadable;
+            }
+            tiers = ContentReport::tiersOf(lists.value());
+        }
+        const ContentFigures figures = ContentReport::measure(catalog.value(), *language, tiers);
+        const auto broken = ContentReport::breaches(catalog.value(), *language, tiers);
+        std::cout << ContentReport::table(figures)
+                  << ContentReport::describe(file, broken, settings.every ? 0 : kPlacesShown);
+        if (!broken.empty() && status == 0) status = kFaulty;
+        if (!settings.curves.empty()) {
+            const std::filesystem::path picture =
+                std::filesystem::path(settings.curves) / ("curves-" + language->code + ".png");
+            const Status drawn = CurvePicture::draw(figures, picture);
+            if (!drawn) {
+                std::cerr << "lettrail-levelcheck: " << drawn.error().message << "\n";
+                status = kUnreadable;
+            }
+        }
+    }
+    return status;
+}
 
 FileReport checkOne(const std::string& file, const Settings& settings) {
     FileReport report{file, {}, {}, 0, 0};
@@ -76,7 +154,9 @@ FileReport checkOne(const std::string& file, const Settings& settings) {
     // The engine plays the levels where the file puts them.
     EngineReplay replay(catalog ? catalog.value() : LevelCatalog{});
     const EngineCheck engine = settings.engine ? replay.check(settings.orders, 1) : EngineCheck{};
-    auto problems = LevelChecker::checkFile(text, settings.board, engine);
+    ProgressLine progress(file);
+    auto problems = LevelChecker::checkFile(text, settings.board, engine,
+                                            CatalogRun{settings.jobs, progress.callback()});
     if (!problems) {
         report.error = problems.error().message;
         return report;
@@ -138,8 +218,24 @@ int run(const std::vector<std::string>& args) {
                 return kUnreadable;
             }
             settings.board = parsed.value();
+        } else if (arg == "--report") {
+            settings.report = true;
+        } else if (arg == "--every") {
+            settings.every = true;
+        } else if ((arg == "--content" || arg == "--curves") && i + 1 < args.size()) {
+            (arg == "--content" ? settings.content : settings.curves) = args[++i];
         } else if (arg == "--model-only") {
             settings.engine = false;
+        } else if (arg == "--jobs" && i + 1 < args.size()) {
+            const std::string& value = args[++i];
+            if (value.empty() || value.size() > 4 ||
+                value.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoul(value) < 1) {
+                std::cerr << "lettrail-levelcheck: --jobs needs a whole number from 1 to 9999\n"
+                          << kUsageText;
+                return kUnreadable;
+            }
+            settings.jobs = static_cast<std::size_t>(std::stoul(value));
         } else if (arg == "--orders" && i + 1 < args.size()) {
             const std::string& value = args[++i];
             if (value.empty() || value.size() > 4 ||
@@ -159,6 +255,7 @@ int run(const std::vector<std::string>& args) {
         std::cerr << "lettrail-levelcheck: no file given\n" << kUsageText;
         return kUnreadable;
     }
+    if (settings.report) return reportFiles(files, settings);
 
     int status = 0;
     nlohmann::json out = nlohmann::json::object();

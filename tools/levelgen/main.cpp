@@ -3,11 +3,13 @@
 //   lettrail-levelgen --content DIR --lang TR|EN|ES|DE --out FILE [options]
 //   lettrail-levelgen --content DIR --out-dir DIR [--all] [options]   (all four dataXX.json)
 //   options: --seed N (default 1), --islands N (25), --levels N (30), --board WxH (500x700),
-//            --orders N (1), --model-only
+//            --orders N (1), --model-only, --jobs N (one a core)
 //
 // A level is kept only when no order of found words leaves it unwinnable (on the column-gravity
 // model) and the game's own engine, played headless, finishes it in list order and in N more
-// orders the model finishes; --model-only leaves the engine out.
+// orders the model finishes; --model-only leaves the engine out. The words are chosen in order on
+// one thread (each choice depends on those before it); the finished catalog is then proved in
+// the engine in --jobs worker processes, which gives the same files as one.
 //
 // Every file is decoded and checked again as a whole before it is written, and nothing is
 // written unless every language asked for was built. Prints one summary line per language.
@@ -29,6 +31,7 @@
 #include "common/EngineReplay.h"
 #include "common/LevelChecker.h"
 #include "common/LevelGenerator.h"
+#include "common/ProgressLine.h"
 #include "common/WordList.h"
 #include "levels/LevelFileCodec.h"
 
@@ -42,7 +45,7 @@ constexpr std::string_view kUsageText =
     "usage: lettrail-levelgen --content DIR --lang TR|EN|ES|DE --out FILE [options]\n"
     "       lettrail-levelgen --content DIR --out-dir DIR [--all] [options]\n"
     "options: --seed N (default 1)  --islands N (25)  --levels N (30)  --board WxH (500x700)\n"
-    "         --orders N (1)  --model-only\n";
+    "         --orders N (1)  --model-only  --jobs N (one a core)\n";
 
 struct Arguments {
     std::string content;
@@ -52,6 +55,7 @@ struct Arguments {
     GeneratorOptions options;
     bool engine = true;
     std::size_t orders = 1;
+    std::size_t jobs = ForkedWork::cores();
 };
 
 std::optional<std::uint64_t> parseNumber(std::string_view text) {
@@ -105,6 +109,11 @@ Result<Arguments> parseArguments(const std::vector<std::string>& args) {
             const auto count = parseNumber(value);
             if (!count || *count > 9999) return R::failure("--orders must be 0 to 9999");
             out.orders = static_cast<std::size_t>(*count);
+        } else if (name == "--jobs") {
+            const auto count = parseNumber(value);
+            if (!count || *count < 1 || *count > 9999)
+                return R::failure("--jobs must be 1 to 9999");
+            out.jobs = static_cast<std::size_t>(*count);
         } else if (name == "--board") {
             const auto board = boxspacing::parse(value);
             if (!board) return R::failure(board.error().message);
@@ -149,12 +158,15 @@ Status writeFile(const std::filesystem::path& file, const std::string& text) {
 
 // How many levels of `catalog` the engine does not play through where they stand; each is named
 // on the error stream.
-std::size_t engineRefusals(const LevelCatalog& catalog, const Arguments& arguments) {
+std::size_t engineRefusals(const std::string& code, const LevelCatalog& catalog,
+                           const Arguments& arguments) {
     EngineReplay replay(catalog);
     std::size_t refused = 0;
+    ProgressLine progress(code + ": proving in the engine");
     for (const LevelProblem& problem :
          LevelChecker::checkCatalog(catalog, arguments.options.board,
-                                    replay.check(arguments.orders, arguments.options.seed))) {
+                                    replay.check(arguments.orders, arguments.options.seed),
+                                    CatalogRun{arguments.jobs, progress.callback()})) {
         ++refused;
         std::cerr << LevelChecker::describe("engine", problem) << "\n";
     }
@@ -190,7 +202,7 @@ int run(const std::vector<std::string>& args) {
             // Playing the finished catalog reuses one engine for every level, far faster than
             // playing each draft on its own; only when the engine refuses a level is the
             // language built again with every draft played, so what is kept is what it plays.
-            const std::size_t refused = engineRefusals(catalog.value(), arguments);
+            const std::size_t refused = engineRefusals(code, catalog.value(), arguments);
             if (refused > 0) {
                 std::cout << code << ": the engine refused " << refused
                           << " levels; building again with every draft played\n";
@@ -198,7 +210,7 @@ int run(const std::vector<std::string>& args) {
                 GeneratorOptions played = arguments.options;
                 played.engine = drafts.check(arguments.orders, arguments.options.seed);
                 catalog = LevelGenerator::generate(categories.value(), language, played);
-                if (catalog && engineRefusals(catalog.value(), arguments) > 0) {
+                if (catalog && engineRefusals(code, catalog.value(), arguments) > 0) {
                     std::cerr << "lettrail-levelgen: " << code
                               << ": the engine refuses levels it played through as drafts\n";
                     return kBuildFailed;
@@ -211,7 +223,8 @@ int run(const std::vector<std::string>& args) {
         }
         std::string text = LevelFileCodec::encodeFile(LevelFileCodec::catalogJson(catalog.value()));
         // The file as it will be read back, not the catalog in memory, is what must be clean.
-        const auto problems = LevelChecker::checkFile(text, arguments.options.board);
+        const auto problems = LevelChecker::checkFile(text, arguments.options.board, {},
+                                                      CatalogRun{arguments.jobs, {}});
         if (!problems || !problems.value().empty()) {
             std::cerr << "lettrail-levelgen: " << code << ": the built file fails its check: "
                       << (problems ? LevelChecker::describe(code, problems.value().front())
