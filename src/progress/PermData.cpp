@@ -466,7 +466,12 @@ Status PermData::writeData(std::string_view data, std::string_view lang) {
     for (int i = 0; i < 3; ++i)
         batch.setString(pieceKey(lang, i + 1), pieces[static_cast<std::size_t>(i)]);
     batch.setString(validKey(lang), LevelFileCodec::fingerprint(joined));
-    engine().prefs().write(batch);
+    // A refused batch stores nothing: the caller must not record the file's version, or the
+    // file would never be asked for again.
+    if (!engine().prefs().write(batch)) {
+        return Status::failure("the preferences store refused the level file (" +
+                               std::to_string(data.size()) + " bytes); nothing stored");
+    }
     return load(lang);
 }
 
