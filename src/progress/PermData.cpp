@@ -307,8 +307,9 @@ bool PermData::todaysGiftClaimed(const DateTime& date) const {
 
 bool PermData::fitPositionToCatalog(std::string_view /*lang*/) {
     GlobalManager* g = GlobalManager::instance();
-    if (!g || !g->levelBase || g->levelBase->data.empty()) return false;
-    const LazyCatalog& catalog = g->levelBase->data;
+    // While a level is on the board, the file it started from (a download may have landed).
+    if (!g || !g->levelBase || g->levelBase->catalog().empty()) return false;
+    const LazyCatalog& catalog = g->levelBase->catalog();
     int island = currentIslandNo;
     if (!catalog.levels(island) || catalog.levels(island)->empty()) {
         int best = 0;
@@ -431,7 +432,7 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
     }
     if (!levelBase) return Status::failure("the scene has no LevelBase");
     levelBase->data = std::move(catalog).value();
-    log("Islands: " + std::to_string(levelBase->getIslandCount()));
+    log("Islands: " + std::to_string(levelBase->data.size()));
     fitPositionToCatalog(lang);
     if (levelBase->data.contains(currentIslandNo)) {
         log("LevelsLeft: " + std::to_string(levelBase->getLevelLeft()));

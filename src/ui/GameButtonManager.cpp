@@ -504,7 +504,10 @@ void GameButtonManager::informCorruptApp() {
 void GameButtonManager::reportCurrentLevel() {
     GlobalManager* g = GlobalManager::instance();
     if (!g || !g->levelBase) return;
-    std::optional<LevelData> level = g->levelBase->getCurrentLevelData();
+    // The level the board shows, even when a download has replaced the catalog since it started
+    // or a collected reward has already stored the next position.
+    std::optional<LevelData> level = g->levelBase->boardLevel();
+    if (!level) level = g->levelBase->getCurrentLevelData();
     if (!level) return;
     log("informCorrupt " + std::to_string(level->id));
     if (g->networkManager) g->networkManager->informCorrupt(level->id);
