@@ -362,4 +362,12 @@ std::string getRateUsText(std::string_view scene) {
         kStoreName);
 }
 
+// --- the thanks for a faulty-level report
+// ---------------------------------------------------------
+
+std::string getReportThanks(std::string_view scene) {
+    return pick(scene, FourTexts{"Bildirdiğin için teşekkürler!", "Thanks for letting us know!",
+                                 "¡Gracias por avisarnos!", "Danke für den Hinweis!"});
+}
+
 }  // namespace lettrail::texts

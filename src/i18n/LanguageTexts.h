@@ -109,4 +109,10 @@ std::string getPercentKesfedildi(std::string_view scene, int percent);
 /// Body of the rating request, naming the store (four languages).
 std::string getRateUsText(std::string_view scene);
 
+// The thanks for a faulty-level report (four languages).
+
+/// Shown over the board for a moment after a report flag is pressed: "Thanks for letting us
+/// know!". It thanks for the report and promises nothing: the report may still fail to arrive.
+std::string getReportThanks(std::string_view scene);
+
 }  // namespace lettrail::texts

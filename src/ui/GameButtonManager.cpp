@@ -511,6 +511,23 @@ void GameButtonManager::reportCurrentLevel() {
     if (!level) return;
     log("informCorrupt " + std::to_string(level->id));
     if (g->networkManager) g->networkManager->informCorrupt(level->id);
+    showReportThanks();
+}
+
+void GameButtonManager::showReportThanks() {
+    const ObjectHandle thanks = ref("reportThanks");
+    GameObject* panel = thanks.get();
+    if (!panel) return;
+    if (GameObject* label = panel->find("text"); label && label->text())
+        label->text()->text = texts::getReportThanks(engine().scenes().activeSceneName());
+    panel->setActive(true);
+    stopRoutine(reportThanksRoutine_);
+    reportThanksRoutine_ = startRoutine(hideReportThanksLater());
+}
+
+Routine GameButtonManager::hideReportThanksLater() {
+    co_await wait(kReportThanksSeconds);
+    setShown(ref("reportThanks"), false);
 }
 
 std::string GameButtonManager::MyEscapeURL(std::string_view text) {
