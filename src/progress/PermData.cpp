@@ -441,7 +441,11 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
             log("Islands: " + level->levelarea);
         }
     }
-    if (g && g->gameButtonManager) g->gameButtonManager->refreshLevelIslandTexts();
+    // A file that lands while a level is on the board changes nothing the counters show of
+    // that level (it is played on its own file), and the refresh would bring back a report flag
+    // the player has just pressed.
+    if (g && g->gameButtonManager && !levelBase->boardLevel())
+        g->gameButtonManager->refreshLevelIslandTexts();
     return success();
 }
 

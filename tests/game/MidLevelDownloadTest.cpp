@@ -105,6 +105,20 @@ TEST_F(MidLevelDownload, BothReportButtonsNameTheLevelOnTheBoard) {
     EXPECT_EQ(server.reported().back(), "1502");
 }
 
+TEST_F(MidLevelDownload, AFlagPressedBeforeTheFileLandsStaysDownUntilTheNextLevel) {
+    bootAt(server.http.url());
+    play();
+    perm().currentLevelNo = 2;
+    perm().currentLevelIndex = 1;
+    GlobalManager::instance()->gameButtonManager->startGame();
+    click("Canvas/gameArea/corruptButton");  // before the answers arrive
+    seconds(3);
+    ASSERT_TRUE(logged("*** Data writing is OK"));
+    EXPECT_FALSE(shown("Canvas/gameArea/corruptButton"));
+    EXPECT_TRUE(shown("Canvas/gameArea/corruptButtonApp"));
+    EXPECT_EQ(server.reported(), std::vector<std::string>{"1001"});
+}
+
 TEST_F(MidLevelDownload, TheLevelOnTheBoardEndsAsWithTheFileItStartedFrom) {
     const struct Case {
         int level;          // of island 1; the new file ends the island at 27
