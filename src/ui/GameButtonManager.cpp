@@ -521,6 +521,9 @@ void GameButtonManager::showReportThanks() {
     if (GameObject* label = panel->find("text"); label && label->text())
         label->text()->text = texts::getReportThanks(engine().scenes().activeSceneName());
     panel->setActive(true);
+    // The thanks takes the header's place beside the pressed flag; the category or clue, still
+    // kept up to date underneath, comes back with the thanks gone.
+    if (GlobalManager* g = GlobalManager::instance()) setShown(g->catText, false);
     stopRoutine(reportThanksRoutine_);
     reportThanksRoutine_ = startRoutine(hideReportThanksLater());
 }
@@ -528,6 +531,7 @@ void GameButtonManager::showReportThanks() {
 Routine GameButtonManager::hideReportThanksLater() {
     co_await wait(kReportThanksSeconds);
     setShown(ref("reportThanks"), false);
+    if (GlobalManager* g = GlobalManager::instance()) setShown(g->catText, true);
 }
 
 std::string GameButtonManager::MyEscapeURL(std::string_view text) {

@@ -28,8 +28,10 @@ TEST_F(ReportThanks, EachFlagThanksInTheScenesLanguageForAMoment) {
         ASSERT_TRUE(shown("Canvas/gameArea"));
         EXPECT_FALSE(shown(thanks)) << "nothing to thank for yet";
 
+        const std::string header = this->text("Canvas/gameArea/catText");
         click("Canvas/gameArea/corruptButton");
         EXPECT_TRUE(shown(thanks));
+        EXPECT_FALSE(shown("Canvas/gameArea/catText")) << "the thanks takes the header's place";
         EXPECT_FALSE(shown("Canvas/gameArea/corruptButton"));
         EXPECT_TRUE(shown("Canvas/gameArea/corruptButtonSent")) << "the tick stays beside it";
         const std::string text = this->text(std::string(thanks) + "/text");
@@ -43,6 +45,8 @@ TEST_F(ReportThanks, EachFlagThanksInTheScenesLanguageForAMoment) {
         EXPECT_TRUE(shown(thanks));
         seconds(GameButtonManager::kReportThanksSeconds - 0.9);
         EXPECT_FALSE(shown(thanks));
+        EXPECT_TRUE(shown("Canvas/gameArea/catText"));
+        EXPECT_EQ(this->text("Canvas/gameArea/catText"), header);
         const std::vector<std::string> lines = engine->log().takeNew();
         EXPECT_EQ(std::count(lines.begin(), lines.end(),
                              "informCorrupt " + std::to_string(levels().boardLevel()->id)),
