@@ -211,6 +211,8 @@ void GlobalManager::initLevel() {
     if (letterControl) letterControl->clearDrag();
     stopPiriltis();
     if (!levelBase || !permData) return;
+    // The level before was played on the file it started from; this one starts on the newest.
+    levelBase->releaseBoardLevel();
     permData->fitPositionToCatalog(getLang());
     if (reopenPendingStep()) return;
     if (!levelBase->prepareGridData()) {
@@ -386,6 +388,13 @@ void GlobalManager::finishGame() {
 }
 
 void GlobalManager::leaveBoard() {
+    // Its end is settled below on the file the level started from; the menu reads the newest.
+    struct Release {
+        LevelBase* levelBase;
+        ~Release() {
+            if (levelBase) levelBase->releaseBoardLevel();
+        }
+    } release{levelBase};
     stopRoutine(endLevelRoutine_);
     // A level must never drop behind the menu.
     stopRoutine(waiterRoutine_);

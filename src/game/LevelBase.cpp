@@ -17,7 +17,7 @@ int LevelBase::levelsPerSet() const {
 }
 
 std::optional<LevelData> LevelBase::getLevelData(int islandNo, int levelDataIndex) const {
-    const std::vector<LevelData>* island = data.levels(islandNo);
+    const std::vector<LevelData>* island = catalog().levels(islandNo);
     if (!island || levelDataIndex < 0 || levelDataIndex >= static_cast<int>(island->size())) {
         return std::nullopt;
     }
@@ -36,7 +36,7 @@ std::optional<LevelData> LevelBase::getCurrentLevelData() const {
 }
 
 int LevelBase::getLevelLeft(int currentIslandNo, int currentLevelDataIndex) const {
-    const std::vector<LevelData>* island = data.levels(currentIslandNo);
+    const std::vector<LevelData>* island = catalog().levels(currentIslandNo);
     int count = island ? static_cast<int>(island->size()) : 0;
     return count - 1 - currentLevelDataIndex;
 }
@@ -50,7 +50,7 @@ int LevelBase::getLevelLeft() const {
 int LevelBase::getCurrentIslandsLevelCount() const {
     GlobalManager* g = GlobalManager::instance();
     if (!g || !g->permData) return 0;
-    const std::vector<LevelData>* island = data.levels(g->permData->currentIslandNo);
+    const std::vector<LevelData>* island = catalog().levels(g->permData->currentIslandNo);
     return island ? static_cast<int>(island->size()) : 0;
 }
 
@@ -68,7 +68,7 @@ int LevelBase::getCurrentSetsLevelLeft() const {
 int LevelBase::sumWords(int from, int to) const {
     GlobalManager* g = GlobalManager::instance();
     if (!g || !g->permData) return 0;
-    const std::vector<LevelData>* island = data.levels(g->permData->currentIslandNo);
+    const std::vector<LevelData>* island = catalog().levels(g->permData->currentIslandNo);
     int sum = 0;
     for (int i = from; i < to; ++i) {
         if (!island || i < 0 || i >= static_cast<int>(island->size())) {
@@ -108,8 +108,15 @@ int LevelBase::getWordCountOfNextLevelsOfSet(int nextXLevels) const {
     return sumWords(index + 1, to);
 }
 
+void LevelBase::releaseBoardLevel() {
+    board_.reset();
+    boardLevel_.reset();
+}
+
 bool LevelBase::prepareGridData() {
     GlobalManager* g = GlobalManager::instance();
+    // A level is prepared from the file loaded last, whatever the level before it came from.
+    releaseBoardLevel();
     auto level = getCurrentLevelData();
     if (!g || !level) return false;
     auto grid = LevelFileCodec::parseGrid(level->levelarea);
@@ -119,6 +126,8 @@ bool LevelBase::prepareGridData() {
     }
     g->currentGrid = std::move(grid.value().theGrid);
     g->currentWords = std::move(grid.value().lettrails);
+    board_ = data;
+    boardLevel_ = std::move(level);
     log("ROW SIZE: " + std::to_string(g->currentGrid.size()));
     log("COL SIZE: " + std::to_string(g->currentGrid.empty() ? 0 : g->currentGrid[0].size()));
     return true;

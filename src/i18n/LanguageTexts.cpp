@@ -395,4 +395,11 @@ std::string getGiftClaim(std::string_view scene) {
     return pick(scene, FourTexts{"TOPLA", "CLAIM", "RECOGER", "ABHOLEN"});
 }
 
+// --- the thanks for a faulty-level report ---------------------------------------------------
+
+std::string getReportThanks(std::string_view scene) {
+    return pick(scene, FourTexts{"Bildirdiğin için teşekkürler!", "Thanks for letting us know!",
+                                 "¡Gracias por avisarnos!", "Danke für den Hinweis!"});
+}
+
 }  // namespace lettrail::texts

@@ -123,4 +123,9 @@ std::string getGiftAmount(std::string_view scene, int amount);
 /// "ABHOLEN".
 std::string getGiftClaim(std::string_view scene);
 
+// --- the thanks for a faulty-level report --------------------------------------------------------
+/// Shown over the board for a moment after a report flag is pressed: "Thanks for letting us
+/// know!". It thanks for the report and promises nothing: the report may still fail to arrive.
+std::string getReportThanks(std::string_view scene);
+
 }  // namespace lettrail::texts

@@ -11,8 +11,9 @@
 //
 // Traps:
 //  - A download records its version only when PermData stored the text (writeData refuses text
-//    that does not decode into valid levels), and takes the version from the basics answer that
-//    asked for it: `remoteData` may have been replaced or cleared by a later answer meanwhile.
+//    that does not decode into valid levels, and fails when the store refuses it), and takes the
+//    version from the basics answer that asked for it: `remoteData` may have been replaced or
+//    cleared by a later answer meanwhile.
 //  - The storage row is chosen by the download's language, never by the scene's name.
 //  - The report code is registered as a log secret and never written into a line.
 
@@ -24,6 +25,7 @@
 #include "net/RemoteData.h"
 #include "platform/DateTime.h"
 #include "platform/HttpClient.h"
+#include "platform/PreferencesStore.h"
 
 namespace lettrail {
 
@@ -34,8 +36,10 @@ public:
     static constexpr double kBasicsTimeout = 5.0;
     /// Seconds: a level file or a report answer must arrive within this.
     static constexpr double kDownloadTimeout = 20.0;
-    /// Bytes: a level file larger than this is a failed download.
+    /// Bytes: a level file larger than this is a failed download. Any file up to it must fit
+    /// the preferences store whole, even as a single piece, or it would be lost after download.
     static constexpr std::size_t kLevelFileCap = 16u << 20;
+    static_assert(kLevelFileCap + 64 <= PreferencesStore::kMaxEntryBytes);
 
     explicit NetworkManager(Engine& engine);
     void awake() override;

@@ -570,20 +570,22 @@ void PreferencesStore::deleteAll() {
     }
 }
 
-void PreferencesStore::write(const Batch& batch) {
+bool PreferencesStore::write(const Batch& batch) {
     try {
         for (const Batch::Change& change : batch.changes_) {
             if (!change.value) continue;
             const auto* text = std::get_if<std::string>(&*change.value);
             const std::size_t bytes = text ? text->size() : sizeof(std::int32_t);
-            if (refused(change.key, bytes, "a batch that stores")) return;
+            if (refused(change.key, bytes, "a batch that stores")) return false;
         }
-        if (batch.empty()) return;
+        if (batch.empty()) return true;
         for (const Batch::Change& change : batch.changes_)
             apply(change.key, change.value);
         flush();
+        return true;
     } catch (const std::exception& e) {
         log_.write(std::string("PreferencesStore: cannot write a batch (") + e.what() + ")");
+        return false;
     }
 }
 

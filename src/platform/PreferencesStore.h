@@ -65,8 +65,11 @@ class PreferencesStore {
 public:
     /// The most bytes a key and its string value may take together. A larger entry is refused
     /// with one log line: it is not a preference, and one that SQLite could never write would
-    /// stay pending and keep every later change from reaching the file.
-    static constexpr std::size_t kMaxEntryBytes = 1024 * 1024;
+    /// stay pending and keep every later change from reaching the file. The largest value the
+    /// game stores is a piece of a downloaded level file, and a download may be one piece of
+    /// up to 16 MiB (NetworkManager::kLevelFileCap): that piece and its key must fit, or a good
+    /// file would be dropped.
+    static constexpr std::size_t kMaxEntryBytes = (16u << 20) + 256;
 
     /// Changes that belong together: written to the file in one transaction, all or nothing.
     /// Applied in the order given; a later change to the same key wins.
@@ -125,7 +128,10 @@ public:
     void deleteKey(std::string_view key);
     void deleteAll();
     /// Applies every change of `batch`, or none of them when one would be refused by a set.
-    void write(const Batch& batch);
+    /// False when the batch was refused (or could not be applied) and nothing of it is stored;
+    /// true when it was taken, even while the file is failing and it waits in memory to be
+    /// written with the next change.
+    bool write(const Batch& batch);
 
     /// Every key and value, sorted by key (for the debugging command that prints the store).
     std::map<std::string, PrefValue> all() const;

@@ -327,8 +327,9 @@ bool PermData::todaysGiftClaimed(const DateTime& date) const {
 
 bool PermData::fitPositionToCatalog(std::string_view /*lang*/) {
     GlobalManager* g = GlobalManager::instance();
-    if (!g || !g->levelBase || g->levelBase->data.empty()) return false;
-    const LazyCatalog& catalog = g->levelBase->data;
+    // While a level is on the board, the file it started from (a download may have landed).
+    if (!g || !g->levelBase || g->levelBase->catalog().empty()) return false;
+    const LazyCatalog& catalog = g->levelBase->catalog();
     int island = currentIslandNo;
     if (!catalog.levels(island) || catalog.levels(island)->empty()) {
         int best = 0;
@@ -488,7 +489,7 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
     }
     if (!levelBase) return Status::failure("the scene has no LevelBase");
     levelBase->data = std::move(catalog).value();
-    log("Islands: " + std::to_string(levelBase->getIslandCount()));
+    log("Islands: " + std::to_string(levelBase->data.size()));
     fitPositionToCatalog(lang);
     if (levelBase->data.contains(currentIslandNo)) {
         log("LevelsLeft: " + std::to_string(levelBase->getLevelLeft()));
@@ -497,7 +498,11 @@ Status PermData::load(std::string_view lang, std::optional<std::string> data) {
             log("Islands: " + level->levelarea);
         }
     }
-    if (g && g->gameButtonManager) g->gameButtonManager->refreshLevelIslandTexts();
+    // A file that lands while a level is on the board changes nothing the counters show of
+    // that level (it is played on its own file), and the refresh would bring back a report flag
+    // the player has just pressed.
+    if (g && g->gameButtonManager && !levelBase->boardLevel())
+        g->gameButtonManager->refreshLevelIslandTexts();
     return success();
 }
 
@@ -543,7 +548,12 @@ Status PermData::writeData(std::string_view data, std::string_view lang) {
     for (int i = 0; i < 3; ++i)
         batch.setString(pieceKey(lang, i + 1), pieces[static_cast<std::size_t>(i)]);
     batch.setString(validKey(lang), LevelFileCodec::fingerprint(joined));
-    engine().prefs().write(batch);
+    // A refused batch stores nothing: the caller must not record the file's version, or the
+    // file would never be asked for again.
+    if (!engine().prefs().write(batch)) {
+        return Status::failure("the preferences store refused the level file (" +
+                               std::to_string(data.size()) + " bytes); nothing stored");
+    }
     return load(lang);
 }
 

@@ -504,10 +504,34 @@ void GameButtonManager::informCorruptApp() {
 void GameButtonManager::reportCurrentLevel() {
     GlobalManager* g = GlobalManager::instance();
     if (!g || !g->levelBase) return;
-    std::optional<LevelData> level = g->levelBase->getCurrentLevelData();
+    // The level the board shows, even when a download has replaced the catalog since it started
+    // or a collected reward has already stored the next position.
+    std::optional<LevelData> level = g->levelBase->boardLevel();
+    if (!level) level = g->levelBase->getCurrentLevelData();
     if (!level) return;
     log("informCorrupt " + std::to_string(level->id));
     if (g->networkManager) g->networkManager->informCorrupt(level->id);
+    showReportThanks();
+}
+
+void GameButtonManager::showReportThanks() {
+    const ObjectHandle thanks = ref("reportThanks");
+    GameObject* panel = thanks.get();
+    if (!panel) return;
+    if (GameObject* label = panel->find("text"); label && label->text())
+        label->text()->text = texts::getReportThanks(engine().scenes().activeSceneName());
+    panel->setActive(true);
+    // The thanks takes the header's place beside the pressed flag; the category or clue, still
+    // kept up to date underneath, comes back with the thanks gone.
+    if (GlobalManager* g = GlobalManager::instance()) setShown(g->catText, false);
+    stopRoutine(reportThanksRoutine_);
+    reportThanksRoutine_ = startRoutine(hideReportThanksLater());
+}
+
+Routine GameButtonManager::hideReportThanksLater() {
+    co_await wait(kReportThanksSeconds);
+    setShown(ref("reportThanks"), false);
+    if (GlobalManager* g = GlobalManager::instance()) setShown(g->catText, true);
 }
 
 std::string GameButtonManager::MyEscapeURL(std::string_view text) {

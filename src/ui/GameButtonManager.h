@@ -79,10 +79,12 @@ public:
     void quitNoMain(const ObjectHandle& panel);
     /// Asks the app to quit; the frontend ends it after this frame.
     void quitYesMain();
-    /// The report buttons: the pressed one is hidden until the next level is prepared, and the
-    /// current level is reported as faulty.
+    /// The report buttons: the pressed one is hidden until the next level is prepared, the level
+    /// on the board is reported as faulty, and a short thanks ("reportThanks") shows over the
+    /// board for kReportThanksSeconds.
     void informCorrupt();
     void informCorruptApp();
+    static constexpr double kReportThanksSeconds = 2.5;
     /// Opens a mail to the support address, subject "Contact - Lettrail", empty body.
     void SendEmail();
     /// URL-escapes `text` (a blank becomes "+", anything but letters, digits and "-_.~"
@@ -126,6 +128,10 @@ private:
     Routine snapLater();
     void languageGo(const char* code);
     void reportCurrentLevel();
+    /// Shows the thanks for a report; a second report in the meantime shows it anew.
+    void showReportThanks();
+    Routine hideReportThanksLater();
+    RoutineHandle reportThanksRoutine_;
     void writePanelTexts();
     /// A rewarded video of `rewardType` through the ad manager. A step already collected is not
     /// offered a video: it moves on as its collect would, paying nothing.

@@ -219,6 +219,10 @@ TEST_F(LabelFit, EveryLabelOfEveryScreenFitsItsBoxInEveryLanguage) {
         operation("GameButtonManager.startGame");
         seconds(2);
         survey(lang.code, "board");
+        // The thanks for a report, over the board.
+        operation("GameButtonManager.informCorrupt");
+        seconds(0.2);
+        survey(lang.code, "thanks for a report");
         // The dead-end offer, shown over the board as its watch shows it.
         GameObject* deadEnd = engine->scenes().activeScene()->find("Canvas/gameArea/deadEndPanel");
         ASSERT_NE(deadEnd, nullptr);

@@ -4,6 +4,7 @@
 
 #include "net/NetworkManager.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -12,11 +13,14 @@
 
 #include "LevelFiles.h"
 #include "ReportStore.h"
+#include "levels/Base64.h"
+#include "levels/LevelFileCodec.h"
 #include "platform/HttpClient.h"
 #include "platform/PreferencesStore.h"
 #include "support/FaultServer.h"
 #include "support/NetFixture.h"
 #include "support/ServerProcess.h"
+#include "support/TempDir.h"
 
 namespace lettrail {
 namespace {
@@ -139,6 +143,109 @@ TEST_F(NetworkManagerTest, ALevelFileOfAThousandCharactersIsRefusedAndOneMoreRea
     frames(4);
     EXPECT_EQ(perm().currentDataVersion, 7);
     EXPECT_EQ(levels().getIslandCount(), 4);
+}
+
+// A good level file whose Base64 is cut into pieces of exactly `pieces` bytes (the JSON padded
+// with blanks to fill them) and, when `total` is given, a fourth piece, which the game ignores,
+// that fills the whole text to `total` bytes.
+std::string levelFileOfPieces(const LevelCatalog& catalog, std::array<std::size_t, 3> pieces,
+                              std::size_t total = 0) {
+    const std::size_t packed = pieces[0] + pieces[1] + pieces[2];
+    EXPECT_EQ(packed % 4, 0u) << "Base64 without padding comes in fours";
+    std::string jsonText = LevelFileCodec::catalogJson(catalog);
+    jsonText.resize(packed / 4 * 3, ' ');
+    const std::string base = base64::encode(jsonText);
+    EXPECT_EQ(base.size(), packed);
+    std::string file = base.substr(0, pieces[0]) + "@@@" + base.substr(pieces[0], pieces[1]) +
+                       "@@@" + base.substr(pieces[0] + pieces[1]);
+    if (total) {
+        EXPECT_GE(total, file.size() + 3);
+        file += "@@@";
+        file.resize(total, 'x');
+    }
+    return file;
+}
+
+TEST_F(NetworkManagerTest, ALevelFileUpToTheDownloadCapIsStoredWholeOrNotRecorded) {
+    constexpr std::size_t MiB = 1u << 20;
+    constexpr std::size_t cap = NetworkManager::kLevelFileCap;
+    // Four pieces at the cap: three of Base64 (the last nearly the whole file) and the rest.
+    constexpr std::size_t big = (cap - 9) / 4 * 4 - 8;
+    const struct Case {
+        const char* what;
+        std::array<std::size_t, 3> pieces;
+        std::size_t total;
+        bool stored;
+    } cases[] = {
+        {"pieces of 1 MiB - 1", {MiB - 1, MiB - 1, MiB - 2}, 0, true},
+        {"pieces of 1 MiB + 1", {MiB + 1, MiB + 1, MiB + 2}, 0, true},
+        {"a whole file at the cap", {4, 4, big}, cap, true},
+        {"one byte past the cap", {4, 4, big}, cap + 1, false},
+    };
+    const LevelCatalog catalog = test::smallCatalog(4, 6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir phone;
+        ScriptedServer s;
+        s.answer = goodAnswer(7);
+        s.file = levelFileOfPieces(catalog, c.pieces, c.total);
+        if (c.total) {
+            ASSERT_EQ(s.file.size(), c.total);
+        }
+        bootAt(phone, s.http.url());
+        play("Main");
+        frames(4);
+        ASSERT_EQ(s.downloads, 1);
+        const std::vector<std::string> pieces = LevelFileCodec::splitPieces(s.file);
+        if (!c.stored) {
+            EXPECT_TRUE(logged("ERR:")) << "a body past the cap is a failed download";
+            EXPECT_FALSE(logged("*** Data writing is OK"));
+            EXPECT_EQ(perm().currentDataVersion, 1);
+            EXPECT_FALSE(engine->prefs().hasKey(PermData::pieceKey("TR", 1)));
+            EXPECT_EQ(levels().getIslandCount(), 3) << "plays on the packaged file";
+            continue;
+        }
+        EXPECT_TRUE(logged("*** Data writing is OK"));
+        EXPECT_FALSE(logged("PreferencesStore: refused"));
+        EXPECT_EQ(perm().currentDataVersion, 7);
+        EXPECT_EQ(levels().getIslandCount(), 4);
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(engine->prefs().getString(PermData::pieceKey("TR", i)),
+                      pieces[static_cast<std::size_t>(i - 1)])
+                << i;
+        }
+        // Whole in the file: the next start plays it and asks for nothing.
+        bootAt(phone, s.http.url());
+        play("Main");
+        EXPECT_EQ(levels().getIslandCount(), 4);
+        frames(4);
+        EXPECT_TRUE(engine->log().contains("**Data version (TR) is up to date"));
+        EXPECT_EQ(s.downloads, 1);
+    }
+}
+
+TEST_F(NetworkManagerTest, AFileTheStoreRefusesFailsToBeWrittenAndTheStoredCopyStays) {
+    // No download can bring a piece this large (the cap is below the store's limit); the store
+    // still may refuse a batch, and writeData must then say so instead of going on.
+    ScriptedServer s;
+    s.answer = goodAnswer(7);
+    s.file = newer;
+    bootAt(s.http.url());
+    play("Main");
+    frames(4);
+    ASSERT_EQ(perm().currentDataVersion, 7);
+    const std::string before = engine->prefs().getString(PermData::pieceKey("TR", 3));
+    const std::size_t third = PreferencesStore::kMaxEntryBytes;
+    const std::string tooBig =
+        levelFileOfPieces(test::smallCatalog(5, 6), {4, 4, (third + 3) / 4 * 4});
+    engine->log().takeNew();
+    Status written = perm().writeData(tooBig, "TR");
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().message.find("refused"), std::string::npos)
+        << written.error().message;
+    EXPECT_TRUE(logged("PreferencesStore: refused a batch that stores"));
+    EXPECT_EQ(engine->prefs().getString(PermData::pieceKey("TR", 3)), before);
+    EXPECT_EQ(levels().getIslandCount(), 4) << "the catalog stays the stored file's";
 }
 
 TEST_F(NetworkManagerTest, BasicsFaultsLeavePlayGoingAndStoreNothing) {

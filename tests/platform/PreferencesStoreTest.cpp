@@ -167,7 +167,7 @@ TEST_F(PreferencesStoreTest, BatchAppliesInOrderAndPersists) {
         store.setInt("stale", 1);
         PreferencesStore::Batch batch;
         batch.setInt("a", 1).setString("b", "x").deleteKey("stale").setInt("a", 2);
-        store.write(batch);
+        EXPECT_TRUE(store.write(batch));
         EXPECT_EQ(store.all(), (std::map<std::string, PrefValue>{{"a", 2}, {"b", "x"}}));
     }
     PreferencesStore store(path, log);
@@ -505,7 +505,7 @@ TEST_F(PreferencesStoreTest, CredentialKeysAreRefusedAndNeverReachTheFile) {
         const std::vector<std::pair<const char*, std::function<void()>>> attempts = {
             {"setString", [&] { store.setString(key, secret); }},
             {"setInt", [&] { store.setInt(key, std::stoi(secretNumber)); }},
-            {"batch", [&] { store.write(batch); }},
+            {"batch", [&] { EXPECT_FALSE(store.write(batch)); }},
         };
         for (const auto& [how, attempt] : attempts) {
             SCOPED_TRACE(std::string(key) + " by " + how);
@@ -536,7 +536,7 @@ TEST_F(PreferencesStoreTest, OversizedEntryIsRefusedAndDoesNotBlockTheFile) {
     PreferencesStore::Batch batch;
     batch.setInt("sibling", 1).setString("k2", tooBig);
     store.setString("k2", tooBig);
-    store.write(batch);
+    EXPECT_FALSE(store.write(batch)) << "the caller learns that nothing was stored";
     EXPECT_FALSE(store.hasKey("k2"));
     EXPECT_FALSE(store.hasKey("sibling"));
     EXPECT_EQ(log.lines().size(), 2u);
