@@ -265,6 +265,8 @@ bool LevelReplay::loadScene() {
     if (!engine_->scenes().loadScene(sceneOf(options_.language))) return false;
     GlobalManager* g = GlobalManager::instance();
     if (!g || !g->levelBase) return false;
+    // A play starts on the catalog it was given, never on one a level before it still holds.
+    g->levelBase->releaseBoardLevel();
     if (options_.catalog) g->levelBase->data = *options_.catalog;
     return true;
 }
