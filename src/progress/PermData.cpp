@@ -48,6 +48,8 @@ std::string key(std::string_view base, std::string_view lang) {
 
 void PermData::start() {
     setInterstitialTime();
+    // The settings panel's sound switch.
+    engine().registerOperation("PermData.soundSet", this, [this] { soundSet(); });
 }
 
 void PermData::write(std::string_view k, int value) {
