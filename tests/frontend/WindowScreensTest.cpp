@@ -96,6 +96,8 @@ TEST_F(WindowScreens, MapLabelsReadAgainstThePixelsBehindThem) {
             engine->prefs().setInt("currentIslandNo" + lang, island);
             engine->prefs().setInt("currentLevelNo" + lang, 1);
             engine->prefs().setInt("currentLevelIndex" + lang, 0);
+            // Rated already: the rating prompt of every third start would shade the map.
+            engine->prefs().setInt("rateus", 1);
             play(scene);
             GlobalManager::instance()->gameButtonManager->islandInfoArea();
             seconds(1);

@@ -62,8 +62,9 @@ std::string sceneText(const AssetStore& assets, const std::string& scene) {
 
 /// Log lines that say a scene names something that is not there.
 bool missingSomething(const std::string& line) {
-    for (const char* mark : {"Button: no operation", "names no object", "has no object",
-                             "has no manager object", "cannot load scene", "AlertAnimator.objects"}) {
+    for (const char* mark :
+         {"Button: no operation", "names no object", "has no object", "has no manager object",
+          "cannot load scene", "AlertAnimator.objects"}) {
         if (line.find(mark) != std::string::npos) return true;
     }
     return false;
@@ -97,7 +98,8 @@ TEST_P(SceneWiring, EveryNamedOperationIsRegisteredAndNothingIsMissing) {
     for (const std::string& op : operations) {
         // A Loader scene button that names a game scene's operation would be as dead as a
         // missing one: each scene has to answer its own.
-        EXPECT_TRUE(engine->hasOperation(op)) << sceneName << ": nothing registers \"" << op << "\"";
+        EXPECT_TRUE(engine->hasOperation(op))
+            << sceneName << ": nothing registers \"" << op << "\"";
     }
     for (const std::string& line : engine->log().lines()) {
         EXPECT_FALSE(missingSomething(line)) << sceneName << ": " << line;
