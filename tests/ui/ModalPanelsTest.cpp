@@ -63,8 +63,8 @@ TEST_F(ModalPanels, APressBehindAnyModalPanelDoesNothing) {
         play();
         GameObject* panel = find(path);
         ASSERT_NE(panel, nullptr);
-        const bool board = panel->panel()->back == PanelPart::Back::Quit ||
-                           path == "Canvas/panels/quitpanel";
+        const bool board =
+            panel->panel()->back == PanelPart::Back::Quit || path == "Canvas/panels/quitpanel";
         if (board) {
             GlobalManager::instance()->gameButtonManager->startGame();
             seconds(3);
