@@ -11,6 +11,7 @@
 
 #include "platform/Input.h"
 #include "platform/Panels.h"
+#include "platform/PreferencesStore.h"
 #include "platform/Scene.h"
 #include "platform/TextEntry.h"
 #include "platform/sdk/SimulatedAdMediationSdk.h"
@@ -255,6 +256,23 @@ TEST_F(BackKey, UnderAFullScreenAdItDoesNothingThenOrAfter) {
     EXPECT_FALSE(shown(kQuit)) << "nor is one waiting on the next level";
     back();
     EXPECT_TRUE(shown(kQuit)) << "with the ad gone the back key asks again";
+}
+
+TEST_F(BackKey, LeavingThroughTheConfirmationOverAStepPanelKeepsTheStepPending) {
+    GlobalManager& g = at(1, 3);
+    const int before = perm().diamonds;
+    g.currentWords.clear();
+    g.checkNextLevel();
+    seconds(1.5);
+    ASSERT_TRUE(shown("Canvas/panels/endSetPanel"));
+    back();
+    ASSERT_EQ(topmost(), "quitpanel") << "asked above the step panel";
+    engine->input().queue(Input::Click{find("Canvas/panels/quitpanel/quitYesButton")->handle()});
+    seconds(1);
+    EXPECT_TRUE(shown("Canvas/mainMenu"));
+    EXPECT_FALSE(shown("Canvas/panels/endSetPanel"));
+    EXPECT_EQ(perm().diamonds, before) << "nothing paid";
+    EXPECT_TRUE(engine->prefs().hasKey("pendingStepTR")) << "the step waits for the next play";
 }
 
 TEST_F(BackKey, AQuitConfirmationIsDrawnAboveEverythingElse) {
