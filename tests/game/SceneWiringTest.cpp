@@ -1,6 +1,6 @@
-// Every name a packaged scene file uses is wired: each button operation and input-field submit
-// operation of the scene's objects and of every template is registered once the scene has
-// booted, and booting it logs no missing object or reference.
+// Every name a packaged scene file uses is wired: each button operation, input-field submit
+// operation and panel back-key operation of the scene's objects and of the templates it uses is
+// registered once the scene has booted, and booting it logs no missing object or reference.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,9 @@ void collectOperations(const GameObject& o, std::set<std::string>& out) {
     if (const ButtonPart* b = o.button(); b && !b->operation.empty()) out.insert(b->operation);
     if (const InputFieldPart* in = o.inputField(); in && !in->submitOperation.empty())
         out.insert(in->submitOperation);
+    // What the back key calls for a panel is as much the scene's wiring as a button.
+    if (const PanelPart* p = o.panel(); p && p->back == PanelPart::Back::Operation)
+        out.insert(p->operation);
     for (std::size_t i = 0; i < o.childCount(); ++i)
         collectOperations(*o.child(i), out);
 }
