@@ -119,6 +119,10 @@ bool LevelReplay::Run::start(const LevelData& level) {
         out_.failure = "the scene has no board";
         return false;
     }
+    // The rating prompt of a scene start is modal: a player answers it before playing, or the
+    // board behind it takes no touch.
+    if (GameObject* rating = g.gameButtonManager->rateUsPanel.get(); rating && rating->activeSelf())
+        g.gameButtonManager->closeRateUs();
     g.gameButtonManager->startGame();
     rows_ = static_cast<int>(g.currentGrid.size());
     cols_ = rows_ > 0 ? static_cast<int>(g.currentGrid[0].size()) : 0;

@@ -16,10 +16,12 @@
 #include "platform/Input.h"
 #include "platform/KeptValues.h"
 #include "platform/Log.h"
+#include "platform/Panels.h"
 #include "platform/Physics.h"
 #include "platform/PreferencesStore.h"
 #include "platform/Random.h"
 #include "platform/RoutineScheduler.h"
+#include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/TemplateLibrary.h"
 #include "platform/TextEntry.h"
@@ -160,19 +162,29 @@ void Engine::sceneEnding(Scene&) {
 
 namespace {
 
+// True when a player's press on `target` must reach nothing: it lies behind the modal panel
+// on top (Panels.h), whichever frontend sent it.
+bool blocked(Engine& engine, const GameObject& target) {
+    Scene* scene = engine.scenes().activeScene();
+    return scene && panels::behindModal(scene->root(), target);
+}
+
 void deliver(Engine& engine, const Input::Event& event) {
     if (auto* c = std::get_if<Input::Click>(&event)) {
-        if (GameObject* button = c->button.get()) engine.click(*button);
+        GameObject* button = c->button.get();
+        if (button && !blocked(engine, *button)) engine.click(*button);
     } else if (auto* p = std::get_if<Input::PointerPressed>(&event)) {
         engine.input().markPressed();
         GameObject* target = p->target.get();
-        if (target && target->activeInHierarchy() && target->pointerReceiver()) {
+        if (target && target->activeInHierarchy() && target->pointerReceiver() &&
+            !blocked(engine, *target)) {
             auto handler = target->pointerReceiver()->onPressed;
             if (handler) handler();
         }
     } else if (auto* e = std::get_if<Input::PointerEntered>(&event)) {
         GameObject* target = e->target.get();
-        if (target && target->activeInHierarchy() && target->pointerReceiver()) {
+        if (target && target->activeInHierarchy() && target->pointerReceiver() &&
+            !blocked(engine, *target)) {
             auto handler = target->pointerReceiver()->onEntered;
             if (handler) handler();
         }
@@ -182,7 +194,7 @@ void deliver(Engine& engine, const Input::Event& event) {
         engine.input().markBack();
     } else if (auto* f = std::get_if<Input::FocusField>(&event)) {
         GameObject* field = f->field.get();
-        if (field && field->activeInHierarchy() && field->inputField())
+        if (field && field->activeInHierarchy() && field->inputField() && !blocked(engine, *field))
             engine.textEntry().focus(*field);
         else
             engine.textEntry().blur();
@@ -214,6 +226,8 @@ void Engine::frame() {
     adNetwork_->beginFrame();
     sdkCallbacks_->beginFrame(clock_->frameCount());
 
+    // A field hidden since the last frame (its panel closed) keeps no keyboard and no keys.
+    textEntry_->forgetHidden();
     for (const Input::Event& event : input_->beginFrame())
         deliver(*this, event);
     http_->poll();

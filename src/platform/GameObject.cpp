@@ -265,6 +265,7 @@ std::unique_ptr<GameObject> GameObject::clone() const {
         copy->bodiesPendingBelow_ = true;
     }
     copy->group_ = group_;
+    copy->panel_ = panel_;
     for (const auto& c : children_) {
         auto childCopy = c->clone();
         childCopy->parent_ = copy.get();

@@ -116,6 +116,7 @@ public:
     PointerReceiverPart* pointerReceiver() { return get(pointer_); }
     BodyPart* body() { return get(body_); }
     GroupPart* group() { return get(group_); }
+    PanelPart* panel() { return get(panel_); }
     const RectPart* rect() const { return get(rect_); }
     const TextPart* text() const { return get(text_); }
     const ImagePart* image() const { return get(image_); }
@@ -128,6 +129,7 @@ public:
     const PointerReceiverPart* pointerReceiver() const { return get(pointer_); }
     const BodyPart* body() const { return get(body_); }
     const GroupPart* group() const { return get(group_); }
+    const PanelPart* panel() const { return get(panel_); }
 
     RectPart& addRect(RectPart part = {}) { return rect_.emplace(std::move(part)); }
     TextPart& addText(TextPart part = {}) { return text_.emplace(std::move(part)); }
@@ -151,6 +153,7 @@ public:
     /// The body is made at the next physics step (bodyPending()).
     BodyPart& addBody(BodyPart part = {});
     GroupPart& addGroup(GroupPart part = {}) { return group_.emplace(std::move(part)); }
+    PanelPart& addPanel(PanelPart part = {}) { return panel_.emplace(std::move(part)); }
 
     /// Lays the active children out again (a layout's forced rebuild); nothing without a layout.
     void rebuildLayout();
@@ -219,6 +222,7 @@ private:
     std::optional<PointerReceiverPart> pointer_;
     std::optional<BodyPart> body_;
     std::optional<GroupPart> group_;
+    std::optional<PanelPart> panel_;
 
     // Declared last so behaviours die before the parts and children they may look at.
     std::vector<std::unique_ptr<Behaviour>> behaviours_;

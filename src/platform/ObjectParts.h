@@ -124,6 +124,27 @@ struct BodyPart {
     std::function<void(GameObject& other, Vec2 point)> onCollisionBegin;
 };
 
+/// A panel: something shown over a screen (a confirmation, a reward, the settings) that the
+/// player has to deal with before the screen behind it. Declared in the scene file, so that a
+/// panel brings its own back-key rule, modality and shade (Panels.h reads them):
+///  - the back key acts on the topmost panel the player sees, as `back` says;
+///  - while a modal panel shows, a touch meant for anything drawn before it (the screen, the
+///    banner, a panel below) reaches nothing;
+///  - a dimming panel is drawn over a shade of the whole canvas.
+struct PanelPart {
+    enum class Back {
+        Close,      ///< the back key hides the panel (and ends the typing in its fields)
+        Ignore,     ///< the back key does nothing: the panel must be answered
+        Quit,       ///< the back key opens the game's quit confirmation over the panel
+        Operation,  ///< the back key calls `operation` (what the panel's own back button does)
+    };
+    Back back = Back::Close;
+    std::string operation;  ///< for Back::Operation: a registered operation's name
+    bool modal = true;
+    /// False for a panel that shades or hides the screen itself (a full-screen panel).
+    bool dim = true;
+};
+
 /// Opacity of an object and everything below it (0 transparent .. 1 opaque).
 struct GroupPart {
     float alpha = 1;

@@ -281,6 +281,32 @@ GroupPart readGroup(const json& j, const std::string& path) {
     return g;
 }
 
+PanelPart readPanel(const json& j, const std::string& path) {
+    requireObject(j, path);
+    allowOnly(j, path, {"back", "modal", "dim"});
+    PanelPart panel;
+    member(j, "back", path, [&](const json& v, const std::string& p) {
+        const std::string back = string(v, p);
+        if (back == "close") {
+            panel.back = PanelPart::Back::Close;
+        } else if (back == "ignore") {
+            panel.back = PanelPart::Back::Ignore;
+        } else if (back == "quit") {
+            panel.back = PanelPart::Back::Quit;
+        } else if (back.find('.') != std::string::npos && back.front() != '.' &&
+                   back.back() != '.') {
+            panel.back = PanelPart::Back::Operation;
+            panel.operation = back;
+        } else {
+            fail(p, "expected \"close\", \"ignore\", \"quit\" or an operation (\"Manager.op\")");
+        }
+    });
+    member(j, "modal", path,
+           [&](const json& v, const std::string& p) { panel.modal = boolean(v, p); });
+    member(j, "dim", path, [&](const json& v, const std::string& p) { panel.dim = boolean(v, p); });
+    return panel;
+}
+
 }  // namespace
 
 ObjectReader::ObjectReader(std::string file, TemplateLibrary& templates, std::size_t objectsBefore)
@@ -321,9 +347,9 @@ Result<std::unique_ptr<GameObject>> ObjectReader::read(const json& root,
         if (depth > kMaxDepth) fail(path, "objects nested too deep");
         requireObject(j, path);
         allowOnly(j, path,
-                  {"name", "active", "pos", "scale", "rect", "text", "image", "slider", "input",
-                   "scroll", "layout", "particles", "button", "pointer", "body", "group",
-                   "physicsSpace", "template", "children"});
+                  {"name",   "active", "pos",    "scale",        "rect",      "text",    "image",
+                   "slider", "input",  "scroll", "layout",       "particles", "button",  "pointer",
+                   "body",   "group",  "panel",  "physicsSpace", "template",  "children"});
         auto nameIt = j.find("name");
         if (nameIt == j.end()) fail(path, "missing member \"name\"");
         std::string name = string(*nameIt, path + ".name");
@@ -378,6 +404,8 @@ Result<std::unique_ptr<GameObject>> ObjectReader::read(const json& root,
                [&](const json& v, const std::string& p) { object->addBody(readBody(v, p)); });
         member(j, "group", path,
                [&](const json& v, const std::string& p) { object->addGroup(readGroup(v, p)); });
+        member(j, "panel", path,
+               [&](const json& v, const std::string& p) { object->addPanel(readPanel(v, p)); });
         member(j, "physicsSpace", path, [&](const json& v, const std::string& p) {
             object->setPhysicsSpace(boolean(v, p));
         });

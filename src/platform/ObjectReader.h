@@ -22,6 +22,8 @@
 //   body        {"type": "static"|"dynamic"|"kinematic", "collider": [w, h],
 //                "freezeRotation": bool, "gravityScale": number}
 //   group       {"alpha": number}
+//   panel       {"back": "close"|"ignore"|"quit"|operation name, "modal": bool (true),
+//                "dim": bool (true)}: a panel over a screen (PanelPart; Panels.h)
 //   template    string: the object is a copy of that template; its own members then override
 //               the template's name, active flag, position and scale, and its children are added
 //               after the template's

@@ -32,7 +32,8 @@ void TextEntry::focus(GameObject& field) {
 }
 
 void TextEntry::blur() {
-    if (GameObject* f = focused()) {
+    GameObject* f = field_.get();
+    if (f && f->inputField()) {
         f->inputField()->focused = false;
         f->inputField()->composition.clear();
     }
@@ -41,7 +42,12 @@ void TextEntry::blur() {
 
 GameObject* TextEntry::focused() const {
     GameObject* f = field_.get();
-    return f && f->inputField() ? f : nullptr;
+    return f && f->inputField() && f->activeInHierarchy() ? f : nullptr;
+}
+
+void TextEntry::forgetHidden() {
+    GameObject* f = field_.get();
+    if (f && !f->activeInHierarchy()) blur();
 }
 
 void TextEntry::type(std::string_view text) {

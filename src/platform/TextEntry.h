@@ -11,6 +11,8 @@
 // - An input method's composition is shown at the caret but is not the field's text until it
 //   is committed (it arrives as typed text then).
 // - The focus is a handle: a field destroyed (a scene change) simply loses it.
+// - A field that stops showing (its panel closed, by a button or the back key) loses the focus
+//   too: no keyboard stays asked for, and no key edits a field the player cannot see.
 
 #include <string>
 #include <string_view>
@@ -32,8 +34,10 @@ public:
     void focus(GameObject& field);
     /// Ends the editing of the focused field, if any.
     void blur();
-    /// The focused field, or nullptr.
+    /// The focused field, or nullptr (also while the field does not show).
     GameObject* focused() const;
+    /// Ends the editing of a focused field that no longer shows; the engine, every frame.
+    void forgetHidden();
     /// True while a field has the focus: the frontend shows its keyboard (on-screen or IME).
     bool wantsKeyboard() const { return focused() != nullptr; }
 

@@ -64,6 +64,9 @@ void PermData::start() {
     setInterstitialTime();
     // What the last scene stored reaches prefs.db itself, not only its write-ahead log.
     engine().prefs().checkpoint();
+
+    // The settings panel's sound switch.
+    engine().registerOperation("PermData.soundSet", this, [this] { soundSet(); });
 }
 
 void PermData::write(std::string_view k, int value) {

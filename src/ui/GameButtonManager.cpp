@@ -15,9 +15,14 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Panels.h"
 #include "platform/PreferencesStore.h"
 #include "platform/Routine.h"
+#include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "platform/TextEntry.h"
+#include "platform/sdk/SimulatedAdMediationSdk.h"
+#include "platform/sdk/SimulatedAdNetworkSdk.h"
 #include "progress/DiamondManager.h"
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
@@ -121,9 +126,14 @@ void GameButtonManager::start() {
     engine().registerOperation("GameButtonManager.quitNoMain", this,
                                [this] { quitNoMain(quitpanelMain); });
     // The settings panel's rating button.
-    engine().registerOperation("GlobalManager.showRateUs", this, [] {
-        if (GlobalManager* g = GlobalManager::instance()) g->showRateUs();
+    engine().registerOperation("GlobalManager.showRateUs", this, [this] {
+        GlobalManager* g = GlobalManager::instance();
+        if (!g) return;
+        g->showRateUs();
+        rateUsFromSettings = open(rateUsPanel);
     });
+    engine().registerOperation("GameButtonManager.backFromRateUs", this,
+                               [this] { backFromRateUs(); });
     engine().onFrame(this, [this] {
         if (engine().input().pressedBack()) quitAction();
     });
@@ -445,33 +455,53 @@ void GameButtonManager::languageGo(const char* code) {
     (void)engine().scenes().loadScene(languages::kLoaderScene);
 }
 
+bool GameButtonManager::fullScreenAdShows() {
+    if (auto* ads = dynamic_cast<SimulatedAdMediationSdk*>(&engine().adMediation());
+        ads && ads->fullScreen()) {
+        return true;
+    }
+    auto* network = dynamic_cast<SimulatedAdNetworkSdk*>(&engine().adNetwork());
+    return network && network->rewarded() != 0 && network->rewardedUnit().showing();
+}
+
 void GameButtonManager::quitAction() {
-    // The gift popup and the save panel belong to their own managers; the scene names them in
-    // those managers' blocks, and a scene without them simply has nothing there to close.
-    ObjectHandle giftPopup = refOf("GiftManager", "diamondArea");
-    ObjectHandle saveLoadPanel = refOf("SaveLoadManager", "savePanel");
-    auto open = [](const ObjectHandle& h) {
-        GameObject* o = h.get();
-        return o && o->activeSelf();
-    };
-    // The language panel is opened over the settings panel, so it closes with it: left alone
-    // it would stay over the menu the back key returns to.
-    if (open(giftPopup) || open(islandMapArea) || open(savePanel) || open(saveLoadPanel) ||
-        open(settings) || open(language)) {
-        setShown(giftPopup, false);
-        // Closed as its own close button does: a cover or message left behind would block the
-        // area the next time it opens.
-        SaveLoadManager* saveLoadManager = GlobalManager::peer(&GlobalManager::saveLoadManager);
-        if (saveLoadManager && open(saveLoadPanel)) saveLoadManager->closeSavePanel();
-        setShown(savePanel, false);
-        setShown(saveLoadPanel, false);
-        setShown(settings, false);
-        setShown(language, false);
+    // The back key acts on what the player sees on top. Under a full-screen ad that is the ad,
+    // which has its own close; a confirmation opened under it would wait, unseen, for the
+    // next level.
+    if (fullScreenAdShows()) return;
+    Scene* scene = engine().scenes().activeScene();
+    if (!scene) return;
+    if (GameObject* top = panels::topmost(scene->root())) {
+        const PanelPart& panel = *top->panel();
+        switch (panel.back) {
+            case PanelPart::Back::Ignore:
+                break;
+            case PanelPart::Back::Close:
+                top->setActive(false);
+                break;
+            case PanelPart::Back::Operation:
+                engine().invokeOperation(panel.operation);
+                break;
+            case PanelPart::Back::Quit:
+                // Above the board's panel; leaving keeps its reward pending for the next visit.
+                setShown(quitpanel, true);
+                break;
+        }
+        // A field of a panel just closed keeps neither the keyboard nor the keys.
+        engine().textEntry().forgetHidden();
+        return;
+    }
+    if (open(islandMapArea)) {
         backFromIslandInfoArea();
         return;
     }
-    const ObjectHandle& panel = open(menuArea) ? quitpanelMain : quitpanel;
-    setShown(panel, !open(panel));
+    setShown(open(menuArea) ? quitpanelMain : quitpanel, true);
+}
+
+void GameButtonManager::backFromRateUs() {
+    const bool toSettings = rateUsFromSettings;
+    closeRateUs();
+    if (toSettings) openSettings();
 }
 
 void GameButtonManager::quitYes(const ObjectHandle& panel) {
@@ -585,6 +615,12 @@ void GameButtonManager::closeRateUs() {
     if (PermData* permData = GlobalManager::peer(&GlobalManager::permData))
         permData->rateUsClicked = true;
     setShown(rateUsPanel, false);
+    rateUsFromSettings = false;
+}
+
+bool GameButtonManager::open(const ObjectHandle& h) {
+    GameObject* o = h.get();
+    return o && o->activeInHierarchy();
 }
 
 }  // namespace lettrail

@@ -68,11 +68,14 @@ public:
     void languageGoDE();
     void languageGoES();
     void languageGoEN();
-    /// The back key. With the gift popup, the map, the save panel, the settings or the language
-    /// panel open: closes those panels and goes back from the map (to the board when the map
-    /// was opened from it, else to the menu). Otherwise shows or hides the quit confirmation of
-    /// the screen: the main menu's, or the in-game one over any other screen.
+    /// The back key: acts on the topmost thing the player sees. Under a full-screen ad,
+    /// nothing. With a panel shown, what the topmost panel declares in the scene (PanelPart:
+    /// close it, call its back operation, open the in-game quit confirmation over it, or
+    /// nothing while it waits for an answer). On the map: back from it, as its back button.
+    /// Otherwise the screen's quit confirmation: the main menu's, or the in-game one.
     void quitAction();
+    /// The rating panel off; back to the settings panel when it was opened from there.
+    void backFromRateUs();
     /// The in-game confirmation's yes: `panel` off, then back to the main menu.
     void quitYes(const ObjectHandle& panel);
     void quitNo(const ObjectHandle& panel);
@@ -138,6 +141,11 @@ private:
     void showRewarded(int rewardType);
     void consentAnswer(int choice);
     void showScreens(bool menu, bool game, bool themes, bool map);
+    static bool open(const ObjectHandle& h);
+    /// A full-screen ad or video of either network is on screen (the simulated services).
+    bool fullScreenAdShows();
+
+    bool rateUsFromSettings = false;  // the rating panel shows because settings opened it
 };
 
 }  // namespace lettrail

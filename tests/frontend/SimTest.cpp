@@ -296,5 +296,21 @@ TEST(Sim, AScriptThatAsksForTheConsentRuleMeetsTheConsentPanel) {
     EXPECT_NE(run.out.find("line 8: no rewarded ad is on screen"), std::string::npos) << run.out;
 }
 
+TEST(Sim, NothingBehindTheConsentQuestionAnswersAClickAPressOrAPointerOrTheBackKey) {
+    SimRun run = runSim("--gdpr applies",
+                        "scene MainEN\nwait 0.5\npress GameButtonManager.themeArea\n"
+                        "click Canvas/mainMenu/mapButton\npointer down Canvas/mainMenu/playButton\n"
+                        "pointer up\nkey back\nget Canvas/mainMenu\nget Canvas/panels/themesPanel\n"
+                        "get Canvas/islandMap\nget Canvas/panels/consentPanel\n"
+                        "get Canvas/panels/quitpanelMain\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_EQ(run.lines.size(), 5u) << run.out;
+    EXPECT_EQ(run.lines[0]["shown"], true) << "still the menu";
+    EXPECT_EQ(run.lines[1]["shown"], false) << "the Themes button behind the question";
+    EXPECT_EQ(run.lines[2]["shown"], false) << "the map button behind it";
+    EXPECT_EQ(run.lines[3]["shown"], true) << "the question waits for its answer";
+    EXPECT_EQ(run.lines[4]["shown"], false) << "the back key asks nothing under it";
+}
+
 }  // namespace
 }  // namespace lettrail

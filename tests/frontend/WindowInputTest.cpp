@@ -140,6 +140,45 @@ std::vector<std::string> drain(Input& input) {
     return out;
 }
 
+TEST_F(WindowHit, AModalPanelTakesEveryTouchMeantForWhatIsBehindIt) {
+    Input input;
+    PointerRouter pointer(input);
+    auto make = [](const char* name, Vec2 pos, Vec2 size) {
+        auto o = std::make_unique<GameObject>(name);
+        o->setLocalPosition(pos);
+        o->addRect(RectPart{size.x, size.y});
+        o->addImage();
+        return o;
+    };
+    // A small panel in a corner: the touches it takes are not only those on its own rectangle.
+    GameObject& modal = root.addChild(make("modal", {400, -400}, {200, 200}));
+    modal.addPanel();
+    GameObject& ok = modal.addChild(make("ok", {0, 0}, {100, 60}));
+    ok.addButton();
+    EXPECT_EQ(hit::pointerTarget(root, {0, -200}), nullptr) << "the button behind";
+    EXPECT_EQ(hit::pointerTarget(root, {-80, 0}), nullptr) << "a box behind";
+    EXPECT_EQ(hit::scrollViewAt(root, {0, 400}), nullptr) << "a scroll view behind";
+    EXPECT_EQ(hit::pointerTarget(root, {400, -400}), &ok) << "the panel's own button";
+    pointer.press(root, {0, -200});
+    pointer.release(root, {0, -200});
+    pointer.press(root, {-80, 0});
+    pointer.move(root, {0, 0});
+    pointer.release(root, {0, 0});
+    EXPECT_EQ(drain(input),
+              (std::vector<std::string>{"pressed:-", "released", "pressed:-", "released"}));
+    // What is drawn after the panel is in front of it.
+    GameObject& later = root.addChild(make("later", {0, -200}, {200, 80}));
+    later.addButton();
+    EXPECT_EQ(hit::pointerTarget(root, {0, -200}), &later);
+    // A panel that is no modal one (a passing alert) lets the rest answer.
+    later.setActive(false);
+    modal.panel()->modal = false;
+    EXPECT_EQ(hit::pointerTarget(root, {0, -200}), button);
+    modal.setActive(false);
+    modal.panel()->modal = true;
+    EXPECT_EQ(hit::pointerTarget(root, {-80, 0}), a) << "a hidden panel blocks nothing";
+}
+
 TEST_F(WindowHit, ADragEntersEachNewBoxOnceAndAReleaseOverTheButtonClicks) {
     Input input;
     PointerRouter pointer(input);

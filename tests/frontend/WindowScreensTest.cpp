@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "frontend/window/ArtLibrary.h"
+#include "frontend/window/PointerRouter.h"
 #include "frontend/window/SceneRenderer.h"
 #include "frontend/window/Screenshot.h"
 #include "frontend/window/SdlWindow.h"
 #include "frontend/window/TextCache.h"
 #include "platform/Input.h"
+#include "platform/Panels.h"
 #include "platform/SceneManager.h"
 #include "progress/ThemeManager.h"
 #include "support/WindowFixture.h"
@@ -96,6 +98,8 @@ TEST_F(WindowScreens, MapLabelsReadAgainstThePixelsBehindThem) {
             engine->prefs().setInt("currentIslandNo" + lang, island);
             engine->prefs().setInt("currentLevelNo" + lang, 1);
             engine->prefs().setInt("currentLevelIndex" + lang, 0);
+            // Rated already: the rating prompt of every third start would shade the map.
+            engine->prefs().setInt("rateus", 1);
             play(scene);
             GlobalManager::instance()->gameButtonManager->islandInfoArea();
             seconds(1);
@@ -160,6 +164,55 @@ TEST_F(WindowScreens, TheBackArrowReadsOnEveryTheme) {
 
 // At a window size the themes are not painted at, the backdrop is drawn from a copy scaled
 // once: a theme chosen afterwards shows at once, and the copy gives the same pixels every frame.
+// Every dimming panel shades the whole screen behind it, in every language, and the window's
+// touches on what it shades reach nothing: the Themes button behind a panel opens no list.
+TEST_F(WindowScreens, APanelShadesTheScreenBehindItAndTakesItsTouches) {
+    const char* dimmed[] = {"Canvas/panels/settings",     "Canvas/panels/languagePanel",
+                            "Canvas/panels/rateUsPanel",  "Canvas/panels/consentPanel",
+                            "Canvas/panels/mainGiftArea", "Canvas/panels/diamondArea",
+                            "Canvas/panels/quitpanelMain"};
+    for (const char* scene : {"Main", "MainEN", "MainES", "MainDE"}) {
+        if (!engine) boot();
+        engine->prefs().setInt("rateus", 1);
+        play(scene);
+        frames(2);
+        GameObject* themes = find("Canvas/mainMenu/bottomBar/themesButton");
+        ASSERT_NE(themes, nullptr);
+        // A corner of the menu that no panel covers, and the Themes button.
+        const PixelRect corner = pixelsOf(*find("Canvas/mainMenu"));
+        const int cx = static_cast<int>(corner.x) + 6, cy = static_cast<int>(corner.y) + 6;
+        const RgbaImage bare = draw();
+        const std::uint8_t* before = bare.at(cx, cy);
+        const int bareSum = before[0] + before[1] + before[2];
+        for (const char* path : dimmed) {
+            SCOPED_TRACE(std::string(scene) + " " + path);
+            GameObject* panel = find(path);
+            ASSERT_NE(panel, nullptr);
+            panel->setActive(true);
+            frames(1);
+            const RgbaImage shaded = draw();
+            const std::uint8_t* after = shaded.at(cx, cy);
+            EXPECT_LT(after[0] + after[1] + after[2], bareSum * 6 / 10) << "the menu is shaded";
+            PointerRouter router(engine->input());
+            GameObject& root = engine->scenes().activeScene()->root();
+            router.press(root, themes->worldPosition());
+            router.release(root, themes->worldPosition());
+            frames(1);
+            EXPECT_FALSE(shown("Canvas/panels/themesPanel")) << "the Themes button behind";
+            EXPECT_TRUE(shown("Canvas/mainMenu"));
+            panel->setActive(false);
+            frames(1);
+        }
+        // With nothing over it the same touch opens the list.
+        PointerRouter router(engine->input());
+        GameObject& root = engine->scenes().activeScene()->root();
+        router.press(root, themes->worldPosition());
+        router.release(root, themes->worldPosition());
+        frames(1);
+        EXPECT_TRUE(shown("Canvas/panels/themesPanel")) << scene;
+    }
+}
+
 class WindowScreensSmall : public WindowScreens {
 protected:
     int windowWidth() const override { return 360; }

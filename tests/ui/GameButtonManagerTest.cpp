@@ -107,11 +107,13 @@ TEST_F(Buttons, BackKeyClosesOpenPanelsAndReturnsFromTheMap) {
         const char* open;      // operations, blank-separated, before the back key
         bool startLevel;       // play a level (and wait for touches) first
         const char* expected;  // the screen after the back key
+        int backs = 1;         // presses: each closes the topmost panel only
     };
     for (Case c : {
              Case{"settings over the menu", "GameButtonManager.openSettings", false, "menu"},
              Case{"language over settings",
-                  "GameButtonManager.openSettings GameButtonManager.openLanguage", false, "menu"},
+                  "GameButtonManager.openSettings GameButtonManager.openLanguage", false, "menu",
+                  2},
              Case{"map from the menu", "GameButtonManager.islandInfoArea", false, "menu"},
              Case{"map from the board", "GameButtonManager.islandInfoAreaFromGame", true, "game"},
          }) {
@@ -134,7 +136,8 @@ TEST_F(Buttons, BackKeyClosesOpenPanelsAndReturnsFromTheMap) {
             // A sparkle left on by the board must be off when the board returns.
             if (GameObject* p = find("Canvas/gameArea/pirilti")) p->particles()->play();
         }
-        back();
+        for (int i = 0; i < c.backs; ++i)
+            back();
         EXPECT_EQ(screen(), c.expected);
         EXPECT_FALSE(shown(kSettings));
         EXPECT_FALSE(shown(kLanguage));

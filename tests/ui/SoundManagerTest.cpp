@@ -10,6 +10,7 @@
 
 #include "platform/AudioBackend.h"
 #include "platform/AudioSystem.h"
+#include "platform/PreferencesStore.h"
 #include "support/GameFixture.h"
 
 namespace lettrail {
@@ -77,6 +78,23 @@ TEST_F(Sounds, SoundsOffPlaysNothingButStopsStillStop) {
     EXPECT_FALSE(sm.diamondPlayer.isPlaying());
     sm.stopClap();
     EXPECT_EQ(kindsOf("clapPlayer").size(), 1u) << "a silent player is not stopped again";
+}
+
+TEST_F(Sounds, TheSettingsPanelsSwitchTurnsTheSoundsOffAndOnAndIsKept) {
+    play("MainEN");
+    engine->invokeOperation("GameButtonManager.openSettings");
+    frames(1);
+    const std::string button = "Canvas/panels/settings/soundButton";
+    const std::string state = button + "/soundStateText";
+    ASSERT_EQ(perm().sounds, 1);
+    click(button);
+    EXPECT_EQ(perm().sounds, 0);
+    EXPECT_EQ(engine->prefs().getInt("sounds", 1), 0) << "stored at once";
+    const std::string offText = text(state);
+    click(button);
+    EXPECT_EQ(perm().sounds, 1);
+    EXPECT_NE(text(state), offText) << "the label follows the switch";
+    EXPECT_EQ(countLogged("Button: no operation \"PermData.soundSet\""), 0);
 }
 
 TEST_F(Sounds, ATraceRisesATenthPerLetter) {

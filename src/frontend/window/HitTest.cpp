@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/Panels.h"
+
 namespace lettrail::hit {
 
 namespace {
@@ -55,13 +57,18 @@ bool catchesPointer(const GameObject& object) {
 GameObject* pointerTarget(GameObject& root, Vec2 point) {
     GameObject* hit = topmost(root, point, catchesPointer);
     for (GameObject* o = hit; o; o = o->parent()) {
-        if (o->button() || o->pointerReceiver()) return o;
+        if (o->button() || o->pointerReceiver()) return inFront(root, o);
     }
     return nullptr;
 }
 
 GameObject* scrollViewAt(GameObject& root, Vec2 point) {
-    return topmost(root, point, [](const GameObject& o) { return o.scrollView() != nullptr; });
+    return inFront(
+        root, topmost(root, point, [](const GameObject& o) { return o.scrollView() != nullptr; }));
+}
+
+GameObject* inFront(GameObject& root, GameObject* object) {
+    return object && panels::behindModal(root, *object) ? nullptr : object;
 }
 
 }  // namespace lettrail::hit

@@ -38,12 +38,17 @@ GameObject* topmost(GameObject& root, Vec2 point,
 /// pointer receiver). A panel's image therefore keeps a touch from reaching the boxes behind it.
 bool catchesPointer(const GameObject& object);
 
+/// `object`, or nullptr when it lies behind the modal panel on top (Panels.h): while a panel
+/// shows, the screen behind it takes no touch, even outside the panel's own rectangle.
+GameObject* inFront(GameObject& root, GameObject* object);
+
 /// What a touch at `point` reaches: the topmost object that catches the pointer, or the nearest
 /// of its ancestors with a button or a pointer receiver (a box's letter passes the touch on to
-/// its box). nullptr when that object and its ancestors have neither.
+/// its box). nullptr when that object and its ancestors have neither, or when it lies behind a
+/// modal panel.
 GameObject* pointerTarget(GameObject& root, Vec2 point);
 
-/// The topmost active scroll view under `point`, or nullptr.
+/// The topmost active scroll view under `point`, or nullptr (also behind a modal panel).
 GameObject* scrollViewAt(GameObject& root, Vec2 point);
 
 }  // namespace lettrail::hit

@@ -23,6 +23,7 @@ void PointerRouter::press(GameObject& root, Vec2 point) {
     GameObject* field = under;
     while (field && !field->inputField())
         field = field->parent();
+    field = hit::inFront(root, field);
     input_.queue(Input::FocusField{field ? field->handle() : ObjectHandle{}});
     GameObject* target = hit::pointerTarget(root, point);
     if (target && target->pointerReceiver()) {

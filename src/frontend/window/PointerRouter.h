@@ -11,6 +11,9 @@
 //  - a press inside a scroll view that moves further than kDragThreshold becomes a scroll: the
 //    content follows the pointer and the pressed button gets no click.
 //
+//  - while a modal panel shows (Panels.h), nothing behind it gets a press, an entry, the focus
+//    or a scroll: the panel takes the touch, inside its rectangle and outside it.
+//
 // Points are canvas UI units (CanvasView::toUi). The router only queues events; the engine
 // delivers them at the start of its next frame. Objects are kept as handles, so one destroyed
 // between two events is simply forgotten.

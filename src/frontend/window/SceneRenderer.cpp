@@ -215,6 +215,7 @@ void SceneRenderer::drawObject(const GameObject& o, float alpha) {
     const bool drawn = recording_ || (visit_ >= drawFrom_ && visit_ <= drawTo_ &&
                                       !occlusion_.hidden(visit_, drawTo_));
     if (drawn) {
+        if (o.panel() && o.panel()->dim) dimBehind(alpha);
         if (o.image()) drawImage(o, r, alpha);
         if (o.slider()) drawSlider(o, r, alpha);
         if (o.inputField()) drawInput(o, r, alpha);
@@ -238,6 +239,18 @@ void SceneRenderer::drawObject(const GameObject& o, float alpha) {
         --scrollDepth_;
         popClip();
     }
+}
+
+void SceneRenderer::dimBehind(float alpha) {
+    // The whole canvas, so that the screen, its banner and any panel below read as "behind";
+    // the panel's own fade (its group alpha) fades the shade with it.
+    const PixelRect c = view_.canvasRect();
+    const int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+    const int x1 = static_cast<int>(std::ceil(c.x + c.w)),
+              y1 = static_cast<int>(std::ceil(c.y + c.h));
+    fill(SDL_Rect{x0, y0, x1 - x0, y1 - y0},
+         SDL_Color{byte(kPanelShade.r), byte(kPanelShade.g), byte(kPanelShade.b),
+                   byte(kPanelShade.a * alpha)});
 }
 
 void SceneRenderer::drawImage(const GameObject& o, const PixelRect& r, float alpha) {
@@ -615,6 +628,7 @@ void SceneRenderer::signObject(const GameObject& o, Vec2 at, Vec2 scale, std::ui
         (o.button() ? 64 : 0) | (o.scrollView() ? 128 : 0));
     sign(hash, parts);
     if (const GroupPart* g = o.group()) sign(hash, g->alpha);
+    if (const PanelPart* panel = o.panel()) sign(hash, panel->dim);
     if (const ImagePart* image = o.image()) {
         sign(hash, image->color);
         sign(hash, image->picture);

@@ -42,6 +42,8 @@ class SceneRenderer {
 public:
     /// The bars beside or above and below the canvas.
     static constexpr Color kLetterbox{0.055f, 0.106f, 0.165f, 1};
+    /// What a dimming panel lays over everything drawn before it.
+    static constexpr Color kPanelShade{0.04f, 0.10f, 0.16f, 0.62f};
 
     SceneRenderer(SDL_Renderer& renderer, ArtLibrary& art, TextCache& text);
 
@@ -80,6 +82,7 @@ private:
     };
 
     void drawObject(const GameObject& o, float alpha);
+    void dimBehind(float alpha);
     void drawImage(const GameObject& o, const PixelRect& r, float alpha);
     void drawSlider(const GameObject& o, const PixelRect& r, float alpha);
     void drawInput(const GameObject& o, const PixelRect& r, float alpha);
