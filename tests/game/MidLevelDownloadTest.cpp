@@ -11,6 +11,7 @@
 #include "game/LevelBase.h"
 #include "net/NetworkManager.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/SceneManager.h"
 #include "support/FaultServer.h"
 #include "support/NetFixture.h"
@@ -73,6 +74,10 @@ protected:
         EXPECT_TRUE(logged("*** Data writing is OK")) << "the file landed";
         EXPECT_EQ(levels().data.levels(1)->size(), 27u) << "the catalog is the new file's";
         EXPECT_TRUE(g.actionAllowed) << "the level is still being played";
+        // The same answer offered the day's gift over the board; the player puts it aside.
+        EXPECT_TRUE(shown("Canvas/panels/mainGiftArea"));
+        engine->input().queue(Input::BackKey{});
+        frames(1);
         return g;
     }
     std::pair<int, int> where() { return {perm().currentIslandNo, perm().currentLevelNo}; }

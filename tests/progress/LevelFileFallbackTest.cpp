@@ -9,6 +9,7 @@
 
 #include "LevelFiles.h"
 #include "i18n/LanguageTexts.h"
+#include "platform/Input.h"
 #include "support/NetFixture.h"
 #include "support/ServerProcess.h"
 #include "ui/StoreNotice.h"
@@ -170,6 +171,10 @@ TEST_F(LevelFileFallback, ADownloadEndsTheNoticeAndSwitchesPlayBackOn) {
     GameObject* playButton = find("Canvas/mainMenu/playButton");
     EXPECT_TRUE(playButton->button()->interactable);
     EXPECT_EQ(playButton->group()->alpha, 1.0f);
+    // The same answer offered the day's gift over the menu; the player puts it aside first.
+    ASSERT_TRUE(shown("Canvas/panels/mainGiftArea"));
+    engine->input().queue(Input::BackKey{});
+    frames(1);
     click("Canvas/mainMenu/playButton");
     EXPECT_TRUE(shown("Canvas/gameArea"));
     EXPECT_FALSE(GlobalManager::instance()->currentWords.empty());
