@@ -50,7 +50,7 @@ public:
     ObjectHandle container;  ///< column that receives the rows
     std::string rowTemplate = "theme/temarow";
     std::string emptyRow = "theme/emptyrow";
-    ObjectHandle diamondText;  ///< balance label of the themes screen; shaken when short
+    ObjectHandle diamondText;     ///< balance label of the themes screen; shaken when short
     ObjectHandle wordCountPlate;  ///< the plate under the board's word count
     std::string unlockedThemes;
     std::string selectedId;

@@ -13,8 +13,8 @@
 
 #include "frontend/window/ArtLibrary.h"
 #include "frontend/window/SceneRenderer.h"
-#include "frontend/window/ScrollMotion.h"
 #include "frontend/window/Screenshot.h"
+#include "frontend/window/ScrollMotion.h"
 #include "frontend/window/SdlWindow.h"
 #include "frontend/window/TextCache.h"
 #include "platform/Input.h"
@@ -213,6 +213,8 @@ TEST_F(WindowScreens, SmallTextReadsOnEveryTheme) {
     GlobalManager& g = *GlobalManager::instance();
     measure("menu");
     g.saveLoadManager->openSavePanel();
+    seconds(0.5);
+    measure("save panel");
     g.saveLoadManager->openSavePanelKaydetArea();
     g.saveLoadManager->saveGameActionError();
     seconds(1);

@@ -172,8 +172,8 @@ TEST_F(Themes, TheSelectedThemeIsTheBoardBackgroundAndTellsTheWordCountColour) {
     struct Case {
         int id;
         Color wordCount, plate;
-    } cases[] = {{5, red, light}, {10, red, light}, {2, white, dark}, {11, white, dark},
-                 {1, white, dark}};
+    } cases[] = {
+        {5, red, light}, {10, red, light}, {2, white, dark}, {11, white, dark}, {1, white, dark}};
     GlobalManager& g = play();
     for (const Case& c : cases) {
         SCOPED_TRACE("theme " + std::to_string(c.id));
