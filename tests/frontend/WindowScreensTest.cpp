@@ -173,7 +173,7 @@ TEST_F(WindowScreens, SmallTextReadsOnEveryTheme) {
         scroll::applyAll(root);
         std::vector<std::pair<GameObject*, std::string>> small;
         for (const SurveyedLabel& l : LabelSurvey::of(root, fonts->fonts(), false)) {
-            if (!l.shown || l.laid.size > 40 || l.laid.lines.empty()) continue;
+            if (!l.seen || l.laid.size > 40) continue;
             small.emplace_back(const_cast<GameObject*>(l.object), l.object->text()->text);
         }
         const RgbaImage with = draw();
@@ -212,6 +212,13 @@ TEST_F(WindowScreens, SmallTextReadsOnEveryTheme) {
     play("MainEN");
     GlobalManager& g = *GlobalManager::instance();
     measure("menu");
+    for (const char* panel : {"GameButtonManager.openSettings", "GameButtonManager.openLanguage",
+                              "GameButtonManager.closeLanguage", "GlobalManager.showRateUs",
+                              "RateUsManager.closeIt", "GameButtonManager.closeSettings"}) {
+        EXPECT_TRUE(engine->invokeOperation(panel)) << panel;
+        seconds(0.5);
+        measure(panel);
+    }
     g.saveLoadManager->openSavePanel();
     seconds(0.5);
     measure("save panel");
