@@ -209,6 +209,22 @@ TEST_F(WindowScreens, SmallTextReadsOnEveryTheme) {
         measure(name + " themes");
         engine.reset();
     }
+    // The panels of a set's end and of the step it reaches, over the board.
+    for (int level : {2, 3, 15, 30}) {
+        boot();
+        engine->prefs().setInt("currentLevelNoEN", level);
+        engine->prefs().setInt("currentLevelIndexEN", level - 1);
+        GlobalManager& g = play("MainEN");
+        g.gameButtonManager->startGame();
+        seconds(3);
+        g.currentWords.clear();
+        g.checkNextLevel();
+        seconds(2);
+        EXPECT_TRUE(shown("Canvas/panels/endLevelPanel") || shown("Canvas/panels/endSetPanel"))
+            << "the panel of level " << level;
+        measure("end of level " + std::to_string(level));
+        engine.reset();
+    }
     play("MainEN");
     GlobalManager& g = *GlobalManager::instance();
     measure("menu");
