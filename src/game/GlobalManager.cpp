@@ -241,6 +241,7 @@ void GlobalManager::initLevel() {
         if (GameObject* label = wordCount.get(); label && label->text())
             label->text()->color = themeManager->getWordCountColor();
     }
+    showButtonBadges();
     // startTimer() would reset a second time and say "Timer is Off" twice at the first level.
     resetTimer();
     gameTimer = startRoutine(timer());
@@ -252,6 +253,17 @@ void GlobalManager::initLevel() {
     }
     disableVictoryParticles();
     tutorialChecker(2);
+}
+
+void GlobalManager::showButtonBadges() {
+    auto badge = [](const ObjectHandle& button, const std::string& text) {
+        GameObject* b = button.get();
+        GameObject* amount = b ? b->find("badge/amount") : nullptr;
+        if (amount && amount->text()) amount->text()->text = text;
+    };
+    // What the video pays comes from the server and may change between levels.
+    if (permData) badge(adButton, "+" + std::to_string(permData->diamondAdAmount));
+    badge(ipucuButton, std::to_string(IpucuManager::kPrice));
 }
 
 Routine GlobalManager::waiter() {

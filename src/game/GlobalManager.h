@@ -206,6 +206,8 @@ public:
     int hintNudges() const { return hintNudges_; }
 
 private:
+    /// The badges of the board's buttons: what the video pays and what a hint costs.
+    void showButtonBadges();
     Routine waiter();
     Routine timer();
     Routine disallowWaitAndAllowAction(double seconds);

@@ -27,6 +27,7 @@ void ThemeManager::awake() {
     bg = ref("bg");
     container = ref("container");
     diamondText = ref("diamondText");
+    wordCountPlate = ref("wordCountPlate");
     themes.clear();
     auto list = settings().find("themes");
     if (list == settings().end() || !list->is_array()) {
@@ -68,6 +69,8 @@ void ThemeManager::saveData() {
 void ThemeManager::showPicture(const std::string& picture) {
     GameObject* b = bg.get();
     if (b && b->image()) b->image()->picture = picture;
+    if (GameObject* plate = wordCountPlate.get(); plate && plate->image())
+        plate->image()->color = getWordCountPlateColor();
 }
 
 bool ThemeManager::isBought(int id) const {
@@ -92,6 +95,14 @@ void ThemeManager::clearList() {
 }
 
 void ThemeManager::initList() {
+    rebuildList();
+    GameObject* list = container.get();
+    if (GameObject* view = list ? list->parent() : nullptr; view && view->scrollView()) {
+        view->scrollView()->normalizedPosition.y = 1;
+    }
+}
+
+void ThemeManager::rebuildList() {
     GameObject* list = container.get();
     if (!list) {
         log("Theme Init Err: the scene has no theme list");
@@ -131,10 +142,6 @@ void ThemeManager::initList() {
     addRow(emptyRow, "emptyrow");
     if (list->rect()) list->rect()->height = height;
     list->rebuildLayout();
-    // The list opens at its top.
-    if (GameObject* view = list->parent(); view && view->scrollView()) {
-        view->scrollView()->normalizedPosition.y = 1;
-    }
 }
 
 void ThemeManager::fillTile(GameObject& tile, std::size_t index) {
@@ -225,12 +232,18 @@ void ThemeManager::activateTheme(int id, int price, const ObjectHandle& unlockBu
 void ThemeManager::selectTheme(int id) {
     selectedId = std::to_string(id);
     saveData();
-    initList();
+    // The rows keep their heights, so the same scroll position shows the same rows.
+    rebuildList();
 }
 
 Color ThemeManager::getWordCountColor() const {
     if (selectedId == "5" || selectedId == "10") return kRedWordCount;
     return Color{1, 1, 1, 1};
+}
+
+Color ThemeManager::getWordCountPlateColor() const {
+    if (getWordCountColor() == kRedWordCount) return Color{1, 1, 1, 0.92f};
+    return Color{0.043f, 0.122f, 0.2f, 0.8f};
 }
 
 void ThemeManager::checkForThemeActivation() {

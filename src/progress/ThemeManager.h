@@ -15,6 +15,10 @@
 // Traps:
 //  - Buying never selects: the player presses the tile's select button afterwards.
 //  - Buying writes the balance and the bought set in one store transaction.
+//  - The word count is drawn on a plate (`wordCountPlate`): dark under the white count, white
+//    under the red one of the themes 5 and 10, so it reads on every backdrop.
+//  - Selecting keeps the list where the player scrolled it; only opening the screen starts it
+//    at the top.
 //  - The themes list must hold pairs; a lone last theme gets a row with an empty right tile
 //    and one log line.
 
@@ -46,7 +50,8 @@ public:
     ObjectHandle container;  ///< column that receives the rows
     std::string rowTemplate = "theme/temarow";
     std::string emptyRow = "theme/emptyrow";
-    ObjectHandle diamondText;  ///< balance label of the themes screen; shaken when short
+    ObjectHandle diamondText;     ///< balance label of the themes screen; shaken when short
+    ObjectHandle wordCountPlate;  ///< the plate under the board's word count
     std::string unlockedThemes;
     std::string selectedId;
     std::vector<ThemeModel> themes;
@@ -59,7 +64,7 @@ public:
     void loadData();
     /// Writes both keys.
     void saveData();
-    /// Rebuilds the themes screen's list from the current state.
+    /// Rebuilds the themes screen's list from the current state, scrolled to its top.
     void initList();
     /// Destroys every row of the list.
     void clearList();
@@ -67,10 +72,12 @@ public:
     /// otherwise the tile's unlock button and lock go, its select button shows.
     void activateTheme(int id, int price, const ObjectHandle& unlockButton,
                        const ObjectHandle& selectButton, const ObjectHandle& lockIcon);
-    /// Selects theme `id`, stores it and rebuilds the list.
+    /// Selects theme `id`, stores it and rebuilds the list where the player had scrolled it.
     void selectTheme(int id);
     /// Red on the themes 5 and 10, white on every other.
     Color getWordCountColor() const;
+    /// The plate under the word count: white under the red count, a dark navy under the white.
+    Color getWordCountPlateColor() const;
     /// After a move to a new island: the new-theme alert when a theme still shown as locked is
     /// now free (once per move, however many it frees); those themes count as unlocked from now.
     void checkForThemeActivation();
@@ -83,6 +90,7 @@ private:
     std::string stateOf(const ThemeModel& theme) const;
     bool isFree(const ThemeModel& theme) const;
     void fillTile(GameObject& tile, std::size_t index);
+    void rebuildList();
     void showPicture(const std::string& picture);
     void publishState(nlohmann::json& out) const;
 };

@@ -15,14 +15,18 @@
 #include "frontend/window/PointerRouter.h"
 #include "frontend/window/SceneRenderer.h"
 #include "frontend/window/Screenshot.h"
+#include "frontend/window/ScrollMotion.h"
 #include "frontend/window/SdlWindow.h"
 #include "frontend/window/TextCache.h"
 #include "platform/Input.h"
 #include "platform/Panels.h"
+
+#include "platform/LabelSurvey.h"
 #include "platform/SceneManager.h"
 #include "progress/ThemeManager.h"
 #include "support/WindowFixture.h"
 #include "ui/GameButtonManager.h"
+#include "ui/SaveLoadManager.h"
 
 namespace lettrail {
 namespace {
@@ -162,8 +166,96 @@ TEST_F(WindowScreens, TheBackArrowReadsOnEveryTheme) {
     }
 }
 
-// At a window size the themes are not painted at, the backdrop is drawn from a copy scaled
-// once: a theme chosen afterwards shows at once, and the copy gives the same pixels every frame.
+// Small text (40 UI units and below) keeps 4.5 : 1 against the pixels its letters cover, drawn
+// without it, on every theme: the board's header, counters and button captions, the themes
+// screen over the theme's own backdrop, the menu, and the save panel's messages in both of their
+// colours. Only the letters are taken away to see what is behind them, so a label's own plate
+// stays in the picture.
+TEST_F(WindowScreens, SmallTextReadsOnEveryTheme) {
+    int measured = 0;
+    auto measure = [&](const std::string& where) {
+        GameObject& root = engine->scenes().activeScene()->root();
+        scroll::applyAll(root);
+        std::vector<std::pair<GameObject*, std::string>> small;
+        for (const SurveyedLabel& l : LabelSurvey::of(root, fonts->fonts(), false)) {
+            if (!l.seen || l.laid.size > 40) continue;
+            small.emplace_back(const_cast<GameObject*>(l.object), l.object->text()->text);
+        }
+        const RgbaImage with = draw();
+        for (auto& [o, text] : small)
+            o->text()->text.clear();
+        const RgbaImage without = draw();
+        for (auto& [o, text] : small)
+            o->text()->text = text;
+        ASSERT_GT(with.width, 0);
+        for (auto& [o, text] : small) {
+            const PixelRect r = pixelsOf(*o);
+            if (r.x < 0 || r.y < 0 || r.x + r.w > with.width || r.y + r.h > with.height)
+                continue;  // scrolled out of the window, or partly
+            const CoreContrast letters = coreContrast(with, without, r, o->text()->color);
+            if (letters.cores == 0) continue;
+            ++measured;
+            EXPECT_GE(letters.worst, 4.5f) << where << ": " << o->parent()->name() << "/"
+                                           << o->name() << " \"" << text << "\"";
+        }
+    };
+    for (int theme = 1; theme <= 12; ++theme) {
+        const std::string name = "theme " + std::to_string(theme);
+        boot();
+        engine->prefs().setString("selectedId", std::to_string(theme));
+        play("MainDE");
+        GlobalManager& g = *GlobalManager::instance();
+        g.gameButtonManager->startGame();
+        seconds(3);
+        measure(name + " board");
+        g.gameButtonManager->backFromGameArea();
+        g.gameButtonManager->themeArea();
+        seconds(0.5);
+        measure(name + " themes");
+        engine.reset();
+    }
+    // The panels of a set's end and of the step it reaches, over the board.
+    for (int level : {2, 3, 15, 30}) {
+        boot();
+        engine->prefs().setInt("currentLevelNoEN", level);
+        engine->prefs().setInt("currentLevelIndexEN", level - 1);
+        GlobalManager& g = play("MainEN");
+        g.gameButtonManager->startGame();
+        seconds(3);
+        g.currentWords.clear();
+        g.checkNextLevel();
+        seconds(2);
+        EXPECT_TRUE(shown("Canvas/panels/endLevelPanel") || shown("Canvas/panels/endSetPanel"))
+            << "the panel of level " << level;
+        measure("end of level " + std::to_string(level));
+        engine.reset();
+    }
+    play("MainEN");
+    GlobalManager& g = *GlobalManager::instance();
+    measure("menu");
+    for (const char* panel : {"GameButtonManager.openSettings", "GameButtonManager.openLanguage",
+                              "GameButtonManager.closeLanguage", "GlobalManager.showRateUs",
+                              "RateUsManager.closeIt", "GameButtonManager.closeSettings"}) {
+        EXPECT_TRUE(engine->invokeOperation(panel)) << panel;
+        seconds(0.5);
+        measure(panel);
+    }
+    g.saveLoadManager->openSavePanel();
+    seconds(0.5);
+    measure("save panel");
+    g.saveLoadManager->openSavePanelKaydetArea();
+    g.saveLoadManager->saveGameActionError();
+    seconds(1);
+    measure("save error");
+    g.saveLoadManager->openSavePanelYukleArea();
+    typeInto("Canvas/panels/savePanel/Image/yuklearea/email", "ayse@example.com");
+    typeInto("Canvas/panels/savePanel/Image/yuklearea/sifre", "Xk2Pq9Wm7Z");
+    g.saveLoadManager->loadGameAction();
+    seconds(1);
+    measure("load in progress");
+    EXPECT_GT(measured, 12 * 6) << "the small texts were found and drawn";
+}
+
 // Every dimming panel shades the whole screen behind it, in every language, and the window's
 // touches on what it shades reach nothing: the Themes button behind a panel opens no list.
 TEST_F(WindowScreens, APanelShadesTheScreenBehindItAndTakesItsTouches) {
@@ -218,6 +310,8 @@ protected:
     int windowWidth() const override { return 360; }
 };
 
+// At a window size the themes are not painted at, the backdrop is drawn from a copy scaled
+// once: a theme chosen afterwards shows at once, and the copy gives the same pixels every frame.
 TEST_F(WindowScreensSmall, TheScaledBackdropFollowsTheTheme) {
     boot();
     engine->prefs().setString("selectedId", "1");

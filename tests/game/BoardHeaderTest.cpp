@@ -1,13 +1,16 @@
 // What the header over the board shows a player: the level's own clue and word count from the
-// frame its numbers change, and the island and level counters only on the test panel.
+// frame its numbers change, and the island and level counters only on the test panel; and what
+// the buttons under the board tell: what the video pays and what a hint costs.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "board/IpucuManager.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
+#include "progress/PermData.h"
 #include "support/GameFixture.h"
 #include "ui/GameButtonManager.h"
 
@@ -96,6 +99,25 @@ TEST_F(BoardHeader, TheCountersShowOnlyOnTheTestPanelInTestMode) {
         EXPECT_TRUE(label->activeInHierarchy()) << counter << " in test mode";
     }
     EXPECT_EQ(text("Canvas/panels/testArea/islandtext"), "Ada: 1/3");
+}
+
+// The video button's badge shows what the video pays, which the server may change between
+// levels; the hint button's shows the hint's price.
+TEST_F(BoardHeader, TheVideoAndHintButtonsShowWhatTheyPayAndCost) {
+    boot();
+    engine->prefs().setInt("diamondAdAmount", 80);
+    GlobalManager& g = play("MainEN");
+    g.gameButtonManager->startGame();
+    seconds(1);
+    EXPECT_EQ(text("Canvas/gameArea/adButton/badge/amount"), "+80");
+    EXPECT_EQ(text("Canvas/gameArea/ipucuButton/badge/amount"),
+              std::to_string(IpucuManager::kPrice));
+    EXPECT_TRUE(shown("Canvas/gameArea/adButton/badge/diamondIcon"));
+    perm().diamondAdAmount = 120;  // as a later basics answer sets it
+    g.gameButtonManager->backFromGameArea();
+    g.gameButtonManager->startGame();
+    seconds(1);
+    EXPECT_EQ(text("Canvas/gameArea/adButton/badge/amount"), "+120");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Every label of every screen and panel, in the four languages with the packaged levels, laid
 // out as the window draws it: none may leave its box or what it is drawn on, run under an icon
-// beside it, or lose letters to an ellipsis.
+// beside it, lose letters to an ellipsis, spill past the face of the key it is a caption of, lie
+// partly under a panel or the banner, or be cut by the edge of its scroll view.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "platform/Utf8.h"
 #include "progress/GiftManager.h"
 #include "progress/PermData.h"
+#include "progress/ThemeManager.h"
 #include "services/PrivateAdsManager.h"
 #include "support/GameFixture.h"
 #include "ui/GameButtonManager.h"
@@ -60,8 +62,14 @@ protected:
     void survey(const std::string& language, const std::string& screen, bool withHidden = false) {
         ++surveys;
         for (const SurveyedLabel& l :
-             LabelSurvey::of(engine->scenes().activeScene()->root(), *fonts, withHidden)) {
+             LabelSurvey::of(engine->scenes().activeScene()->root(), *fonts, withHidden, "",
+                             LabelSurvey::drawnOver(*engine))) {
             if (l.shown) insideItsCard(language, screen, l);
+            for (const std::string& clash : l.clashes) {
+                if (!seen.insert(language + " " + clash + " " + l.path).second) continue;
+                faults.push_back(language + " " + screen + ": " + l.path + " \"" +
+                                 l.object->text()->text + "\" " + clash);
+            }
             if (l.path == "Canvas/gameArea/catText") headers.insert(l.object->text()->text);
             if (l.laid.fits()) continue;
             const std::string key = language + " " + l.path + " " + l.object->text()->text;
@@ -177,6 +185,13 @@ TEST_F(LabelFit, EveryLabelOfEveryScreenFitsItsBoxInEveryLanguage) {
             operation(panel);
             survey(lang.code, panel);
         }
+        // A theme chosen on the themes screen: the list stays where it was, above the banner.
+        operation("GameButtonManager.themeArea");
+        click("Canvas/panels/themesPanel/scroll/Content/row0/t2/select");
+        seconds(0.5);
+        survey(lang.code, "theme selected");
+        g.themeManager->selectTheme(1);
+        operation("GameButtonManager.mainMenu");
         // The save panel's areas, each as its button opens it.
         for (const char* area :
              {"SaveLoadManager.openSavePanel", "SaveLoadManager.openSavePanelKaydetArea",
@@ -262,6 +277,87 @@ TEST_F(LabelFit, EveryLabelOfEveryScreenFitsItsBoxInEveryLanguage) {
     for (const std::string& f : faults)
         all += "\n  " + f;
     EXPECT_TRUE(faults.empty()) << faults.size() << " labels do not fit:" << all;
+}
+
+// The checker on a small tree, one case each: a caption on its key's face or past it, a strip
+// drawn over part of a label or all of it, a panel over part of a screen, a label in a scroll
+// view (placed as its position says) inside, across the edge or out of view, and the banner.
+TEST_F(LabelFit, TheCheckerHoldsALabelToItsKeyWhatIsOverItAndItsScrollView) {
+    struct Case {
+        const char* what;
+        float keyCaptionY;  // where the caption stands on a 300 x 170 key
+        float stripY;       // a 1080 x 60 strip drawn after the label at (0, stripY), far: none
+        float panelSide;    // a square drawn over the label's right end, 0: none
+        float scrollY;      // the label's place in a 400-high scroll view's content
+        bool banner;        // the ad service's banner shows (bottom 64 units)
+        float labelY;       // where a free label stands (with the banner case)
+        bool seen;
+        const char* clash;  // the start of the one clash, or empty
+    } cases[] = {
+        {"a caption on the face", -36, 900, 0, 9999, false, 0, true, ""},
+        {"a caption past the face's bottom", -60, 900, 0, 9999, false, 0, true,
+         "outside the face of key"},
+        {"a strip over half the caption", 0, -30, 0, 9999, false, 0, true, "under strip"},
+        {"a strip over all of it", 0, 0, 0, 9999, false, 0, false, ""},
+        {"a panel over part of it", 0, 900, 500, 9999, false, 0, false, ""},
+        {"inside its scroll view", 0, 900, 0, 100, false, 0, true, ""},
+        {"across its scroll view's edge", 0, 900, 0, 400, false, 0, true,
+         "cut by the scroll view view"},
+        {"scrolled out of view", 0, 900, 0, 900, false, 0, false, ""},
+        {"across the banner's edge", 0, 900, 0, 9999, true, -890, true, "under the banner"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject root("root");
+        root.addRect({1080, 1920});
+        auto make = [](const std::string& name, Vec2 at, Vec2 size) {
+            auto o = std::make_unique<GameObject>(name);
+            o->setLocalPosition(at);
+            o->addRect({size.x, size.y});
+            return o;
+        };
+        auto caption = [&](Vec2 at) {
+            auto l = make("caption", at, {260, 44});
+            l->addText({.text = "Einstellungen", .fontSize = 30, .minSize = 30.0f});
+            return l;
+        };
+        GameObject* label = nullptr;
+        if (c.scrollY != 9999) {
+            GameObject& view = root.addChild(make("view", {0, 0}, {1080, 400}));
+            view.addScrollView(
+                {.content = "Content", .vertical = true, .normalizedPosition = {0, 1}});
+            // 1000 high: at the top (1) its upper 400 show; the label stands from its top down.
+            GameObject& content = view.addChild(make("Content", {0, 0}, {1080, 1000}));
+            label = &content.addChild(caption({0, 500 - c.scrollY}));
+        } else if (c.banner) {
+            label = &root.addChild(caption({0, c.labelY}));
+        } else {
+            GameObject& key = root.addChild(make("key", {0, 0}, {300, 170}));
+            key.addImage({.color = {0.2f, 0.3f, 0.4f, 1}, .picture = "button"});
+            key.addButton();
+            label = &key.addChild(caption({0, c.keyCaptionY}));
+        }
+        GameObject& strip = root.addChild(make("strip", {0, c.stripY}, {1080, 60}));
+        strip.addImage({.color = {0, 0, 0, 1}});
+        if (c.panelSide > 0) {
+            GameObject& panel = root.addChild(make("panel", {350, 0}, {c.panelSide, c.panelSide}));
+            panel.addImage({.color = {1, 1, 1, 1}, .picture = "ui.panel"});
+        }
+        std::vector<DrawnOver> over;
+        if (c.banner) over.push_back({"the banner", {-540, -960, 540, -896}});
+        const std::vector<SurveyedLabel> all = LabelSurvey::of(root, *fonts, false, "", over);
+        const auto l = std::find_if(all.begin(), all.end(),
+                                    [&](const SurveyedLabel& s) { return s.object == label; });
+        ASSERT_NE(l, all.end());
+        ASSERT_TRUE(l->laid.fits()) << "the caption fits its own box";
+        EXPECT_EQ(l->seen, c.seen);
+        if (std::string(c.clash).empty()) {
+            EXPECT_TRUE(l->clashes.empty()) << l->clashes.front();
+        } else {
+            ASSERT_EQ(l->clashes.size(), 1u);
+            EXPECT_EQ(l->clashes.front(), c.clash);
+        }
+    }
 }
 
 struct Edges {

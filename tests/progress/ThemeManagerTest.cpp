@@ -1,6 +1,7 @@
 // Themes: the stored choice, the themes screen's tiles, buying, selecting, the free unlock on
 // the checkpoint island and its alert, and the board background and word-count colour.
 
+#include <cmath>
 #include <set>
 
 #include "progress/DiamondManager.h"
@@ -165,10 +166,14 @@ TEST_F(Themes, BuyingTakesThePriceOrShakesTheBalanceAndNeverSelects) {
 TEST_F(Themes, TheSelectedThemeIsTheBoardBackgroundAndTellsTheWordCountColour) {
     const Color red = ThemeManager::kRedWordCount;
     const Color white{1, 1, 1, 1};
+    // The plate under the count: white under the red, dark under the white.
+    const Color light{1, 1, 1, 0.92f};
+    const Color dark{0.043f, 0.122f, 0.2f, 0.8f};
     struct Case {
         int id;
-        Color wordCount;
-    } cases[] = {{5, red}, {10, red}, {2, white}, {11, white}, {1, white}};
+        Color wordCount, plate;
+    } cases[] = {
+        {5, red, light}, {10, red, light}, {2, white, dark}, {11, white, dark}, {1, white, dark}};
     GlobalManager& g = play();
     for (const Case& c : cases) {
         SCOPED_TRACE("theme " + std::to_string(c.id));
@@ -181,6 +186,7 @@ TEST_F(Themes, TheSelectedThemeIsTheBoardBackgroundAndTellsTheWordCountColour) {
         g.gameButtonManager->startGame();
         EXPECT_EQ(g.background->image()->picture, picture);
         EXPECT_EQ(g.wordCount->text()->color, c.wordCount);
+        EXPECT_EQ(find("Canvas/gameArea/wordCountPlate")->image()->color, c.plate);
         g.gameButtonManager->backFromGameArea();
         frames(1);
     }
@@ -189,6 +195,33 @@ TEST_F(Themes, TheSelectedThemeIsTheBoardBackgroundAndTellsTheWordCountColour) {
     EXPECT_EQ(themes().selectedId, "1");
     again.gameButtonManager->startGame();
     EXPECT_EQ(again.background->image()->picture, "theme1");
+}
+
+// The list opens at its top; selecting a theme further down rebuilds it where the player had
+// scrolled it, so the tile just chosen stays in view. The scroll view ends above the bottom
+// banner, so no row is drawn under it.
+TEST_F(Themes, SelectingKeepsTheScrollPositionAndTheListEndsAboveTheBanner) {
+    play();
+    openThemes();
+    GameObject* view = find("Canvas/panels/themesPanel/scroll");
+    ASSERT_TRUE(view && view->scrollView());
+    EXPECT_EQ(view->scrollView()->normalizedPosition.y, 1) << "opens at the top";
+    view->scrollView()->normalizedPosition.y = 0.35f;  // the player scrolled down
+    ASSERT_NE(tile(indexOf(2)), nullptr);
+    click(std::string(kList) + "/row0/t2/select");
+    frames(1);
+    EXPECT_EQ(themes().selectedId, "2");
+    EXPECT_TRUE(shown(tile(indexOf(2)), "selected"));
+    EXPECT_FLOAT_EQ(view->scrollView()->normalizedPosition.y, 0.35f) << "kept after select";
+    GlobalManager::instance()->gameButtonManager->mainMenu();
+    openThemes();
+    EXPECT_EQ(view->scrollView()->normalizedPosition.y, 1) << "opens at the top again";
+
+    const GameObject* banner = find("Canvas/promoBanner");
+    ASSERT_NE(banner, nullptr);
+    const float bannerTop = banner->worldPosition().y + std::abs(banner->worldSize().y) / 2;
+    const float viewBottom = view->worldPosition().y - std::abs(view->worldSize().y) / 2;
+    EXPECT_GE(viewBottom, bannerTop);
 }
 
 }  // namespace

@@ -354,7 +354,9 @@ json labelJson(const SurveyedLabel& l) {
             {"shownSize", hundredths(l.laid.size)},
             {"lines", std::move(lines)},
             {"extent", json::array({hundredths(l.laid.width()), hundredths(l.laid.height())})},
-            {"fits", l.laid.fits()}};
+            {"fits", l.laid.fits()},
+            {"seen", l.seen},
+            {"clashes", l.clashes}};
 }
 
 Status labelsCommand(Call& c) {
@@ -365,7 +367,8 @@ Status labelsCommand(Call& c) {
     auto fonts = FontSet::open();
     if (!fonts) return Status::failure(fonts.error().message);
     json list = json::array();
-    for (const SurveyedLabel& l : LabelSurvey::of(*o, *fonts.value(), false, std::string(path)))
+    for (const SurveyedLabel& l : LabelSurvey::of(*o, *fonts.value(), false, std::string(path),
+                                                  LabelSurvey::drawnOver(c.engine)))
         list.push_back(labelJson(l));
     c.print(json{{"labels", std::move(list)}});
     return success();
@@ -502,7 +505,10 @@ constexpr Command kCommands[] = {
     {"tree", "tree [PATH]", "print the object tree below PATH (name, active, parts)", treeCommand},
     {"labels", "labels [PATH]",
      "print every shown label below PATH as the window lays it out: path, text, box (UI units),"
-     " size, minSize, shownSize (the size chosen to fit), lines, extent [w, h], fits",
+     " size, minSize, shownSize (the size chosen to fit), lines, extent [w, h], fits, seen (not"
+     " wholly under a panel or the banner, nor scrolled out of view) and clashes (how a seen"
+     " label is cut: outside the face of its key, under what is drawn over it, cut by its"
+     " scroll view)",
      labelsCommand},
     {"prefs", "prefs", "print the preferences store (credentials never appear)", prefsCommand},
     {"pref", "pref int KEY VALUE | pref str KEY VALUE | pref del KEY",

@@ -12,6 +12,7 @@
 
 #include "frontend/window/CanvasView.h"
 #include "platform/Vec2.h"
+#include "platform/sdk/SimulatedAdMediationSdk.h"
 
 struct SDL_Renderer;
 
@@ -24,7 +25,7 @@ class TextCache;
 class AdOverlay {
 public:
     /// Where the banner strip lies on the canvas (UI units): the bottom 64 units.
-    static constexpr float kBannerHeight = 64;
+    static constexpr float kBannerHeight = SimulatedAdMediationSdk::kBannerHeight;
     static constexpr float kBannerCentreY = -CanvasView::kCanvasHeight / 2 + kBannerHeight / 2;
     /// The close button's centre and side (UI units) on a full-screen ad.
     static constexpr Vec2 kCloseCentre{440, 820};

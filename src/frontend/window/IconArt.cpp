@@ -78,6 +78,8 @@ PaintedPicture box() {
 PaintedPicture button() {
     PixelCanvas c(256, 128);
     PixelCanvas gloss(256, 128);
+    // The face ends 8 pixels in at the sides, 6 below the top and 17.84 above the bottom (the lip
+    // and shadow): LabelSurvey's kKeyFace* hold captions to it, so they move together.
     keyBase(c, 8, 6, 240, 112, 44);
     keyGloss(gloss, 8, 6, 240, 112, 44);
     PaintedPicture p{.base = std::move(c), .overlay = std::move(gloss), .fit = PictureFit::Slice};

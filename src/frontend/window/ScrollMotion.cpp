@@ -3,19 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ScrollPlacement.h"
+
 namespace lettrail::scroll {
 
 namespace {
-
-GameObject* contentOf(GameObject& view) {
-    const ScrollViewPart* part = view.scrollView();
-    if (!part) return nullptr;
-    for (std::size_t i = 0; i < view.childCount(); ++i) {
-        GameObject* c = view.child(i);
-        if (c->name() == part->content) return c;
-    }
-    return nullptr;
-}
 
 // How far the content can travel along each axis, in world UI units (0 when it fits).
 Vec2 travel(GameObject& view, GameObject& content) {
@@ -30,19 +22,7 @@ Vec2 travel(GameObject& view, GameObject& content) {
 void apply(GameObject& view) {
     GameObject* content = contentOf(view);
     if (!content) return;
-    const ScrollViewPart& part = *view.scrollView();
-    const Vec2 room = travel(view, *content);
-    const Vec2 viewScale = view.worldScale();
-    Vec2 local = content->localPosition();
-    // At 0 the content's start edge meets the view's start edge: the content stands half its
-    // travel towards the end (right or up) of the view's centre.
-    if (part.horizontal && room.x > 0 && viewScale.x != 0) {
-        local.x = room.x / 2 * (1 - 2 * part.normalizedPosition.x) / viewScale.x;
-    }
-    if (part.vertical && room.y > 0 && viewScale.y != 0) {
-        local.y = room.y / 2 * (1 - 2 * part.normalizedPosition.y) / viewScale.y;
-    }
-    content->setLocalPosition(local);
+    content->setLocalPosition(placedContent(view, *content));
 }
 
 void applyAll(GameObject& root) {

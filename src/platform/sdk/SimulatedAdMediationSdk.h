@@ -44,6 +44,8 @@ public:
     void beginFrame() override;
 
     // --- what is on screen (the window draws it) ---------------------------------------------
+    /// The banner strip: the canvas's full width, its bottom this many UI units.
+    static constexpr float kBannerHeight = 64;
     bool bannerShown() const { return bannerShown_; }
     SimulatedAdUnit& unit(AdFormat format);
     const SimulatedAdUnit& unit(AdFormat format) const;
