@@ -178,7 +178,8 @@ TEST_F(WindowScreens, SmallTextReadsOnEveryTheme) {
         scroll::applyAll(root);
         std::vector<std::pair<GameObject*, std::string>> small;
         for (const SurveyedLabel& l : LabelSurvey::of(root, fonts->fonts(), false)) {
-            if (!l.seen || l.laid.size > 40) continue;
+            // What a modal panel shades is not there to be read while it is open.
+            if (!l.seen || l.laid.size > 40 || panels::behindModal(root, *l.object)) continue;
             small.emplace_back(const_cast<GameObject*>(l.object), l.object->text()->text);
         }
         const RgbaImage with = draw();
