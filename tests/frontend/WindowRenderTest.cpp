@@ -16,7 +16,9 @@
 #include "frontend/window/SdlWindow.h"
 #include "frontend/window/TextCache.h"
 #include "platform/SceneManager.h"
+#include "progress/IslandManager.h"
 #include "support/WindowFixture.h"
+#include "ui/GameButtonManager.h"
 
 namespace lettrail {
 namespace {
@@ -187,6 +189,46 @@ TEST_F(WindowRender, LeftOutAndKeptPartsGiveThePictureDrawnWhole) {
         for (int frame = 0; frame < 3; ++frame)
             EXPECT_TRUE(picture(*renderer) == expected) << step.change << ", frame " << frame;
     }
+}
+
+// The map tells the way ahead from the way behind: an island not yet reached is drawn darker
+// than the same island once the player has reached it, and a reached one keeps its colours.
+TEST_F(WindowRender, AnIslandNotYetReachedIsDrawnDarkerThanOnceReached) {
+    play();
+    GlobalManager& g = *GlobalManager::instance();
+    g.gameButtonManager->islandInfoArea();
+    seconds(1);
+    GameObject* part = g.islandManager->partAt(0);
+    ASSERT_NE(part, nullptr);
+    // The mean luminance of an island's picture where it is drawn, 0..255.
+    auto brightness = [&](const RgbaImage& image, const std::string& island) {
+        const GameObject& picture = *part->find(island);
+        const Vec2 size = picture.worldSize();
+        const PixelRect r = renderer->view().toPixels(picture.worldPosition(),
+                                                      {std::abs(size.x), std::abs(size.y)});
+        double sum = 0;
+        int n = 0;
+        for (int y = static_cast<int>(r.y + r.h * 0.3f); y < static_cast<int>(r.y + r.h * 0.7f);
+             ++y) {
+            for (int x = static_cast<int>(r.x + r.w * 0.3f); x < static_cast<int>(r.x + r.w * 0.7f);
+                 ++x) {
+                if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+                const std::uint8_t* px = image.at(x, y);
+                sum += 0.2126 * px[0] + 0.7152 * px[1] + 0.0722 * px[2];
+                ++n;
+            }
+        }
+        EXPECT_GT(n, 100) << island << " is on screen";
+        return n ? sum / n : 0.0;
+    };
+    const RgbaImage ahead = draw();
+    perm().currentIslandNo = 2;
+    g.islandManager->dimUnreached();  // as the map's next opening does (updatePin)
+    const RgbaImage reached = draw();
+    EXPECT_LT(brightness(ahead, "island2"), 0.8 * brightness(reached, "island2"))
+        << "island 2 not yet reached looks the same as reached";
+    EXPECT_NEAR(brightness(ahead, "island1"), brightness(reached, "island1"), 1.0)
+        << "the island the player stands on keeps its colours";
 }
 
 TEST_F(WindowRender, DraggingAcrossTwoBoxesPaintsExactlyThoseInTheSelectionColour) {
