@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -229,6 +230,60 @@ TEST_F(WindowRender, AnIslandNotYetReachedIsDrawnDarkerThanOnceReached) {
         << "island 2 not yet reached looks the same as reached";
     EXPECT_NEAR(brightness(ahead, "island1"), brightness(reached, "island1"), 1.0)
         << "the island the player stands on keeps its colours";
+}
+
+// A landscape window (16 : 9) shows the canvas as a column between two bars. The bars go on
+// with the screen's own backdrop: the menu's colours row by row, the board's theme picture
+// mirrored at the canvas's edges; never the letterbox navy.
+class WindowRenderWide : public WindowRender {
+protected:
+    int windowWidth() const override { return 640; }
+    int windowHeight() const override { return 360; }
+};
+
+TEST_F(WindowRenderWide, TheBarsBesideTheCanvasShowTheScreensBackdrop) {
+    auto letterbox = [](const std::uint8_t* px) {
+        const Color& c = SceneRenderer::kLetterbox;
+        return std::abs(px[0] - c.r * 255) < 3 && std::abs(px[1] - c.g * 255) < 3 &&
+               std::abs(px[2] - c.b * 255) < 3;
+    };
+    play();
+    const PixelRect canvas = renderer->view().canvasRect();
+    ASSERT_GT(canvas.x, 100) << "bars of some width";
+    const int left = static_cast<int>(std::ceil(canvas.x));
+    const int right = static_cast<int>(std::floor(canvas.x + canvas.w)) - 1;
+    // The menu: a flat backdrop with a light from above; each row of a bar is the canvas's row.
+    seconds(0.5);
+    RgbaImage menu = draw();
+    ASSERT_GT(menu.width, 0);
+    for (int y : {20, 180, 340}) {
+        SCOPED_TRACE("menu row " + std::to_string(y));
+        for (int x : {0, left / 2, left - 1, right + 1, menu.width - 1}) {
+            EXPECT_FALSE(letterbox(menu.at(x, y))) << "x " << x;
+            EXPECT_TRUE(near(menu.at(x, y), menu.at(left + 1, y)[0], menu.at(left + 1, y)[1],
+                             menu.at(left + 1, y)[2], 2))
+                << "x " << x;
+        }
+    }
+    // The board: the theme picture goes on mirrored, so the pixels either side of an edge meet.
+    engine->invokeOperation("GameButtonManager.startGame");
+    seconds(3);
+    RgbaImage board = draw();
+    int compared = 0;
+    for (int y = 10; y < board.height - 40; y += 7) {
+        SCOPED_TRACE("board row " + std::to_string(y));
+        EXPECT_FALSE(letterbox(board.at(0, y)));
+        EXPECT_FALSE(letterbox(board.at(board.width - 1, y)));
+        for (int k : {1, 5, 20}) {
+            const std::uint8_t* inside = board.at(left + k, y);
+            const std::uint8_t* mirrored = board.at(left - 1 - k, y);
+            // Where nothing but the backdrop is drawn at the canvas's edge (the back button,
+            // the report flags stand there at some rows).
+            if (!near(inside, mirrored[0], mirrored[1], mirrored[2], 6)) continue;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 3 * (board.height - 50) / 7 * 3 / 4) << "the bars mirror the backdrop";
 }
 
 TEST_F(WindowRender, DraggingAcrossTwoBoxesPaintsExactlyThoseInTheSelectionColour) {

@@ -16,6 +16,11 @@
 //   particles  the effect's particles while it is playing (ParticleEffects)
 //   children   clipped to the rectangle when the object is a scroll view
 //
+// The bars beside (or above and below) the canvas show the scene too: a band or backdrop as
+// wide as the canvas (a flat colour, a gradient) draws its rows across the whole window, and a
+// whole screen's opaque picture goes on into the bars as mirrored copies of itself. Only what
+// no such object reaches shows the letterbox colour.
+//
 // Group alpha multiplies down the subtree; world scale applies to every size (font sizes too).
 // The renderer never changes the scene.
 
@@ -40,7 +45,7 @@ namespace lettrail {
 
 class SceneRenderer {
 public:
-    /// The bars beside or above and below the canvas.
+    /// The bars beside or above and below the canvas, where no backdrop reaches.
     static constexpr Color kLetterbox{0.055f, 0.106f, 0.165f, 1};
 
     SceneRenderer(SDL_Renderer& renderer, ArtLibrary& art, TextCache& text);
@@ -109,7 +114,17 @@ private:
     /// the layout; rendered at a size near `renderUnit` pixels a unit.
     void drawLines(const LaidOutText& laid, bool bold, const Color& color, const PixelRect& r,
                    float unit, float renderUnit, float alpha, bool shadow);
-    void drawGradient(const PixelRect& r, const Color& top, const Color& bottom, float alpha);
+    /// `reach`: the rows are drawn over it instead of `r` (rows past `r` in its end colours).
+    void drawGradient(const PixelRect& r, const Color& top, const Color& bottom, float alpha,
+                      const PixelRect* reach = nullptr);
+    /// drawGradient(), continued into the bars where `r` spans the canvas (bleedClip()).
+    void drawBand(const PixelRect& r, const Color& top, const Color& bottom, float alpha);
+    /// The current clip widened to the whole window across each of the canvas's dimensions
+    /// that `r` spans (and the clip does not cut short); none when it widens nothing.
+    std::optional<Clip> bleedClip(const PixelRect& r) const;
+    /// A screen's opaque picture drawn at `at` continued into the bars: copies of it mirrored
+    /// at each edge.
+    void bleedPicture(SDL_Texture* texture, const ArtLibrary::Picture& p, const SDL_Rect& at);
     /// A rectangle of one colour, blended unless the colour is opaque.
     void fill(const SDL_Rect& r, const SDL_Color& c);
     /// Copies `texture` (all of it, or `src`) to `dst`. While recording, notes what it would
@@ -124,12 +139,14 @@ private:
     /// `texture` (an opaque picture) scaled once to `w` x `h` pixels, or nullptr when the
     /// renderer cannot make one: scaling a screen-sized picture every frame is most of a
     /// software-rendered frame, copying it 1 : 1 is a fraction.
-    SDL_Texture* scaledCopy(SDL_Texture* texture, int w, int h);
+    /// `flip`: SDL_RendererFlip bits, the copy mirrored so.
+    SDL_Texture* scaledCopy(SDL_Texture* texture, int w, int h, int flip = 0);
 
     // Keyed by the source texture: the art library's pictures live as long as the renderer.
     struct Scaled {
         SDL_Texture* source = nullptr;
         int w = 0, h = 0;
+        int flip = 0;
         sdl::Texture copy;
     };
 
