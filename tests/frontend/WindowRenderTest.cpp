@@ -232,6 +232,59 @@ TEST_F(WindowRender, AnIslandNotYetReachedIsDrawnDarkerThanOnceReached) {
         << "the island the player stands on keeps its colours";
 }
 
+// What the window makes ready in still frames (prepare()) is what the next screen needs: once a
+// pass finds nothing left, opening the themes screen, the map or a panel paints no picture and
+// renders no line of its own, and the picture is the one drawn without preparing. Resumed in
+// small steps, the preparation still comes to an end.
+TEST_F(WindowRender, PreparedScreensDrawWithoutMakingAnythingNew) {
+    play();
+    GlobalManager& g = *GlobalManager::instance();
+    GameObject& root = engine->scenes().activeScene()->root();
+    draw();  // the menu, as the window's first picture
+    auto made = [&] { return art->made() + fonts->rendered(); };
+    const struct {
+        const char* screen;
+        std::function<void()> open;
+    } screens[] = {
+        {"themes", [&] { g.gameButtonManager->themeArea(); }},
+        {"map", [&] { g.gameButtonManager->islandInfoArea(); }},
+        {"settings", [&] { engine->invokeOperation("GameButtonManager.openSettings"); }},
+    };
+    // Unprepared, the first screen paints its pictures in the frame that shows it.
+    {
+        const std::size_t before = made();
+        g.gameButtonManager->themeArea();
+        frames(1);
+        draw();
+        EXPECT_GT(made(), before) << "a first opening makes something: the test sees it";
+        g.gameButtonManager->mainMenu();
+        frames(1);
+        draw();
+    }
+    int calls = 0;
+    renderer->unprepared();
+    while (!renderer->prepare(root, 0) && calls < 200000)
+        ++calls;
+    EXPECT_LT(calls, 200000) << "the preparation, a step at a time, comes to an end";
+    EXPECT_GT(calls, 100) << "a budget of nothing does one object a call";
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.screen);
+        const std::size_t before = made();
+        s.open();
+        frames(1);
+        const RgbaImage prepared = draw();
+        EXPECT_EQ(made(), before) << "the screen's first picture made something";
+        SceneRenderer fresh(window->renderer(), *art, *fonts);
+        fresh.draw(root, engine->time());
+        auto pixels = readPixels(window->renderer());
+        ASSERT_TRUE(pixels);
+        EXPECT_TRUE(pixels.value().pixels == prepared.pixels) << "preparing changed the picture";
+        g.gameButtonManager->mainMenu();
+        frames(1);
+        draw();
+    }
+}
+
 // A landscape window (16 : 9) shows the canvas as a column between two bars. The bars go on
 // with the screen's own backdrop: the menu's colours row by row, the board's theme picture
 // mirrored at the canvas's edges; never the letterbox navy.

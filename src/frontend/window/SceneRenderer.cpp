@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -135,10 +136,70 @@ void SceneRenderer::draw(const GameObject& root, double now) {
         walk(root);
         recording_ = false;
     }
+    const std::uint64_t screen = layerEnd_ ? visitSignatures_[*layerEnd_] : 0;
+    screenChanged_ = !shortcuts_ || screen != lastScreen_;
+    lastScreen_ = screen;
     drawFrom_ = drawLayer(root) ? *layerEnd_ + 1 : 0;
     walk(root);
     drawFrom_ = 0;
     SDL_RenderSetClipRect(&renderer_, nullptr);
+}
+
+namespace {
+
+double steadyMs() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+bool SceneRenderer::prepare(const GameObject& root, double budgetMs) {
+    if (prepared_) return true;
+    view_ = view();
+    clips_.clear();
+    scrollDepth_ = 0;
+    prepareDeadline_ = steadyMs() + budgetMs;
+    if (prepareFrom_ == 0) passMadeSomething_ = false;
+    const std::size_t before = art_.made() + text_.rendered() + scaledMade_;
+    visits_ = 0;
+    preparing_ = true;
+    const bool whole = prepareTree(root);
+    preparing_ = false;
+    if (art_.made() + text_.rendered() + scaledMade_ != before) passMadeSomething_ = true;
+    if (!whole) return false;
+    prepareFrom_ = 0;
+    // A pass that made something may have pushed out of a cache what an earlier one made: one
+    // more pass tells (the caches hold a scene's worth, so the second pass finds them all).
+    // A scene with more than the caches hold would never settle; a few passes are enough.
+    ++passes_;
+    prepared_ = !passMadeSomething_ || passes_ >= kMostPasses;
+    return prepared_;
+}
+
+bool SceneRenderer::prepareTree(const GameObject& o) {
+    if (o.isDestroyed()) return true;
+    const std::size_t visit = visits_++;
+    if (visit >= prepareFrom_) {
+        const Vec2 size = o.worldSize();
+        const PixelRect r = view_.toPixels(o.worldPosition(), {std::abs(size.x), std::abs(size.y)});
+        if (o.image() && !o.slider() && !o.inputField()) drawImage(o, r, 1);
+        if (o.text()) drawText(o, r, 1);
+        if (steadyMs() > prepareDeadline_) {
+            prepareFrom_ = visit + 1;
+            return false;
+        }
+    }
+    const bool scroll = o.scrollView() != nullptr;
+    if (scroll) ++scrollDepth_;
+    for (std::size_t i = 0; i < o.childCount(); ++i) {
+        if (!prepareTree(*o.child(i))) {
+            if (scroll) --scrollDepth_;
+            return false;
+        }
+    }
+    if (scroll) --scrollDepth_;
+    return true;
 }
 
 void SceneRenderer::walk(const GameObject& root) {
@@ -390,6 +451,7 @@ SDL_Texture* SceneRenderer::scaledCopy(SDL_Texture* texture, int w, int h, int f
     SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_NONE);
     if (scaled_.size() >= kScaledKept) scaled_.erase(scaled_.begin());
     scaled_.push_back(Scaled{texture, w, h, flip, std::move(copy)});
+    ++scaledMade_;
     return scaled_.back().copy.get();
 }
 
@@ -816,6 +878,7 @@ void SceneRenderer::drawGradient(const PixelRect& r, const Color& top, const Col
 }
 
 void SceneRenderer::fill(const SDL_Rect& r, const SDL_Color& c) {
+    if (preparing_) return;
     if (recording_) {
         const Occlusion::Box box = clipped(Occlusion::Box{r.x, r.y, r.x + r.w, r.y + r.h});
         occlusion_.touched(visit_, box);
@@ -831,6 +894,7 @@ void SceneRenderer::fill(const SDL_Rect& r, const SDL_Color& c) {
 }
 
 void SceneRenderer::put(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst) {
+    if (preparing_) return;
     if (!recording_) {
         SDL_RenderCopyF(&renderer_, texture, src, &dst);
         return;

@@ -69,6 +69,24 @@ public:
     /// (measurements).
     void forgetLayer() { layer_.seen = layer_.signature = 0; }
 
+    /// Makes ready what the first picture of a screen or panel would otherwise make while the
+    /// player waits: paints the pictures, renders the text and makes the tinted and scaled
+    /// copies of every object below `root` not destroyed, shown or hidden, as draw() would
+    /// at the output's current size. Stops once `budgetMs` milliseconds of work are done (after
+    /// the object at hand: a picture is painted whole) and goes on from there at the next
+    /// call. Returns true once a whole pass has found nothing left to make; then it does
+    /// nothing until unprepared(). For frames whose picture has not changed (the window idles).
+    bool prepare(const GameObject& root, double budgetMs);
+    /// True when the last draw() showed another screen than the one before: what lies under
+    /// the last object drawn over the whole canvas (a screen's backdrop, a panel's shade)
+    /// changed. Things moving over it (boxes dropping, a panel's contents) leave it false.
+    bool screenChanged() const { return screenChanged_; }
+    /// What the scene shows has changed: the next prepare() looks through it again.
+    void unprepared() {
+        prepared_ = false;
+        passes_ = 0;
+    }
+
     /// A hash of everything draw() would read of the tree below `root` at `now` (what is
     /// shown, where, in which colours and words, the output's size, and `now` itself while a
     /// particle effect moves). Two equal signatures draw the same picture, so a window whose
@@ -96,6 +114,8 @@ private:
     void signTree(const GameObject& o, Vec2 parentPosition, Vec2 parentScale, std::uint64_t& hash);
     /// The fields of `o` itself that drawing reads, placed at `at` with `scale`.
     void signObject(const GameObject& o, Vec2 at, Vec2 scale, std::uint64_t& hash);
+    /// prepare()'s walk: false once the budget is spent (the walk stops there).
+    bool prepareTree(const GameObject& o);
     /// One walk of the tree below `root` (recording, or drawing the visits asked for).
     void walk(const GameObject& root);
     /// Copies the layer up to layerEnd_ to the output, drawn anew into its texture when it has
@@ -178,8 +198,18 @@ private:
     Occlusion occlusion_;
     bool shortcuts_ = true;
     bool recording_ = false;  // the walk that records what hides what (draw())
-    std::size_t visits_ = 0;  // objects visited so far in this walk
-    std::size_t visit_ = 0;   // the one being drawn
+    bool preparing_ = false;  // prepare()'s walk: nothing drawn or recorded
+    bool prepared_ = false;
+    bool screenChanged_ = true;
+    std::uint64_t lastScreen_ = 0;  // the signature of the layer of the last draw()
+    bool passMadeSomething_ = false;
+    int passes_ = 0;  // whole passes since unprepared()
+    static constexpr int kMostPasses = 3;
+    std::size_t prepareFrom_ = 0;  // prepare()'s visit to go on from
+    std::size_t scaledMade_ = 0;   // scaled copies made so far
+    double prepareDeadline_ = 0;   // steady-clock ms
+    std::size_t visits_ = 0;       // objects visited so far in this walk
+    std::size_t visit_ = 0;        // the one being drawn
 };
 
 }  // namespace lettrail
