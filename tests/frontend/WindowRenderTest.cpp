@@ -337,6 +337,34 @@ TEST_F(WindowRenderWide, TheBarsBesideTheCanvasShowTheScreensBackdrop) {
         }
     }
     EXPECT_GT(compared, 3 * (board.height - 50) / 7 * 3 / 4) << "the bars mirror the backdrop";
+
+    // The map's parts go on across the bars too, each in its own rows: the islands' labels of
+    // the part in view still show over the parts drawn after it.
+    GlobalManager::instance()->gameButtonManager->backFromGameArea();
+    perm().currentIslandNo = 12;
+    GlobalManager::instance()->gameButtonManager->islandInfoArea();
+    seconds(1);
+    const RgbaImage map = draw();
+    EXPECT_FALSE(letterbox(map.at(0, map.height / 2)));
+    std::vector<GameObject*> labels;
+    GameObject* content = engine->scenes().activeScene()->find("Canvas/islandMap/scroll/Content");
+    ASSERT_NE(content, nullptr);
+    for (std::size_t p = 0; p < content->childCount(); ++p) {
+        for (const char* nums : {"nums1", "nums2", "nums3"}) {
+            if (GameObject* group = content->child(p)->find(nums)) labels.push_back(group);
+        }
+    }
+    for (GameObject* l : labels)
+        l->setActive(false);
+    const RgbaImage bare = draw();
+    for (GameObject* l : labels)
+        l->setActive(true);
+    int changed = 0;
+    for (int y = 0; y < map.height; ++y) {
+        for (int x = left; x <= right; ++x)
+            changed += std::abs(map.at(x, y)[0] - bare.at(x, y)[0]) > 40 ? 1 : 0;
+    }
+    EXPECT_GT(changed, 200) << "the islands' labels are hidden under the map's backdrops";
 }
 
 TEST_F(WindowRender, DraggingAcrossTwoBoxesPaintsExactlyThoseInTheSelectionColour) {

@@ -490,10 +490,18 @@ void SceneRenderer::drawBand(const PixelRect& r, const Color& top, const Color& 
         return;
     }
     // The same rows drawn across the bars (the end colours above and below), so a band or a
-    // screen's backdrop fills the window instead of stopping at the canvas's edge.
-    const PixelRect reach{static_cast<float>(bleed->left), static_cast<float>(bleed->top),
-                          static_cast<float>(bleed->right - bleed->left),
-                          static_cast<float>(bleed->bottom - bleed->top)};
+    // screen's backdrop fills the window instead of stopping at the canvas's edge. Only the
+    // dimensions widened reach further: a map part keeps its own rows.
+    const Clip& now = clips_.back();
+    PixelRect reach = r;
+    if (bleed->left != now.left || bleed->right != now.right) {
+        reach.x = static_cast<float>(bleed->left);
+        reach.w = static_cast<float>(bleed->right - bleed->left);
+    }
+    if (bleed->top != now.top || bleed->bottom != now.bottom) {
+        reach.y = static_cast<float>(bleed->top);
+        reach.h = static_cast<float>(bleed->bottom - bleed->top);
+    }
     clips_.push_back(*bleed);
     applyClip();
     drawGradient(r, top, bottom, alpha, &reach);
