@@ -99,7 +99,10 @@ int main(int argc, char** argv) {
                                       {"pictures", o.frameTimes},
                                       {"medianMs", t.median},
                                       {"slowestMs", t.slowest},
-                                      {"redrawnMs", t.redrawn}}}}
+                                      {"redrawnMs", t.redrawn},
+                                      {"firstMs", t.first},
+                                      {"launchMs", t.launch},
+                                      {"firstPictures", t.changes}}}}
                          .dump()
                   << "\n";
     }

@@ -115,6 +115,48 @@ void TutorialManager::prepareAnim(const std::vector<std::string>& maps) {
     startAnimation(stones);
 }
 
+GameObject* TutorialManager::handPicture() const {
+    GameObject* h = hand.get();
+    if (!h) return nullptr;
+    for (std::size_t i = 0; i < h->childCount(); ++i) {
+        if (h->child(i)->image()) return h->child(i);
+    }
+    return h;
+}
+
+Vec2 TutorialManager::pointingAt(const GameObject& box, Side side) const {
+    GameObject* h = hand.get();
+    GameObject* picture = handPicture();
+    if (!h || !picture) return box.worldPosition();
+    const Vec2 boxSize{std::abs(box.worldSize().x), std::abs(box.worldSize().y)};
+    const Vec2 size{std::abs(picture->worldSize().x), std::abs(picture->worldSize().y)};
+    // y is up: the picture's top edge on the box's bottom edge.
+    Vec2 centre = box.worldPosition() - Vec2{0, (boxSize.y + size.y) / 2};
+    if (side == Side::Right) centre.x += (boxSize.x + size.x) / 2;
+    if (side == Side::Left) centre.x -= (boxSize.x + size.x) / 2;
+    // The upright hand's fingertip is a little left of its picture's middle (112 of 256).
+    if (side == Side::Below) centre.x += size.x * 16 / 256;
+    // The picture may sit off the hand's own position (the scene places it so).
+    return centre - (picture->worldPosition() - h->worldPosition());
+}
+
+TutorialManager::Side TutorialManager::sideFor(const std::vector<ObjectHandle>& stones) const {
+    GameObject* picture = handPicture();
+    if (!picture) return Side::Right;
+    const float reach = std::abs(picture->worldSize().x);
+    constexpr float kCanvasHalfWidth = 540;  // UI units, the canvas's centre at 0
+    bool rightFits = true, leftFits = true;
+    for (const ObjectHandle& stone : stones) {
+        const GameObject* b = stone.get();
+        if (!b) continue;
+        const float halfBox = std::abs(b->worldSize().x) / 2;
+        const float x = b->worldPosition().x;
+        if (x + halfBox + reach > kCanvasHalfWidth) rightFits = false;
+        if (x - halfBox - reach < -kCanvasHalfWidth) leftFits = false;
+    }
+    return rightFits ? Side::Right : leftFits ? Side::Left : Side::Below;
+}
+
 void TutorialManager::startAnimation(const std::vector<ObjectHandle>& stones) {
     GameObject* h = hand.get();
     GameObject* first = stones.empty() ? nullptr : stones.front().get();
@@ -122,13 +164,19 @@ void TutorialManager::startAnimation(const std::vector<ObjectHandle>& stones) {
         animStarted = false;
         return;
     }
-    h->setWorldPosition(first->worldPosition());
+    side_ = sideFor(stones);
+    if (GameObject* picture = handPicture(); picture && picture->image()) {
+        picture->image()->picture = side_ == Side::Right  ? "handBeside"
+                                    : side_ == Side::Left ? "handBesideLeft"
+                                                          : "hand";
+    }
+    h->setWorldPosition(pointingAt(*first, side_));
     setShown(hand, true);
     setShown(hand2, true);
     Sequence glide;
     for (const ObjectHandle& stone : stones) {
         if (GameObject* b = stone.get())
-            glide.append(Tween::move(*h, b->worldPosition(), kBoxSeconds));
+            glide.append(Tween::move(*h, pointingAt(*b, side_), kBoxSeconds));
     }
     glide.onComplete([this] {
         animStarted = false;

@@ -13,6 +13,12 @@
 //    position when the glide starts); until then the routine looks again each frame. A box
 //    that is missing once the board is full ends the demonstration, as an empty word list does
 //    ("WAITER CATCHED").
+//  - The hand stands beside the box it shows, not on it: its picture's corner meets the box's
+//    lower corner, so the letter being traced stays visible and the fingertip points at it.
+//    It stands right of the word's boxes, left of them where the right side would leave the
+//    canvas, and below them, pointing up, where neither side keeps it on the canvas (a word
+//    across the whole board); the picture turns to match ("handBeside", "handBesideLeft",
+//    "hand"). One side a glide, so the hand never jumps across a box.
 //  - killTutorialRoutine also stops a glide in mid-move and hides both hands, so a killed
 //    demonstration leaves no hand on the board; startTutorial kills the old routine first, so
 //    two quick starts leave one routine.
@@ -60,6 +66,17 @@ public:
     /// Builds and plays the glide over `stones`, kBoxSeconds a box.
     void startAnimation(const std::vector<ObjectHandle>& stones);
 
+    /// Where the hand stands beside the box it points at.
+    enum class Side { Right, Left, Below };
+    /// Where `hand` stands while it points at `box` from `side`: the hand's picture then
+    /// touches the box at a lower corner (or its lower edge) and covers none of it. World units.
+    Vec2 pointingAt(const GameObject& box, Side side) const;
+    /// The side of a glide over `stones`: the right, else the left where the right would take
+    /// the hand's picture off the canvas at one of them, else below.
+    Side sideFor(const std::vector<ObjectHandle>& stones) const;
+    /// The side of the glide under way (or the last one).
+    Side side() const { return side_; }
+
     /// True while a demonstration routine runs (diagnostics, the simulator's state).
     bool running() const;
 
@@ -75,8 +92,11 @@ private:
     /// True while the level's boxes are still dropping in.
     bool boardFilling() const;
     void publishState(nlohmann::json& out) const;
+    /// The hand's picture (its first child with an image, or the hand itself).
+    GameObject* handPicture() const;
 
     TweenId glide_;
+    Side side_ = Side::Right;
 };
 
 }  // namespace lettrail

@@ -164,6 +164,7 @@ void IslandManager::generateLevels() {
         column->child(i)->destroy();
     }
     parts_.assign(kPartCount, ObjectHandle());
+    islandPictures_.clear();
     points_.assign(static_cast<std::size_t>(topPoint()) + 1, ObjectHandle());
     currentPin = ObjectHandle();
     currentPoint_ = ObjectHandle();
@@ -275,6 +276,7 @@ void IslandManager::fillIsland(GameObject& mapPart, int slot, int islandNo, bool
     }
     if (GameObject* picture = mapPart.find("island" + n); picture && picture->image() && island) {
         picture->image()->picture = island->image;
+        islandPictures_.push_back({picture->handle(), islandNo});
     }
     if (!wired || mapPart.childCount() == 0) return;
     GameObject* button = mapPart.child(mapPart.childCount() - 1)->find("Button" + n);
@@ -350,6 +352,17 @@ void IslandManager::updatePin() {
         if (i + 1 < parts_.size()) nextPart = parts_[i + 1];
     }
     setNextPoint();
+    dimUnreached();
+}
+
+void IslandManager::dimUnreached() {
+    const PermData* p = permData();
+    const int reached = !p ? 0 : p->gamefinished == 1 ? islandCount() : p->currentIslandNo;
+    for (const IslandPicture& island : islandPictures_) {
+        GameObject* picture = island.picture.get();
+        if (!picture || !picture->image()) continue;
+        picture->image()->color = island.islandNo <= reached ? Color{1, 1, 1, 1} : kUnreachedTint;
+    }
 }
 
 void IslandManager::setNextPoint() {

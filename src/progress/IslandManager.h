@@ -123,6 +123,13 @@ public:
     /// point; sets currentPart and nextPart, pinned, and then setNextPoint(). Without that point
     /// (no map) everything is cleared and one line is logged.
     void updatePin();
+    /// Draws the islands not yet reached (beyond the current one, while the game is not
+    /// finished) in kUnreachedTint, the others in their own colours. updatePin() calls it, so
+    /// the map shows the player's progress whenever it is opened.
+    void dimUnreached();
+    /// The tint of an island's picture the player has not reached yet: darker and greyer, so
+    /// the way ahead reads as still to come. Its number and name keep their card.
+    static constexpr Color kUnreachedTint{0.46f, 0.52f, 0.60f, 1};
     /// nextPoint from the pin's point, by its place among its part's points (see Traps).
     void setNextPoint();
     /// Scrolls the map so the pin is in the middle of the view, as far as the content reaches:
@@ -177,9 +184,14 @@ private:
     void fillIsland(GameObject& mapPart, int slot, int islandNo, bool wired);
     void readIslands();
 
-    std::vector<ObjectHandle> parts_;   // bottom to top
-    std::vector<ObjectHandle> points_;  // by point number
-    ObjectHandle currentPoint_;         // the point of the current step, pin or no pin
+    struct IslandPicture {
+        ObjectHandle picture;
+        int islandNo = 0;
+    };
+    std::vector<IslandPicture> islandPictures_;  // every island's picture on the map
+    std::vector<ObjectHandle> parts_;            // bottom to top
+    std::vector<ObjectHandle> points_;           // by point number
+    ObjectHandle currentPoint_;                  // the point of the current step, pin or no pin
 };
 
 }  // namespace lettrail

@@ -255,7 +255,8 @@ void ThemeManager::checkForThemeActivation() {
         theme.locked = false;
         freed = true;
     }
-    if (freed) g->showGameAlert("", "", LanguageManager::getThemeOpened());
+    // Good news, drawn as such: the panel may have shown a warning sign before.
+    if (freed) g->showGameAlert("newTheme", "", LanguageManager::getThemeOpened());
 }
 
 void ThemeManager::publishState(nlohmann::json& out) const {

@@ -56,6 +56,10 @@ protected:
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
     static float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+    /// How far the hand is from where it stands to point at `b` in the glide under way.
+    float offStand(GameObject& b) {
+        return distance(hand().worldPosition(), tutorial().pointingAt(b, tutorial().side()));
+    }
 
     struct Glide {
         double shown = -1;                      ///< seconds after the level start
@@ -72,14 +76,12 @@ protected:
                 GameObject* b = box(name);
                 if (!b) continue;
                 g.born.emplace(name, t);
-                if (g.shown >= 0 && distance(hand().worldPosition(), b->worldPosition()) < 0.5f)
-                    g.reached.emplace(name, t);
+                if (g.shown >= 0 && offStand(*b) < 0.5f) g.reached.emplace(name, t);
             }
             if (g.shown < 0 && hand().activeSelf()) {
                 g.shown = t;
                 for (const std::string& name : word) {
-                    if (GameObject* b = box(name);
-                        b && distance(hand().worldPosition(), b->worldPosition()) < 0.5f)
+                    if (GameObject* b = box(name); b && offStand(*b) < 0.5f)
                         g.reached.emplace(name, t);
                 }
             }
@@ -105,8 +107,56 @@ TEST_F(Tutorial, OnASmallBoardTheHandGlidesFromTwoSecondsAtAThirdOfASecondABox) 
 
     // The glide is over; the next one starts at the routine's next look, 1.2 s after the first.
     seconds(0.25);
-    EXPECT_LT(distance(hand().worldPosition(), box("00")->worldPosition()), 0.5f);
+    EXPECT_LT(offStand(*box("00")), 0.5f);
     EXPECT_EQ(linesOf("ANIM STARTED!"), 2);
+}
+
+// The hand shows the word without hiding it: wherever it stands on a box of the glide, its
+// picture lies beside the box (touching it, not over it) and on the canvas.
+TEST_F(Tutorial, TheHandPointsFromBesideTheBoxNeverOverIt) {
+    struct Case {
+        int rows, cols;
+        std::vector<std::string> word;
+        TutorialManager::Side side;
+    };
+    const Case cases[] = {
+        {3, 3, {"00", "01", "02"}, TutorialManager::Side::Right},
+        {8, 8, {"00", "01", "02", "03", "04", "05", "06", "07"}, TutorialManager::Side::Below},
+    };
+    struct Rect {
+        float left, right, bottom, top;
+    };
+    auto rectOf = [](const GameObject& o) {
+        const Vec2 c = o.worldPosition(), s = o.worldSize();
+        return Rect{c.x - std::abs(s.x) / 2, c.x + std::abs(s.x) / 2, c.y - std::abs(s.y) / 2,
+                    c.y + std::abs(s.y) / 2};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols));
+        startLevel(c.rows, c.cols);
+        Glide glide = watch(c.word, 6);
+        ASSERT_EQ(glide.reached.size(), c.word.size());
+        EXPECT_EQ(tutorial().side(), c.side);
+        const GameObject& picture = *hand().find("handImage");
+        EXPECT_EQ(picture.image()->picture,
+                  c.side == TutorialManager::Side::Below ? "hand" : "handBeside");
+        for (const std::string& name : c.word) {
+            SCOPED_TRACE(name);
+            GameObject& b = *box(name);
+            hand().setWorldPosition(tutorial().pointingAt(b, tutorial().side()));
+            const Rect h = rectOf(picture), r = rectOf(b);
+            const float apartX = std::max(h.left - r.right, r.left - h.right);
+            const float apartY = std::max(h.bottom - r.top, r.bottom - h.top);
+            EXPECT_GE(std::max(apartX, apartY), -0.01f) << "the hand covers its box";
+            EXPECT_LE(std::max(apartX, apartY), 1.0f) << "the hand is not at its box";
+            EXPECT_NEAR(h.top, r.bottom, 1.0f) << "the hand stands below the box's lower edge";
+            if (c.side != TutorialManager::Side::Below) {
+                EXPECT_LE(h.right, 540.0f) << "off the canvas";
+                EXPECT_GE(h.left, -540.0f) << "off the canvas";
+            }
+        }
+        GlobalManager::instance()->gameButtonManager->backFromGameArea();
+    }
 }
 
 TEST_F(Tutorial, OnALargeBoardTheGlideWaitsForTheWordsBoxes) {

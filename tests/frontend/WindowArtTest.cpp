@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,39 @@ TEST(WindowArt, EveryNamedPicturePaintsAndUnknownNamesDoNot) {
     const PaintedPicture one = *painter.paint("island1");
     const PaintedPicture six = *painter.paint("island6");
     EXPECT_NE(one.base.rgba(), six.base.rgba());
+}
+
+// The tutorial hand stands beside its box with the picture's upper corner at the box's lower
+// one (TutorialManager): the turned glove's fingertip must lie in that corner of its picture,
+// or the hand would point at nothing. The upright one points up from the middle of its top.
+TEST(WindowArt, TheTurnedHandsFingertipIsInThePicturesUpperCorner) {
+    const ArtPainter painter(TextMasker{});
+    const struct {
+        const char* name;
+        float cornerX;  // 0 left, 1 right, 0.5 the middle
+    } hands[] = {{"handBeside", 0}, {"handBesideLeft", 1}, {"hand", 0.5f}};
+    for (const auto& h : hands) {
+        SCOPED_TRACE(h.name);
+        std::optional<PaintedPicture> p = painter.paint(h.name);
+        ASSERT_TRUE(p);
+        const PixelCanvas& c = p->base;
+        // The glove's pixel nearest the corner (its shadow is fainter than half).
+        float best = 1e9f, tipX = 0, tipY = 0;
+        for (int y = 0; y < c.height(); ++y) {
+            for (int x = 0; x < c.width(); ++x) {
+                if (c.at(x, y).a < 0.5f) continue;
+                const float fx = static_cast<float>(x) / static_cast<float>(c.width());
+                const float fy = static_cast<float>(y) / static_cast<float>(c.height());
+                const float d = std::abs(fx - h.cornerX) + fy;
+                if (d >= best) continue;
+                best = d;
+                tipX = fx;
+                tipY = fy;
+            }
+        }
+        EXPECT_LT(std::abs(tipX - h.cornerX), 0.12f) << "the fingertip is " << tipX << " across";
+        EXPECT_LT(tipY, 0.12f) << "the fingertip is " << tipY << " down";
+    }
 }
 
 // The logo the English, Spanish and German scenes share letters its wordmark and nothing else:

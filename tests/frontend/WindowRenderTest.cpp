@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -16,7 +17,9 @@
 #include "frontend/window/SdlWindow.h"
 #include "frontend/window/TextCache.h"
 #include "platform/SceneManager.h"
+#include "progress/IslandManager.h"
 #include "support/WindowFixture.h"
+#include "ui/GameButtonManager.h"
 
 namespace lettrail {
 namespace {
@@ -187,6 +190,181 @@ TEST_F(WindowRender, LeftOutAndKeptPartsGiveThePictureDrawnWhole) {
         for (int frame = 0; frame < 3; ++frame)
             EXPECT_TRUE(picture(*renderer) == expected) << step.change << ", frame " << frame;
     }
+}
+
+// The map tells the way ahead from the way behind: an island not yet reached is drawn darker
+// than the same island once the player has reached it, and a reached one keeps its colours.
+TEST_F(WindowRender, AnIslandNotYetReachedIsDrawnDarkerThanOnceReached) {
+    play();
+    GlobalManager& g = *GlobalManager::instance();
+    g.gameButtonManager->islandInfoArea();
+    seconds(1);
+    GameObject* part = g.islandManager->partAt(0);
+    ASSERT_NE(part, nullptr);
+    // The mean luminance of an island's picture where it is drawn, 0..255.
+    auto brightness = [&](const RgbaImage& image, const std::string& island) {
+        const GameObject& picture = *part->find(island);
+        const Vec2 size = picture.worldSize();
+        const PixelRect r = renderer->view().toPixels(picture.worldPosition(),
+                                                      {std::abs(size.x), std::abs(size.y)});
+        double sum = 0;
+        int n = 0;
+        for (int y = static_cast<int>(r.y + r.h * 0.3f); y < static_cast<int>(r.y + r.h * 0.7f);
+             ++y) {
+            for (int x = static_cast<int>(r.x + r.w * 0.3f); x < static_cast<int>(r.x + r.w * 0.7f);
+                 ++x) {
+                if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+                const std::uint8_t* px = image.at(x, y);
+                sum += 0.2126 * px[0] + 0.7152 * px[1] + 0.0722 * px[2];
+                ++n;
+            }
+        }
+        EXPECT_GT(n, 100) << island << " is on screen";
+        return n ? sum / n : 0.0;
+    };
+    const RgbaImage ahead = draw();
+    perm().currentIslandNo = 2;
+    g.islandManager->dimUnreached();  // as the map's next opening does (updatePin)
+    const RgbaImage reached = draw();
+    EXPECT_LT(brightness(ahead, "island2"), 0.8 * brightness(reached, "island2"))
+        << "island 2 not yet reached looks the same as reached";
+    EXPECT_NEAR(brightness(ahead, "island1"), brightness(reached, "island1"), 1.0)
+        << "the island the player stands on keeps its colours";
+}
+
+// What the window makes ready in still frames (prepare()) is what the next screen needs: once a
+// pass finds nothing left, opening the themes screen, the map or a panel paints no picture and
+// renders no line of its own, and the picture is the one drawn without preparing. Resumed in
+// small steps, the preparation still comes to an end.
+TEST_F(WindowRender, PreparedScreensDrawWithoutMakingAnythingNew) {
+    play();
+    GlobalManager& g = *GlobalManager::instance();
+    GameObject& root = engine->scenes().activeScene()->root();
+    draw();  // the menu, as the window's first picture
+    auto made = [&] { return art->made() + fonts->rendered(); };
+    const struct {
+        const char* screen;
+        std::function<void()> open;
+    } screens[] = {
+        {"themes", [&] { g.gameButtonManager->themeArea(); }},
+        {"map", [&] { g.gameButtonManager->islandInfoArea(); }},
+        {"settings", [&] { engine->invokeOperation("GameButtonManager.openSettings"); }},
+    };
+    // Unprepared, the first screen paints its pictures in the frame that shows it.
+    {
+        const std::size_t before = made();
+        g.gameButtonManager->themeArea();
+        frames(1);
+        draw();
+        EXPECT_GT(made(), before) << "a first opening makes something: the test sees it";
+        g.gameButtonManager->mainMenu();
+        frames(1);
+        draw();
+    }
+    int calls = 0;
+    renderer->unprepared();
+    while (!renderer->prepare(root, 0) && calls < 200000)
+        ++calls;
+    EXPECT_LT(calls, 200000) << "the preparation, a step at a time, comes to an end";
+    EXPECT_GT(calls, 100) << "a budget of nothing does one object a call";
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.screen);
+        const std::size_t before = made();
+        s.open();
+        frames(1);
+        const RgbaImage prepared = draw();
+        EXPECT_EQ(made(), before) << "the screen's first picture made something";
+        SceneRenderer fresh(window->renderer(), *art, *fonts);
+        fresh.draw(root, engine->time());
+        auto pixels = readPixels(window->renderer());
+        ASSERT_TRUE(pixels);
+        EXPECT_TRUE(pixels.value().pixels == prepared.pixels) << "preparing changed the picture";
+        g.gameButtonManager->mainMenu();
+        frames(1);
+        draw();
+    }
+}
+
+// A landscape window (16 : 9) shows the canvas as a column between two bars. The bars go on
+// with the screen's own backdrop: the menu's colours row by row, the board's theme picture
+// mirrored at the canvas's edges; never the letterbox navy.
+class WindowRenderWide : public WindowRender {
+protected:
+    int windowWidth() const override { return 640; }
+    int windowHeight() const override { return 360; }
+};
+
+TEST_F(WindowRenderWide, TheBarsBesideTheCanvasShowTheScreensBackdrop) {
+    auto letterbox = [](const std::uint8_t* px) {
+        const Color& c = SceneRenderer::kLetterbox;
+        return std::abs(px[0] - c.r * 255) < 3 && std::abs(px[1] - c.g * 255) < 3 &&
+               std::abs(px[2] - c.b * 255) < 3;
+    };
+    play();
+    const PixelRect canvas = renderer->view().canvasRect();
+    ASSERT_GT(canvas.x, 100) << "bars of some width";
+    const int left = static_cast<int>(std::ceil(canvas.x));
+    const int right = static_cast<int>(std::floor(canvas.x + canvas.w)) - 1;
+    // The menu: a flat backdrop with a light from above; each row of a bar is the canvas's row.
+    seconds(0.5);
+    RgbaImage menu = draw();
+    ASSERT_GT(menu.width, 0);
+    for (int y : {20, 180, 340}) {
+        SCOPED_TRACE("menu row " + std::to_string(y));
+        for (int x : {0, left / 2, left - 1, right + 1, menu.width - 1}) {
+            EXPECT_FALSE(letterbox(menu.at(x, y))) << "x " << x;
+            EXPECT_TRUE(near(menu.at(x, y), menu.at(left + 1, y)[0], menu.at(left + 1, y)[1],
+                             menu.at(left + 1, y)[2], 2))
+                << "x " << x;
+        }
+    }
+    // The board: the theme picture goes on mirrored, so the pixels either side of an edge meet.
+    engine->invokeOperation("GameButtonManager.startGame");
+    seconds(3);
+    RgbaImage board = draw();
+    int compared = 0;
+    for (int y = 10; y < board.height - 40; y += 7) {
+        SCOPED_TRACE("board row " + std::to_string(y));
+        EXPECT_FALSE(letterbox(board.at(0, y)));
+        EXPECT_FALSE(letterbox(board.at(board.width - 1, y)));
+        for (int k : {1, 5, 20}) {
+            const std::uint8_t* inside = board.at(left + k, y);
+            const std::uint8_t* mirrored = board.at(left - 1 - k, y);
+            // Where nothing but the backdrop is drawn at the canvas's edge (the back button,
+            // the report flags stand there at some rows).
+            if (!near(inside, mirrored[0], mirrored[1], mirrored[2], 6)) continue;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 3 * (board.height - 50) / 7 * 3 / 4) << "the bars mirror the backdrop";
+
+    // The map's parts go on across the bars too, each in its own rows: the islands' labels of
+    // the part in view still show over the parts drawn after it.
+    GlobalManager::instance()->gameButtonManager->backFromGameArea();
+    perm().currentIslandNo = 12;
+    GlobalManager::instance()->gameButtonManager->islandInfoArea();
+    seconds(1);
+    const RgbaImage map = draw();
+    EXPECT_FALSE(letterbox(map.at(0, map.height / 2)));
+    std::vector<GameObject*> labels;
+    GameObject* content = engine->scenes().activeScene()->find("Canvas/islandMap/scroll/Content");
+    ASSERT_NE(content, nullptr);
+    for (std::size_t p = 0; p < content->childCount(); ++p) {
+        for (const char* nums : {"nums1", "nums2", "nums3"}) {
+            if (GameObject* group = content->child(p)->find(nums)) labels.push_back(group);
+        }
+    }
+    for (GameObject* l : labels)
+        l->setActive(false);
+    const RgbaImage bare = draw();
+    for (GameObject* l : labels)
+        l->setActive(true);
+    int changed = 0;
+    for (int y = 0; y < map.height; ++y) {
+        for (int x = left; x <= right; ++x)
+            changed += std::abs(map.at(x, y)[0] - bare.at(x, y)[0]) > 40 ? 1 : 0;
+    }
+    EXPECT_GT(changed, 200) << "the islands' labels are hidden under the map's backdrops";
 }
 
 TEST_F(WindowRender, DraggingAcrossTwoBoxesPaintsExactlyThoseInTheSelectionColour) {

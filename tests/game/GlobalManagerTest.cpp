@@ -200,7 +200,8 @@ TEST_F(Controller, PanelsAlertsAndLogo) {
     g.showGameAlert("", "ignored", "NEUES THEMA FREIGESCHALTET!");
     EXPECT_TRUE(scene.find("Canvas/panels/gameAlertPanel")->activeSelf());
     EXPECT_EQ(text("Canvas/panels/gameAlertPanel/title"), "NEUES THEMA FREIGESCHALTET!");
-    EXPECT_EQ(scene.find("Canvas/panels/gameAlertPanel/icon")->image()->picture, "alert");
+    EXPECT_EQ(scene.find("Canvas/panels/gameAlertPanel/icon")->image()->picture, "newTheme")
+        << "the new-theme alert is good news: a gift, not a warning sign";
     g.showGameAlert("theme3", "", "x");
     EXPECT_EQ(scene.find("Canvas/panels/gameAlertPanel/icon")->image()->picture, "theme3");
 

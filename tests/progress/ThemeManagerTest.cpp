@@ -108,9 +108,12 @@ TEST_F(Themes, TheCheckpointIslandFreesAThemeWithOneAlert) {
     ASSERT_EQ(themes().themes[three].checkpointIsland, 2);
     onlyTheme(3);
     ASSERT_TRUE(themes().themes[three].locked);
+    // A warning shown before must not lend its sign to the good news.
+    alert().find("icon")->image()->picture = "alert";
     perm().islandUp("TR");  // to island 2
     EXPECT_TRUE(alert().activeSelf());
     EXPECT_EQ(alert().find("title")->text()->text, "YENİ BİR TEMA AÇILDI!");
+    EXPECT_EQ(alert().find("icon")->image()->picture, "newTheme") << "a gift, not a warning";
     EXPECT_EQ(perm().diamonds, 250) << "free";
     closeAlert();
     perm().islandUp("TR");  // to island 3: theme 3 was freed before

@@ -15,11 +15,13 @@ namespace lettrail::test {
 
 class WindowFixture : public GameFixture {
 protected:
-    /// The window's width in pixels; its height keeps the phone's 9 : 16.
+    /// The window's width in pixels.
     virtual int windowWidth() const { return 540; }
+    /// Its height: the phone's 9 : 16 unless a test wants a wider window.
+    virtual int windowHeight() const { return windowWidth() * 16 / 9; }
     void SetUp() override {
         auto opened = SdlWindow::open(WindowConfig{.width = windowWidth(),
-                                                   .height = windowWidth() * 16 / 9,
+                                                   .height = windowHeight(),
                                                    .offscreen = true,
                                                    .software = true,
                                                    .vsync = false});

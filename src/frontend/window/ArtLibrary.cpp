@@ -80,7 +80,10 @@ SDL_Texture* ArtLibrary::tinted(const Picture& p, std::uint8_t r, std::uint8_t g
     }
     sdl::Texture texture = textureOf(renderer_, p.width, p.height, bytes);
     SDL_Texture* made = texture.get();
-    if (made) p.tintedBases.emplace(key, std::move(texture));
+    if (made) {
+        p.tintedBases.emplace(key, std::move(texture));
+        ++made_;
+    }
     return made;
 }
 
@@ -88,6 +91,7 @@ const ArtLibrary::Picture* ArtLibrary::find(std::string_view name) {
     auto it = pictures_.find(name);
     if (it == pictures_.end()) {
         std::optional<Picture> made;
+        ++made_;
         if (std::optional<PaintedPicture> painted = painter_.paint(name)) {
             made = upload(renderer_, *painted);
         }

@@ -55,6 +55,9 @@ public:
     /// that is not sliced, or when the texture cannot be made.
     SDL_Texture* tinted(const Picture& p, std::uint8_t r, std::uint8_t g, std::uint8_t b) const;
 
+    /// Pictures painted and tinted copies made so far.
+    std::size_t made() const { return made_; }
+
     /// Uploads a painted picture as a texture (the painter's output, or a test's own).
     static std::optional<Picture> upload(SDL_Renderer& renderer, const PaintedPicture& painted);
 
@@ -62,6 +65,7 @@ private:
     SDL_Renderer& renderer_;
     ArtPainter painter_;
     std::map<std::string, std::optional<Picture>, std::less<>> pictures_;
+    mutable std::size_t made_ = 0;
 };
 
 }  // namespace lettrail

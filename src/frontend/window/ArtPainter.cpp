@@ -35,7 +35,7 @@ constexpr Named kIcons[] = {
     {"save", art::save},       {"gear", art::gear},
     {"yes", art::yes},         {"no", art::no},
     {"restart", art::restart}, {"globe", art::globe},
-    {"play", art::play},
+    {"play", art::play},       {"newTheme", art::newTheme},
 };
 
 // The number after `prefix` in `name` ("island12" -> 12), within 1..count; 0 otherwise.
@@ -60,6 +60,8 @@ std::optional<PaintedPicture> ArtPainter::paint(std::string_view name) const {
     if (name == "seam") return art::seam();
     if (name == "flagTR" || name == "flagEN" || name == "flagES" || name == "flagDE")
         return art::languageFlag(std::string(name.substr(4)));
+    if (name == "handBeside") return art::handBeside(false);
+    if (name == "handBesideLeft") return art::handBeside(true);
     if (name == "next") return art::chevrons(1, true);
     if (name == "prev") return art::chevrons(1, false);
     if (name == "nextIsland") return art::chevrons(2, true);
@@ -75,8 +77,9 @@ std::optional<PaintedPicture> ArtPainter::paint(std::string_view name) const {
 }
 
 std::vector<std::string> ArtPainter::names() {
-    std::vector<std::string> all = {"logo", "logoEn", "clouds",     "clouds2",   "seam",
-                                    "next", "prev",   "nextIsland", "prevIsland"};
+    std::vector<std::string> all = {"logo",       "logoEn",     "clouds",        "clouds2",
+                                    "seam",       "next",       "prev",          "nextIsland",
+                                    "prevIsland", "handBeside", "handBesideLeft"};
     for (const char* promo : {"promoBanner", "promoCard", "giftPromo"})
         all.emplace_back(promo);
     for (const Named& icon : kIcons)

@@ -1,7 +1,9 @@
 #pragma once
 // CanvasView: where the scene's canvas lands in the window. The canvas is the reference
 // resolution of the scenes (1080 x 1920 UI units, y up, origin at the centre); it is scaled
-// uniformly to fit the window and centred, and the bars left over (the letterbox) show no scene.
+// uniformly to fit the window and centred. The bars left over (the letterbox) hold no object of
+// the scene: nothing there takes a touch, and the renderer only continues the screen's backdrop
+// into them (SceneRenderer).
 //
 // Window coordinates here are the renderer's output pixels (x right, y down, origin at the top
 // left). On a high-density display these differ from the window's points that mouse events
@@ -30,7 +32,7 @@ public:
 
     /// Output pixels per UI unit.
     float scale() const { return scale_; }
-    /// The canvas's rectangle in output pixels; what lies outside it is letterbox.
+    /// The canvas's rectangle in output pixels; what lies outside it is letterbox (bars).
     PixelRect canvasRect() const;
 
     /// A point in UI units to output pixels.

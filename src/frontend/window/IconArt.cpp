@@ -478,27 +478,72 @@ PaintedPicture pin() {
     return picture(std::move(c), PictureFit::Contain);
 }
 
-PaintedPicture hand() {
+namespace {
+
+// The glove of the tutorial hand, its finger pointing up, the tip at (112, 21), in a 256 canvas;
+// `place` maps every shape before it is painted (a turn, a mirror).
+template <class Place>
+PaintedPicture glove(const Place& place) {
     PixelCanvas c(256, 256);
     const Color rim = hex("#33415C");
-    const auto finger = shape::capsule(112, 42, 112, 130, 21);
-    const auto palm = shape::roundedRect(84, 112, 104, 96, 34);
-    const auto f1 = shape::capsule(138, 120, 170, 124, 18);
-    const auto f2 = shape::capsule(142, 150, 174, 152, 17);
-    const auto f3 = shape::capsule(140, 178, 168, 178, 15);
-    const auto thumb = shape::capsule(96, 168, 62, 134, 19);
-    const auto cuff = shape::roundedRect(96, 200, 88, 42, 10);
-    const auto glove = shape::unite(shape::unite(shape::unite(finger, palm), shape::unite(f1, f2)),
-                                    shape::unite(f3, thumb));
-    dropShadow(c, shape::unite(glove, cuff), 6, 8, 14, 0.35f);
-    c.fill(grown(shape::unite(glove, cuff), 7), rim);
+    const auto finger = place(shape::capsule(112, 42, 112, 130, 21));
+    const auto palm = place(shape::roundedRect(84, 112, 104, 96, 34));
+    const auto f1 = place(shape::capsule(138, 120, 170, 124, 18));
+    const auto f2 = place(shape::capsule(142, 150, 174, 152, 17));
+    const auto f3 = place(shape::capsule(140, 178, 168, 178, 15));
+    const auto thumb = place(shape::capsule(96, 168, 62, 134, 19));
+    const auto cuff = place(shape::roundedRect(96, 200, 88, 42, 10));
+    const auto hand = shape::unite(shape::unite(shape::unite(finger, palm), shape::unite(f1, f2)),
+                                   shape::unite(f3, thumb));
+    dropShadow(c, shape::unite(hand, cuff), 6, 8, 14, 0.35f);
+    c.fill(grown(shape::unite(hand, cuff), 7), rim);
     c.fill(cuff, hex("#74C0FC"));
-    c.fill(glove, linear(0, 40, white(), 0, 210, hex("#E9EDF3")));
+    c.fill(hand, linear(0, 40, white(), 0, 210, hex("#E9EDF3")));
     for (const auto& seam :
          std::initializer_list<std::array<float, 4>>{{132, 136, 160, 137}, {134, 164, 162, 165}}) {
-        c.fill(shape::capsule(seam[0], seam[1], seam[2], seam[3], 2.2f), faded(rim, 0.6f));
+        c.fill(place(shape::capsule(seam[0], seam[1], seam[2], seam[3], 2.2f)), faded(rim, 0.6f));
     }
-    c.fill(shape::capsule(104, 56, 104, 84, 5), Color{1, 1, 1, 0.9f});
+    c.fill(place(shape::capsule(104, 56, 104, 84, 5)), Color{1, 1, 1, 0.9f});
+    return picture(std::move(c), PictureFit::Contain);
+}
+
+}  // namespace
+
+PaintedPicture hand() {
+    return glove([](auto s) { return s; });
+}
+
+PaintedPicture handBeside(bool onTheLeft) {
+    // Turned 30 degrees and moved so that the fingertip lands near the picture's upper corner
+    // (at about 8 % of its size in from either edge): drawn with that corner at a box's lower
+    // corner, the hand points at the box without covering it. A rotation keeps distances, so the
+    // shapes stay exact.
+    constexpr float kTurn = 0.5235988f;  // 30 degrees
+    const float c = std::cos(kTurn), s = std::sin(kTurn);
+    return glove([=](auto shape) {
+        return [=](float x, float y) {
+            if (onTheLeft) x = 256 - x;
+            // Back from the picture to the upright glove: undo the move, then the turn.
+            const float dx = x + 40 - 128, dy = y + 25 - 128;
+            return shape(128 + c * dx - s * dy, 128 + s * dx + c * dy);
+        };
+    });
+}
+
+PaintedPicture newTheme() {
+    // Good news: a gift with a gold star over it, in the colours of the reward panels.
+    PixelCanvas c(256, 256);
+    const auto body = shape::roundedRect(48, 120, 160, 112, 16);
+    const auto lid = shape::roundedRect(36, 94, 184, 40, 12);
+    dropShadow(c, shape::unite(body, lid), 0, 8, 14, 0.35f);
+    c.fill(grown(shape::unite(body, lid), 6), white());
+    c.fill(body, linear(0, 120, hex("#B197FC"), 0, 232, hex("#7048E8")));
+    c.fill(lid, linear(0, 94, hex("#D0BFFF"), 0, 134, hex("#9775FA")));
+    c.fill(shape::roundedRect(114, 94, 28, 138, 6), hex("#FCC419"));
+    const auto star5 = star(128, 58, 50, 21, 5);
+    c.fill(grown(star5, 6), white());
+    c.fill(star5, linear(0, 8, hex("#FFE066"), 0, 108, hex("#F59F00")));
+    c.fill(shape::capsule(108, 44, 120, 36, 5), Color{1, 1, 1, 0.6f});
     return picture(std::move(c), PictureFit::Contain);
 }
 

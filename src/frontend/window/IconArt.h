@@ -46,9 +46,16 @@ PaintedPicture globe();
 /// The flag of a language's country on a white-rimmed card: "TR", "ES", "DE"; any other code
 /// gives the English one.
 PaintedPicture languageFlag(const std::string& lang);
+/// A warning sign: a yellow triangle with a "!".
 PaintedPicture alert();
 PaintedPicture pin();
 PaintedPicture hand();
+/// The tutorial hand turned to point at a corner: its fingertip lies near the picture's upper
+/// left corner (`onTheLeft` false: the hand stands right of and below its box) or, mirrored,
+/// its upper right one, some 8 % of the picture's size in from either edge.
+PaintedPicture handBeside(bool onTheLeft);
+/// The new-theme alert's mark: a gift under a gold star (good news, not a warning).
+PaintedPicture newTheme();
 PaintedPicture lock();
 PaintedPicture dot();
 PaintedPicture step();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -40,7 +41,8 @@ bool whiteTint(const Color& c) {
 // Pictures this large (pixels on screen) are backdrops worth a scaled copy; a few are kept, as a
 // screen shows one backdrop and a scene has a handful.
 constexpr int kScaledMinPixels = 400 * 400;
-constexpr std::size_t kScaledKept = 4;
+// A backdrop continued into the bars beside the canvas adds up to three mirrored copies.
+constexpr std::size_t kScaledKept = 8;
 
 // Each value is mixed in as one or more 64-bit words (FNV-1a's step on words, not bytes): the
 // signature runs every frame of a still screen, so it has to cost next to nothing.
@@ -134,10 +136,70 @@ void SceneRenderer::draw(const GameObject& root, double now) {
         walk(root);
         recording_ = false;
     }
+    const std::uint64_t screen = layerEnd_ ? visitSignatures_[*layerEnd_] : 0;
+    screenChanged_ = !shortcuts_ || screen != lastScreen_;
+    lastScreen_ = screen;
     drawFrom_ = drawLayer(root) ? *layerEnd_ + 1 : 0;
     walk(root);
     drawFrom_ = 0;
     SDL_RenderSetClipRect(&renderer_, nullptr);
+}
+
+namespace {
+
+double steadyMs() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+bool SceneRenderer::prepare(const GameObject& root, double budgetMs) {
+    if (prepared_) return true;
+    view_ = view();
+    clips_.clear();
+    scrollDepth_ = 0;
+    prepareDeadline_ = steadyMs() + budgetMs;
+    if (prepareFrom_ == 0) passMadeSomething_ = false;
+    const std::size_t before = art_.made() + text_.rendered() + scaledMade_;
+    visits_ = 0;
+    preparing_ = true;
+    const bool whole = prepareTree(root);
+    preparing_ = false;
+    if (art_.made() + text_.rendered() + scaledMade_ != before) passMadeSomething_ = true;
+    if (!whole) return false;
+    prepareFrom_ = 0;
+    // A pass that made something may have pushed out of a cache what an earlier one made: one
+    // more pass tells (the caches hold a scene's worth, so the second pass finds them all).
+    // A scene with more than the caches hold would never settle; a few passes are enough.
+    ++passes_;
+    prepared_ = !passMadeSomething_ || passes_ >= kMostPasses;
+    return prepared_;
+}
+
+bool SceneRenderer::prepareTree(const GameObject& o) {
+    if (o.isDestroyed()) return true;
+    const std::size_t visit = visits_++;
+    if (visit >= prepareFrom_) {
+        const Vec2 size = o.worldSize();
+        const PixelRect r = view_.toPixels(o.worldPosition(), {std::abs(size.x), std::abs(size.y)});
+        if (o.image() && !o.slider() && !o.inputField()) drawImage(o, r, 1);
+        if (o.text()) drawText(o, r, 1);
+        if (steadyMs() > prepareDeadline_) {
+            prepareFrom_ = visit + 1;
+            return false;
+        }
+    }
+    const bool scroll = o.scrollView() != nullptr;
+    if (scroll) ++scrollDepth_;
+    for (std::size_t i = 0; i < o.childCount(); ++i) {
+        if (!prepareTree(*o.child(i))) {
+            if (scroll) --scrollDepth_;
+            return false;
+        }
+    }
+    if (scroll) --scrollDepth_;
+    return true;
 }
 
 void SceneRenderer::walk(const GameObject& root) {
@@ -257,7 +319,7 @@ void SceneRenderer::drawImage(const GameObject& o, const PixelRect& r, float alp
     const ImagePart& image = *o.image();
     if (r.w <= 0 || r.h <= 0) return;
     if (image.gradient) {
-        drawGradient(r, image.gradient->top, image.gradient->bottom, image.color.a * alpha);
+        drawBand(r, image.gradient->top, image.gradient->bottom, image.color.a * alpha);
         return;
     }
     if (image.color.a * alpha <= 0.002f) return;
@@ -276,14 +338,14 @@ void SceneRenderer::drawImage(const GameObject& o, const PixelRect& r, float alp
     const bool screen = fullWidth && r.h >= CanvasView::kCanvasHeight * scale - 1;
     if (fullWidth && (!screen || scrollDepth_ > 0)) {
         // Bands and the parts of a scrolling map must meet their neighbours without a seam.
-        drawGradient(r, image.color, image.color, alpha);
+        drawBand(r, image.color, image.color, alpha);
         return;
     }
     if (screen) {
         // A screen's flat colour gets a gentle light from above, as a phone game's screens do.
         const Color top = mixColor(image.color, Color{1, 1, 1, image.color.a}, 0.10f);
         const Color bottom = mixColor(image.color, Color{0, 0, 0, image.color.a}, 0.14f);
-        drawGradient(r, top, bottom, alpha);
+        drawBand(r, top, bottom, alpha);
         return;
     }
     if (o.button()) {
@@ -366,12 +428,21 @@ void SceneRenderer::drawPicture(const ArtLibrary::Picture& p, const PixelRect& r
         } else {
             put(t, nullptr, d);
         }
+        // A whole screen's opaque backdrop goes on into the bars beside the canvas.
+        const bool screen = d.w >= canvas.w - 1 && d.h >= canvas.h - 1;
+        if (screen && fits && t == p.base.get() && p.opaqueBase && byte(color.a * alpha) == 255 &&
+            !p.overlay && whiteTint(color) && scrollDepth_ == 0) {
+            bleedPicture(t, p,
+                         SDL_Rect{static_cast<int>(std::round(d.x)),
+                                  static_cast<int>(std::round(d.y)), w, h});
+        }
     }
 }
 
-SDL_Texture* SceneRenderer::scaledCopy(SDL_Texture* texture, int w, int h) {
+SDL_Texture* SceneRenderer::scaledCopy(SDL_Texture* texture, int w, int h, int flip) {
     for (std::size_t i = 0; i < scaled_.size(); ++i) {
-        if (scaled_[i].source == texture && scaled_[i].w == w && scaled_[i].h == h) {
+        if (scaled_[i].source == texture && scaled_[i].w == w && scaled_[i].h == h &&
+            scaled_[i].flip == flip) {
             std::rotate(scaled_.begin() + static_cast<std::ptrdiff_t>(i),
                         scaled_.begin() + static_cast<std::ptrdiff_t>(i) + 1, scaled_.end());
             return scaled_.back().copy.get();
@@ -386,13 +457,102 @@ SDL_Texture* SceneRenderer::scaledCopy(SDL_Texture* texture, int w, int h) {
     if (clipped) SDL_RenderGetClipRect(&renderer_, &clip);
     if (SDL_SetRenderTarget(&renderer_, copy.get()) != 0) return nullptr;
     SDL_RenderSetClipRect(&renderer_, nullptr);
-    SDL_RenderCopy(&renderer_, texture, nullptr, nullptr);
+    SDL_RenderCopyEx(&renderer_, texture, nullptr, nullptr, 0, nullptr,
+                     static_cast<SDL_RendererFlip>(flip));
     SDL_SetRenderTarget(&renderer_, previous);
     SDL_RenderSetClipRect(&renderer_, clipped ? &clip : nullptr);
     SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_NONE);
     if (scaled_.size() >= kScaledKept) scaled_.erase(scaled_.begin());
-    scaled_.push_back(Scaled{texture, w, h, std::move(copy)});
+    scaled_.push_back(Scaled{texture, w, h, flip, std::move(copy)});
+    ++scaledMade_;
     return scaled_.back().copy.get();
+}
+
+std::optional<SceneRenderer::Clip> SceneRenderer::bleedClip(const PixelRect& r) const {
+    if (clips_.empty()) return std::nullopt;
+    const Clip canvas = canvasBox();
+    const Clip& clip = clips_.back();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(&renderer_, &w, &h);
+    Clip out = clip;
+    bool any = false;
+    // Across the canvas, and not cut short by a scroll view narrower than it.
+    if (r.x <= static_cast<float>(canvas.left) + 1 &&
+        r.x + r.w >= static_cast<float>(canvas.right) - 1 && clip.left <= canvas.left &&
+        clip.right >= canvas.right && (canvas.left > 0 || canvas.right < w)) {
+        out.left = 0;
+        out.right = w;
+        any = true;
+    }
+    if (r.y <= static_cast<float>(canvas.top) + 1 &&
+        r.y + r.h >= static_cast<float>(canvas.bottom) - 1 && clip.top <= canvas.top &&
+        clip.bottom >= canvas.bottom && (canvas.top > 0 || canvas.bottom < h)) {
+        out.top = 0;
+        out.bottom = h;
+        any = true;
+    }
+    if (!any) return std::nullopt;
+    return out;
+}
+
+void SceneRenderer::drawBand(const PixelRect& r, const Color& top, const Color& bottom,
+                             float alpha) {
+    const std::optional<Clip> bleed = bleedClip(r);
+    if (!bleed) {
+        drawGradient(r, top, bottom, alpha);
+        return;
+    }
+    // The same rows drawn across the bars (the end colours above and below), so a band or a
+    // screen's backdrop fills the window instead of stopping at the canvas's edge. Only the
+    // dimensions widened reach further: a map part keeps its own rows.
+    const Clip& now = clips_.back();
+    PixelRect reach = r;
+    if (bleed->left != now.left || bleed->right != now.right) {
+        reach.x = static_cast<float>(bleed->left);
+        reach.w = static_cast<float>(bleed->right - bleed->left);
+    }
+    if (bleed->top != now.top || bleed->bottom != now.bottom) {
+        reach.y = static_cast<float>(bleed->top);
+        reach.h = static_cast<float>(bleed->bottom - bleed->top);
+    }
+    clips_.push_back(*bleed);
+    applyClip();
+    drawGradient(r, top, bottom, alpha, &reach);
+    popClip();
+}
+
+void SceneRenderer::bleedPicture(SDL_Texture* texture, const ArtLibrary::Picture& p,
+                                 const SDL_Rect& at) {
+    const std::optional<Clip> bleed =
+        bleedClip(PixelRect{static_cast<float>(at.x), static_cast<float>(at.y),
+                            static_cast<float>(at.w), static_cast<float>(at.h)});
+    if (!bleed || at.w <= 0 || at.h <= 0) return;
+    // Mirrored copies side by side, so every edge meets the same pixels across it: the bars
+    // continue the picture at its own scale, without a seam and without stretching it.
+    const auto tiles = [](int from, int size, int lo, int hi, int& first, int& last) {
+        first = from > lo ? -((from - lo + size - 1) / size) : 0;
+        last = from + size < hi ? (hi - from - size + size - 1) / size : 0;
+    };
+    int i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+    tiles(at.x, at.w, bleed->left, bleed->right, i0, i1);
+    tiles(at.y, at.h, bleed->top, bleed->bottom, j0, j1);
+    clips_.push_back(*bleed);
+    applyClip();
+    for (int j = j0; j <= j1; ++j) {
+        for (int i = i0; i <= i1; ++i) {
+            if (i == 0 && j == 0) continue;
+            const int flip =
+                (i % 2 != 0 ? SDL_FLIP_HORIZONTAL : 0) | (j % 2 != 0 ? SDL_FLIP_VERTICAL : 0);
+            SDL_Texture* copy = flip == 0 && at.w == p.width && at.h == p.height
+                                    ? texture
+                                    : scaledCopy(texture, at.w, at.h, flip);
+            if (!copy) continue;
+            put(copy, nullptr,
+                SDL_FRect{static_cast<float>(at.x + i * at.w), static_cast<float>(at.y + j * at.h),
+                          static_cast<float>(at.w), static_cast<float>(at.h)});
+        }
+    }
+    popClip();
 }
 
 void SceneRenderer::drawSliced(SDL_Texture* texture, const ArtLibrary::Picture& p,
@@ -684,7 +844,7 @@ void SceneRenderer::forgetGone() {
 }
 
 void SceneRenderer::drawGradient(const PixelRect& r, const Color& top, const Color& bottom,
-                                 float alpha) {
+                                 float alpha, const PixelRect* reach) {
     // A vertical gradient has one colour per pixel row, so it is drawn as filled rows: SDL's
     // software triangle filler, which drew it before, interpolates and divides for every pixel
     // and made the map take two frames at a phone's resolution. A pixel is covered when its
@@ -693,12 +853,13 @@ void SceneRenderer::drawGradient(const PixelRect& r, const Color& top, const Col
     // The triangles' corners were held to half pixels (cut towards zero) before the fill rule
     // was applied; the same corners give the same edges and the same colours.
     auto half = [](float v) { return static_cast<float>(static_cast<int>(v * 2)) / 2; };
-    const float left = half(r.x), right = half(r.x + r.w);
     const float upper = half(r.y), lower = half(r.y + r.h);
-    const int x0 = static_cast<int>(std::ceil(left - 0.5f));
-    const int x1 = static_cast<int>(std::ceil(right - 0.5f));
-    int y0 = static_cast<int>(std::ceil(upper - 0.5f));
-    int y1 = static_cast<int>(std::ceil(lower - 0.5f));
+    // `reach` widens the rows drawn (the colours stay those of `r`, its ends beyond it).
+    const PixelRect& span = reach ? *reach : r;
+    const int x0 = static_cast<int>(std::ceil(half(span.x) - 0.5f));
+    const int x1 = static_cast<int>(std::ceil(half(span.x + span.w) - 0.5f));
+    int y0 = static_cast<int>(std::ceil(half(span.y) - 0.5f));
+    int y1 = static_cast<int>(std::ceil(half(span.y + span.h) - 0.5f));
     if (!clips_.empty()) {
         y0 = std::max(y0, clips_.back().top);
         y1 = std::min(y1, clips_.back().bottom);
@@ -739,6 +900,7 @@ void SceneRenderer::drawGradient(const PixelRect& r, const Color& top, const Col
 }
 
 void SceneRenderer::fill(const SDL_Rect& r, const SDL_Color& c) {
+    if (preparing_) return;
     if (recording_) {
         const Occlusion::Box box = clipped(Occlusion::Box{r.x, r.y, r.x + r.w, r.y + r.h});
         occlusion_.touched(visit_, box);
@@ -754,6 +916,7 @@ void SceneRenderer::fill(const SDL_Rect& r, const SDL_Color& c) {
 }
 
 void SceneRenderer::put(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst) {
+    if (preparing_) return;
     if (!recording_) {
         SDL_RenderCopyF(&renderer_, texture, src, &dst);
         return;

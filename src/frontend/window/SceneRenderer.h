@@ -16,6 +16,11 @@
 //   particles  the effect's particles while it is playing (ParticleEffects)
 //   children   clipped to the rectangle when the object is a scroll view
 //
+// The bars beside (or above and below) the canvas show the scene too: a band or backdrop as
+// wide as the canvas (a flat colour, a gradient) draws its rows across the whole window, and a
+// whole screen's opaque picture goes on into the bars as mirrored copies of itself. Only what
+// no such object reaches shows the letterbox colour.
+//
 // Group alpha multiplies down the subtree; world scale applies to every size (font sizes too).
 // The renderer never changes the scene.
 
@@ -40,7 +45,7 @@ namespace lettrail {
 
 class SceneRenderer {
 public:
-    /// The bars beside or above and below the canvas.
+    /// The bars beside or above and below the canvas, where no backdrop reaches.
     static constexpr Color kLetterbox{0.055f, 0.106f, 0.165f, 1};
     /// What a dimming panel lays over everything drawn before it.
     static constexpr Color kPanelShade{0.04f, 0.10f, 0.16f, 0.62f};
@@ -65,6 +70,24 @@ public:
     /// The next picture draws everything, as if what lies under the kept layer had changed
     /// (measurements).
     void forgetLayer() { layer_.seen = layer_.signature = 0; }
+
+    /// Makes ready what the first picture of a screen or panel would otherwise make while the
+    /// player waits: paints the pictures, renders the text and makes the tinted and scaled
+    /// copies of every object below `root` not destroyed, shown or hidden, as draw() would
+    /// at the output's current size. Stops once `budgetMs` milliseconds of work are done (after
+    /// the object at hand: a picture is painted whole) and goes on from there at the next
+    /// call. Returns true once a whole pass has found nothing left to make; then it does
+    /// nothing until unprepared(). For frames whose picture has not changed (the window idles).
+    bool prepare(const GameObject& root, double budgetMs);
+    /// True when the last draw() showed another screen than the one before: what lies under
+    /// the last object drawn over the whole canvas (a screen's backdrop, a panel's shade)
+    /// changed. Things moving over it (boxes dropping, a panel's contents) leave it false.
+    bool screenChanged() const { return screenChanged_; }
+    /// What the scene shows has changed: the next prepare() looks through it again.
+    void unprepared() {
+        prepared_ = false;
+        passes_ = 0;
+    }
 
     /// A hash of everything draw() would read of the tree below `root` at `now` (what is
     /// shown, where, in which colours and words, the output's size, and `now` itself while a
@@ -94,6 +117,8 @@ private:
     void signTree(const GameObject& o, Vec2 parentPosition, Vec2 parentScale, std::uint64_t& hash);
     /// The fields of `o` itself that drawing reads, placed at `at` with `scale`.
     void signObject(const GameObject& o, Vec2 at, Vec2 scale, std::uint64_t& hash);
+    /// prepare()'s walk: false once the budget is spent (the walk stops there).
+    bool prepareTree(const GameObject& o);
     /// One walk of the tree below `root` (recording, or drawing the visits asked for).
     void walk(const GameObject& root);
     /// Copies the layer up to layerEnd_ to the output, drawn anew into its texture when it has
@@ -112,7 +137,17 @@ private:
     /// the layout; rendered at a size near `renderUnit` pixels a unit.
     void drawLines(const LaidOutText& laid, bool bold, const Color& color, const PixelRect& r,
                    float unit, float renderUnit, float alpha, bool shadow);
-    void drawGradient(const PixelRect& r, const Color& top, const Color& bottom, float alpha);
+    /// `reach`: the rows are drawn over it instead of `r` (rows past `r` in its end colours).
+    void drawGradient(const PixelRect& r, const Color& top, const Color& bottom, float alpha,
+                      const PixelRect* reach = nullptr);
+    /// drawGradient(), continued into the bars where `r` spans the canvas (bleedClip()).
+    void drawBand(const PixelRect& r, const Color& top, const Color& bottom, float alpha);
+    /// The current clip widened to the whole window across each of the canvas's dimensions
+    /// that `r` spans (and the clip does not cut short); none when it widens nothing.
+    std::optional<Clip> bleedClip(const PixelRect& r) const;
+    /// A screen's opaque picture drawn at `at` continued into the bars: copies of it mirrored
+    /// at each edge.
+    void bleedPicture(SDL_Texture* texture, const ArtLibrary::Picture& p, const SDL_Rect& at);
     /// A rectangle of one colour, blended unless the colour is opaque.
     void fill(const SDL_Rect& r, const SDL_Color& c);
     /// Copies `texture` (all of it, or `src`) to `dst`. While recording, notes what it would
@@ -127,12 +162,14 @@ private:
     /// `texture` (an opaque picture) scaled once to `w` x `h` pixels, or nullptr when the
     /// renderer cannot make one: scaling a screen-sized picture every frame is most of a
     /// software-rendered frame, copying it 1 : 1 is a fraction.
-    SDL_Texture* scaledCopy(SDL_Texture* texture, int w, int h);
+    /// `flip`: SDL_RendererFlip bits, the copy mirrored so.
+    SDL_Texture* scaledCopy(SDL_Texture* texture, int w, int h, int flip = 0);
 
     // Keyed by the source texture: the art library's pictures live as long as the renderer.
     struct Scaled {
         SDL_Texture* source = nullptr;
         int w = 0, h = 0;
+        int flip = 0;
         sdl::Texture copy;
     };
 
@@ -164,8 +201,18 @@ private:
     Occlusion occlusion_;
     bool shortcuts_ = true;
     bool recording_ = false;  // the walk that records what hides what (draw())
-    std::size_t visits_ = 0;  // objects visited so far in this walk
-    std::size_t visit_ = 0;   // the one being drawn
+    bool preparing_ = false;  // prepare()'s walk: nothing drawn or recorded
+    bool prepared_ = false;
+    bool screenChanged_ = true;
+    std::uint64_t lastScreen_ = 0;  // the signature of the layer of the last draw()
+    bool passMadeSomething_ = false;
+    int passes_ = 0;  // whole passes since unprepared()
+    static constexpr int kMostPasses = 3;
+    std::size_t prepareFrom_ = 0;  // prepare()'s visit to go on from
+    std::size_t scaledMade_ = 0;   // scaled copies made so far
+    double prepareDeadline_ = 0;   // steady-clock ms
+    std::size_t visits_ = 0;       // objects visited so far in this walk
+    std::size_t visit_ = 0;        // the one being drawn
 };
 
 }  // namespace lettrail

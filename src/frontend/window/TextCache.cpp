@@ -60,6 +60,7 @@ const TextCache::Rendered* TextCache::line(std::string_view text, int pixelSize,
         return &it->second->rendered;
     }
 
+    ++rendered_;
     const TextMask m = fonts_->face(bold).render(text, static_cast<float>(pixelSize));
     if (m.width <= 0 || m.height <= 0) return nullptr;
     sdl::Texture texture(SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888,

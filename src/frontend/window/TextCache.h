@@ -53,6 +53,8 @@ public:
     TextMask mask(const std::string& text, int pixelSize, bool bold);
 
     std::size_t size() const { return entries_.size(); }
+    /// Lines rendered so far (a new one each time a line is not in the cache).
+    std::size_t rendered() const { return rendered_; }
 
 private:
     TextCache(SDL_Renderer& renderer, std::unique_ptr<FontSet> fonts)
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<FontSet> fonts_;
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    std::size_t rendered_ = 0;
     std::list<Layout> layouts_;  // most recently used first
     std::unordered_map<std::string, std::list<Layout>::iterator> layoutIndex_;
 };

@@ -29,6 +29,9 @@ namespace lettrail {
 namespace {
 
 constexpr int kFramesPerSecond = 60;
+// Milliseconds of a still frame given to making ready what later pictures will show (less than
+// a frame at 60 Hz: a touch in that frame is still answered in the next).
+constexpr double kPrepareBudgetMs = 8;
 
 }  // namespace
 
@@ -98,7 +101,35 @@ Result<std::unique_ptr<WindowApp>> WindowApp::open(const WindowOptions& options)
     app->pointer_ = std::make_unique<PointerRouter>(engine.input());
 
     WindowApp* self = app.get();
-    if (scripted) {
+    if (scripted && options.frameTimes > 0) {
+        // Timed: every frame of the script is drawn and presented as the window would (only
+        // when its picture changed), so the first picture of each screen is measured as the
+        // player meets it, caches cold.
+        engine.setDrawer([self](const Scene& scene) {
+            const std::uint64_t signature =
+                self->renderer_->signature(scene.root(), self->engine_->time()) ^
+                self->adOverlay_->signature(*self->engine_);
+            if (self->shown_ && signature == self->shownSignature_) {
+                self->drewLastFrame_ = false;
+                self->renderer_->prepare(scene.root(), kPrepareBudgetMs);
+                return;
+            }
+            self->renderer_->unprepared();
+            const auto start = std::chrono::steady_clock::now();
+            self->drawScene(scene.root());
+            SDL_RenderPresent(&self->window_->renderer());
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+            // The first picture of a screen: after a still frame, or with what lies under the
+            // moving parts changed (a panel opened over the board while its boxes drop).
+            if (!self->drewLastFrame_ || self->renderer_->screenChanged())
+                self->scriptPictures_.push_back(ms);
+            self->drewLastFrame_ = true;
+            self->shown_ = true;
+            self->shownSignature_ = signature;
+        });
+    } else if (scripted) {
         // Frames of a script are not shown; only the particles' clocks follow them.
         engine.setDrawer([self](const Scene& scene) {
             self->renderer_->notice(scene.root(), self->engine_->time());
@@ -110,8 +141,12 @@ Result<std::unique_ptr<WindowApp>> WindowApp::open(const WindowOptions& options)
                 self->adOverlay_->signature(*self->engine_);
             if (self->shown_ && signature == self->shownSignature_) {
                 self->unchanged_ = true;
+                // A still frame has time to spare: what the next screen or panel will show is
+                // made ready now rather than in the frame that first shows it.
+                self->renderer_->prepare(scene.root(), kPrepareBudgetMs);
                 return;
             }
+            self->renderer_->unprepared();
             self->drawScene(scene.root());
             self->drew_ = true;
             self->shown_ = true;
@@ -405,9 +440,17 @@ WindowApp::PictureTimes WindowApp::timePictures(int pictures) {
     const std::vector<double> kept = time(false);
     const std::vector<double> redrawn = time(true);
     drawFinalFrame();
-    return PictureTimes{.median = kept[kept.size() / 2],
-                        .slowest = std::max(kept.back(), redrawn.back()),
-                        .redrawn = redrawn[redrawn.size() / 2]};
+    // The app's own first picture is its start (the window's first frame, measured apart):
+    // every picture after it follows a change of what the screen shows.
+    const bool changed = scriptPictures_.size() > 1;
+    return PictureTimes{
+        .median = kept[kept.size() / 2],
+        .slowest = std::max(kept.back(), redrawn.back()),
+        .redrawn = redrawn[redrawn.size() / 2],
+        .first =
+            changed ? *std::max_element(scriptPictures_.begin() + 1, scriptPictures_.end()) : 0,
+        .launch = scriptPictures_.empty() ? 0 : scriptPictures_.front(),
+        .changes = static_cast<int>(scriptPictures_.size())};
 }
 
 Status WindowApp::saveScreenshot(const std::string& path) {

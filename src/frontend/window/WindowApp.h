@@ -9,7 +9,9 @@
 //    next tick, SDL_WaitEventTimeout), so a browser build can call step() from its animation
 //    callback instead; step() itself never waits.
 //  - A frame whose picture would be the one on screen (SceneRenderer::signature) is neither
-//    drawn nor presented: a screen where nothing moves costs the engine's frame and no more.
+//    drawn nor presented: a screen where nothing moves costs the engine's frame and no more,
+//    and a few milliseconds to make ready what other screens will show
+//    (SceneRenderer::prepare()) until everything is ready.
 //  - runScript(): lettrail-sim commands on the simulated clock, offscreen, then the final frame
 //    drawn (and written as a PNG with saveScreenshot()).
 //
@@ -20,6 +22,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontend/window/AdOverlay.h"
 #include "frontend/window/ArtLibrary.h"
@@ -74,6 +77,14 @@ public:
         double median = 0;   ///< the layer kept
         double slowest = 0;  ///< of all
         double redrawn = 0;  ///< the median with the layer drawn anew
+        /// The slowest first picture of a screen the script's run drew after its own first
+        /// (with --frame-times every frame whose picture changed is drawn and presented, as
+        /// the window does; a first picture follows a still frame, or shows another screen
+        /// under what moves: SceneRenderer::screenChanged()). Its text and art are perhaps met
+        /// for the first time there. 0 without one.
+        double first = 0;
+        double launch = 0;  ///< the run's first picture: everything met for the first time
+        int changes = 0;    ///< first pictures of a screen the script's run drew
     };
     PictureTimes timePictures(int pictures);
 
@@ -107,6 +118,8 @@ private:
     bool presented_ = false;
     bool shown_ = false;  // shownSignature_ is what the screen shows
     std::uint64_t shownSignature_ = 0;
+    std::vector<double> scriptPictures_;  // ms, each first picture of a screen a timed run drew
+    bool drewLastFrame_ = false;
     bool fingerDown_ = false;
     bool textInput_ = false;  // SDL's text input (and any on-screen keyboard) is on
     long long finger_ = 0;    // the SDL_FingerID of the finger that drives the pointer

@@ -33,8 +33,9 @@ struct WindowOptions {
     std::uint32_t seed = 1;  ///< --seed N
     std::string script;      ///< --script FILE: lettrail-sim commands, on the simulated clock
     std::string screenshot;  ///< --screenshot OUT.png: draw the end state there and quit
-    /// --frame-times N: a script run draws its end state N more times and says how long a
-    /// picture took (the median and the slowest), for the renderer's benchmarks; 0 for none.
+    /// --frame-times N: a script run draws every frame whose picture changed (as the window
+    /// does), then its end state N more times, and says how long a picture took (the median,
+    /// the slowest, the slowest of the script's run), for the renderer's benchmarks; 0 for none.
     int frameTimes = 0;
     bool help = false;
     // The simulated ads (--gdpr, --ad-fill-rate, --ad-load-frames, --ad-show-seconds, or the
