@@ -318,6 +318,20 @@ TEST_F(WindowRenderWide, TheBarsBesideTheCanvasShowTheScreensBackdrop) {
                 << "x " << x;
         }
     }
+    // A panel that shades the screen shades the bars with it: they stay the canvas's rows.
+    ASSERT_TRUE(engine->invokeOperation("GameButtonManager.openSettings"));
+    seconds(0.5);
+    RgbaImage shaded = draw();
+    for (int y : {20, 180}) {
+        SCOPED_TRACE("shaded menu row " + std::to_string(y));
+        const std::uint8_t* edge = shaded.at(left + 1, y);
+        EXPECT_LT(edge[0] + edge[1] + edge[2],
+                  menu.at(left + 1, y)[0] + menu.at(left + 1, y)[1] + menu.at(left + 1, y)[2])
+            << "the canvas is shaded";
+        for (int x : {0, left - 1, right + 1, shaded.width - 1})
+            EXPECT_TRUE(near(shaded.at(x, y), edge[0], edge[1], edge[2], 2)) << "x " << x;
+    }
+    ASSERT_TRUE(engine->invokeOperation("GameButtonManager.closeSettings"));
     // The board: the theme picture goes on mirrored, so the pixels either side of an edge meet.
     engine->invokeOperation("GameButtonManager.startGame");
     seconds(3);

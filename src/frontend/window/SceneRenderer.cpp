@@ -306,13 +306,23 @@ void SceneRenderer::drawObject(const GameObject& o, float alpha) {
 void SceneRenderer::dimBehind(float alpha) {
     // The whole canvas, so that the screen, its banner and any panel below read as "behind";
     // the panel's own fade (its group alpha) fades the shade with it.
+    // The bars beside the canvas carry the screen's backdrop, so they are shaded with it.
     const PixelRect c = view_.canvasRect();
+    const SDL_Color shade{byte(kPanelShade.r), byte(kPanelShade.g), byte(kPanelShade.b),
+                          byte(kPanelShade.a * alpha)};
+    if (const std::optional<Clip> bleed = bleedClip(c)) {
+        clips_.push_back(*bleed);
+        applyClip();
+        fill(SDL_Rect{bleed->left, bleed->top, bleed->right - bleed->left,
+                      bleed->bottom - bleed->top},
+             shade);
+        popClip();
+        return;
+    }
     const int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
     const int x1 = static_cast<int>(std::ceil(c.x + c.w)),
               y1 = static_cast<int>(std::ceil(c.y + c.h));
-    fill(SDL_Rect{x0, y0, x1 - x0, y1 - y0},
-         SDL_Color{byte(kPanelShade.r), byte(kPanelShade.g), byte(kPanelShade.b),
-                   byte(kPanelShade.a * alpha)});
+    fill(SDL_Rect{x0, y0, x1 - x0, y1 - y0}, shade);
 }
 
 void SceneRenderer::drawImage(const GameObject& o, const PixelRect& r, float alpha) {
