@@ -16,6 +16,16 @@ namespace {
 class AdDrivers : public test::AdsFixture {
 protected:
     PrivateAdsManager& promotion() { return *GlobalManager::instance()->privateAdsManager; }
+    /// The second network started, a set's end reached and its step panel open, with a video
+    /// loaded for it; nullptr when any of it fails.
+    AdsManager* startedAtAStep(GlobalManager& g) {
+        AdsManager* driver = AdsManager::instance();
+        if (!driver) return nullptr;
+        driver->init();
+        frames(2);
+        finishSet(g);
+        return network().isLoaded(driver->rewardedAd) ? driver : nullptr;
+    }
     /// The object at `path` is switched on itself (its panel may be closed).
     bool active(const std::string& path) {
         GameObject* o = find(path);
@@ -71,12 +81,8 @@ TEST_F(AdDrivers, TheSecondNetworkIdlesUntilInitThenPaysOnceAndItsInstanceGoesWi
 TEST_F(AdDrivers, TheSecondNetworksStepVideoPaysOnlyTheStepItWasOfferedFor) {
     bootWith({});
     GlobalManager& g = at(1, 3);
-    AdsManager* driver = AdsManager::instance();
+    AdsManager* driver = startedAtAStep(g);
     ASSERT_NE(driver, nullptr);
-    driver->init();
-    frames(2);
-    finishSet(g);
-    ASSERT_TRUE(network().isLoaded(driver->rewardedAd));
     driver->showRewarded(AdsManager::REWARD_TYPE_STEP_VIDEO);
     frames(1);
     engine->invokeOperation("GameButtonManager.topla");  // collected without the video
@@ -96,12 +102,8 @@ TEST_F(AdDrivers, TheSecondNetworksStepVideoPaysOnlyTheStepItWasOfferedFor) {
 TEST_F(AdDrivers, TheSecondNetworksRewardIsBoundWhenItsAdIsShown) {
     bootWith({});
     GlobalManager& g = at(1, 3);
-    AdsManager* driver = AdsManager::instance();
+    AdsManager* driver = startedAtAStep(g);
     ASSERT_NE(driver, nullptr);
-    driver->init();
-    frames(2);
-    finishSet(g);
-    ASSERT_TRUE(network().isLoaded(driver->rewardedAd));
     const int before = perm().diamonds;
     driver->showRewarded(AdsManager::REWARD_TYPE_STEP_VIDEO);
     frames(1);
