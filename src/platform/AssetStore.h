@@ -17,8 +17,15 @@ public:
     /// `packagedDir` holds the assets shipped with the game; `overrideDir` may be empty.
     AssetStore(std::string packagedDir, std::string overrideDir = "");
 
-    /// The folder the build packaged (the repository's assets/).
+    /// The packaged folder of this process: packagedDirFor() of the running executable.
     static std::string defaultPackagedDir();
+    /// Where an executable at `exe` finds the packaged assets: `installedRelative` from its own
+    /// folder ("../share/lettrail": bin/ and share/ of one prefix) when that folder exists, so
+    /// an installed tree can be moved or unpacked anywhere; else, for an executable inside
+    /// `buildDir` (a developer's build), `sourceAssets`; else the installed folder, whose
+    /// absence the first read then reports. Empty arguments are left out.
+    static std::string packagedDirFor(const std::string& exe, const std::string& installedRelative,
+                                      const std::string& buildDir, const std::string& sourceAssets);
 
     /// The full path of `relative` ("scenes/Main.json"), override folder first; nullopt when
     /// neither folder has it or the name is not a plain relative path (absolute, "..", "\").
