@@ -7,6 +7,7 @@
 #include "frontend/sim/SimOptions.h"
 #include "frontend/sim/SimRunner.h"
 #include "game/GameBootstrap.h"
+#include "platform/CommandLine.h"
 #include "platform/DeviceClock.h"
 #include "platform/Engine.h"
 #include "platform/FrameClock.h"
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
     const SimOptions& o = options.value();
     if (o.help) {
         std::cout << SimOptions::usage();
+        return 0;
+    }
+    if (o.version) {
+        std::cout << "lettrail-sim " << CommandLine::version() << "\n";
         return 0;
     }
 

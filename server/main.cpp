@@ -17,12 +17,13 @@
 
 #include "AccountStore.h"
 #include "ServerApp.h"
+#include "platform/CommandLine.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: lettrail-server --files DIR --store FILE [--database DB] [--config FILE]\n"
-    "                       [--host ADDR] [--port N] [--port-file FILE]\n"
+    "Usage: lettrail-server --files DIR --store FILE [--database DB] [--config FILE] "
+    "[--host ADDR] [--port N] [--port-file FILE]\n"
     "\n"
     "Serves the Lettrail basics (GET /basic/orv/start/get), the level files in DIR under\n"
     "/lttr/ (dataTRNEW.json, dataENNEW.json, dataESNEW.json, dataDENEW.json and the test\n"
@@ -43,6 +44,8 @@ const char* kUsage =
     "  --host ADDR       address to listen on (default 127.0.0.1)\n"
     "  --port N          port to listen on; 0 (the default) takes a free one\n"
     "  --port-file FILE  write the port there once listening\n"
+    "  --help            show this text\n"
+    "  --version         show the name and version\n"
     "\n"
     "One line per request goes to standard output. SIGINT or SIGTERM stops it.\n";
 
@@ -53,43 +56,28 @@ int main(int argc, char** argv) {
     ServerPaths paths;
     std::string host = "127.0.0.1", portFile;
     int port = 0;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (i + 1 >= args.size()) {
-            std::cerr << "lettrail-server: unknown option or missing value: " << a << "\n";
-            return 2;
-        }
-        const std::string& v = args[++i];
-        if (a == "--files") {
-            paths.files = v;
-        } else if (a == "--store") {
-            paths.store = v;
-        } else if (a == "--database") {
-            paths.database = v;
-        } else if (a == "--config") {
-            paths.config = v;
-        } else if (a == "--host") {
-            host = v;
-        } else if (a == "--port-file") {
-            portFile = v;
-        } else if (a == "--port") {
+    auto keep = [](std::string& target) {
+        return [&target](const std::string& value) {
+            target = value;
+            return std::string();
+        };
+    };
+    lettrail::CommandLine line("lettrail-server", kUsage);
+    line.option("--files", keep(paths.files))
+        .option("--store", keep(paths.store))
+        .option("--database", keep(paths.database))
+        .option("--config", keep(paths.config))
+        .option("--host", keep(host))
+        .option("--port-file", keep(portFile))
+        .option("--port", [&port](const std::string& v) {
             char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (*end != '\0' || n < 0 || n > 65535) {
-                std::cerr << "lettrail-server: --port needs 0 to 65535, not \"" << v << "\"\n";
-                return 2;
-            }
+            const long n = std::strtol(v.c_str(), &end, 10);
+            if (*end != '\0' || n < 0 || n > 65535)
+                return "--port needs 0 to 65535, not \"" + v + "\"";
             port = static_cast<int>(n);
-        } else {
-            std::cerr << "lettrail-server: unknown option " << a << " (see --help)\n";
-            return 2;
-        }
-    }
+            return std::string();
+        });
+    if (auto status = line.handle({argv + 1, argv + argc}, std::cout, std::cerr)) return *status;
     if (paths.files.empty() || paths.store.empty()) {
         std::cerr << "lettrail-server: --files and --store are needed (see --help)\n";
         return 2;

@@ -37,7 +37,8 @@ TEST(Install, TheInstalledGamePlaysFromItsOwnFolderWhereverItIsMoved) {
                    LETTRAIL_BUILD_DIR + "' --prefix '" + dir.file("prefix") + "' --component game");
     ASSERT_EQ(installed.status, 0) << installed.err;
     for (const char* file : {"bin/lettrail", "bin/lettrail-sim", "share/lettrail/scenes/Main.json",
-                             "share/lettrail/dataTR.json"}) {
+                             "share/lettrail/dataTR.json", "share/man/man1/lettrail.1",
+                             "share/man/man1/lettrail-sim.1"}) {
         EXPECT_TRUE(std::filesystem::exists(dir.file("prefix/") + file)) << file;
     }
     // Nothing of the install names its prefix: moved, it still plays.
