@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -39,15 +40,20 @@ const char* kUsage =
     "                    --store FILE) or postgresql://USER@HOST/NAME for PostgreSQL,\n"
     "                    which several servers may share; the tables are created at start\n"
     "  --config FILE     report code, rate limits, clock, tuning values, password cost,\n"
-    "                    token lifetimes and the GET /config values (JSON; read again on\n"
-    "                    every request; see server/ServerConfig.h)\n"
+    "                    token lifetimes and the GET /config values (JSON; checked at the\n"
+    "                    start, read again on every request; see server/ServerConfig.h);\n"
+    "                    without it the defaults apply\n"
     "  --host ADDR       address to listen on (default 127.0.0.1)\n"
     "  --port N          port to listen on; 0 (the default) takes a free one\n"
     "  --port-file FILE  write the port there once listening\n"
     "  --help            show this text\n"
     "  --version         show the name and version\n"
     "\n"
-    "One line per request goes to standard output. SIGINT or SIGTERM stops it.\n";
+    "A faulty config file or a files folder without one of the four level files\n"
+    "(dataTRNEW.json, dataENNEW.json, dataESNEW.json, dataDENEW.json) is refused before the\n"
+    "server listens (exit status 1), naming the fault. GET /health answers 200 while both\n"
+    "databases answer, 503 otherwise. One line per request goes to standard output and every\n"
+    "fault to standard error, each after its time (ISO 8601, UTC). SIGINT or SIGTERM stops it.\n";
 
 }  // namespace
 
@@ -82,6 +88,15 @@ int main(int argc, char** argv) {
         std::cerr << "lettrail-server: --files and --store are needed (see --help)\n";
         return 2;
     }
+    {
+        // Refused before anything is opened: a server that listened on a faulty config would
+        // answer every request 500, or serve versions of 0 that make every player's basics fail.
+        std::string error;
+        if (!ServerApp::checkStart(paths, error)) {
+            std::cerr << "lettrail-server: " << error << "\n";
+            return 1;
+        }
+    }
     if (paths.database.empty()) {
         const std::size_t slash = paths.store.rfind('/');
         paths.database =
@@ -105,12 +120,20 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // Each line stamped with its time in UTC; requests on standard output, faults on standard
+    // error ("error" after the time, for a journal that merges the two).
     std::mutex out;
+    auto writer = [&out](std::ostream& stream, const char* level) {
+        return [&out, &stream, level](const std::string& line) {
+            const std::string text =
+                ServerApp::stamped(std::chrono::system_clock::now(), level + line);
+            std::lock_guard<std::mutex> lock(out);
+            stream << text << std::endl;
+        };
+    };
     httplib::Server server;
-    ServerApp::install(server, paths, [&out](const std::string& line) {
-        std::lock_guard<std::mutex> lock(out);
-        std::cout << line << std::endl;
-    });
+    ServerApp::install(server, paths,
+                       ServerLog{writer(std::cout, ""), writer(std::cerr, "error ")});
     const int bound = port == 0                         ? server.bind_to_any_port(host)
                       : server.bind_to_port(host, port) ? port
                                                         : -1;
@@ -124,10 +147,13 @@ int main(int argc, char** argv) {
         std::ofstream(partial) << bound << "\n";
         std::rename(partial.c_str(), portFile.c_str());
     }
-    {
-        std::lock_guard<std::mutex> lock(out);
-        std::cout << "lettrail-server: listening on http://" << host << ":" << bound << std::endl;
+    if (paths.config.empty()) {
+        writer(std::cout, "")(
+            "no --config: the defaults are in force, the report code the game "
+            "sends by default included");
     }
+    writer(std::cout,
+           "")("lettrail-server: listening on http://" + host + ":" + std::to_string(bound));
     std::thread stopper([&server, &stopSignals] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
