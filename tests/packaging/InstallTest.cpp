@@ -36,9 +36,13 @@ TEST(Install, TheInstalledGamePlaysFromItsOwnFolderWhereverItIsMoved) {
         runCommand(std::string("'") + LETTRAIL_CMAKE_COMMAND + "' --install '" +
                    LETTRAIL_BUILD_DIR + "' --prefix '" + dir.file("prefix") + "' --component game");
     ASSERT_EQ(installed.status, 0) << installed.err;
-    for (const char* file : {"bin/lettrail", "bin/lettrail-sim", "share/lettrail/scenes/Main.json",
-                             "share/lettrail/dataTR.json", "share/man/man1/lettrail.1",
-                             "share/man/man1/lettrail-sim.1"}) {
+    for (const char* file :
+         {"bin/lettrail", "bin/lettrail-sim", "share/lettrail/scenes/Main.json",
+          "share/lettrail/dataTR.json", "share/man/man1/lettrail.1.gz",
+          "share/man/man1/lettrail-sim.1.gz", "share/applications/app.lettrail.game.desktop",
+          "share/metainfo/app.lettrail.game.metainfo.xml",
+          "share/icons/hicolor/16x16/apps/app.lettrail.game.png",
+          "share/icons/hicolor/512x512/apps/app.lettrail.game.png"}) {
         EXPECT_TRUE(std::filesystem::exists(dir.file("prefix/") + file)) << file;
     }
     // Nothing of the install names its prefix: moved, it still plays.
