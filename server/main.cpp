@@ -25,6 +25,7 @@ namespace {
 const char* kUsage =
     "Usage: lettrail-server --files DIR --store FILE [--database DB] [--config FILE] "
     "[--host ADDR] [--port N] [--port-file FILE]\n"
+    "   or: lettrail-server --check --files DIR [--config FILE]\n"
     "\n"
     "Serves the Lettrail basics (GET /basic/orv/start/get), the level files in DIR under\n"
     "/lttr/ (dataTRNEW.json, dataENNEW.json, dataESNEW.json, dataDENEW.json and the test\n"
@@ -38,7 +39,8 @@ const char* kUsage =
     "  --store FILE      the reports database (created when missing)\n"
     "  --database DB     the accounts: a SQLite file (default: accounts.db beside the\n"
     "                    --store FILE) or postgresql://USER@HOST/NAME for PostgreSQL,\n"
-    "                    which several servers may share; the tables are created at start\n"
+    "                    which several servers may share; the tables are created at start.\n"
+    "                    Its password belongs in a PGPASSFILE, not in the URI (ps shows it)\n"
     "  --config FILE     report code, rate limits, clock, tuning values, password cost,\n"
     "                    token lifetimes and the GET /config values (JSON; checked at the\n"
     "                    start, read again on every request; see server/ServerConfig.h);\n"
@@ -46,6 +48,8 @@ const char* kUsage =
     "  --host ADDR       address to listen on (default 127.0.0.1)\n"
     "  --port N          port to listen on; 0 (the default) takes a free one\n"
     "  --port-file FILE  write the port there once listening\n"
+    "  --check           check the config file and the files folder as a start would,\n"
+    "                    say so and exit (0 good, 1 faulty) without listening\n"
     "  --help            show this text\n"
     "  --version         show the name and version\n"
     "\n"
@@ -54,6 +58,18 @@ const char* kUsage =
     "server listens (exit status 1), naming the fault. GET /health answers 200 while both\n"
     "databases answer, 503 otherwise. One line per request goes to standard output and every\n"
     "fault to standard error, each after its time (ISO 8601, UTC). SIGINT or SIGTERM stops it.\n";
+
+// True for a postgresql:// URI with a password in it ("user:secret@host" or "password=").
+bool carriesPassword(const std::string& database) {
+    if (database.rfind("postgres", 0) != 0) return false;
+    const std::size_t start = database.find("://");
+    if (start == std::string::npos) return false;
+    const std::string rest = database.substr(start + 3);
+    const std::size_t at = rest.find('@'), slash = rest.find('/');
+    const bool inUser = at != std::string::npos && (slash == std::string::npos || at < slash) &&
+                        rest.substr(0, at).find(':') != std::string::npos;
+    return inUser || database.find("password=") != std::string::npos;
+}
 
 }  // namespace
 
@@ -68,8 +84,10 @@ int main(int argc, char** argv) {
             return std::string();
         };
     };
+    bool checkOnly = false;
     lettrail::CommandLine line("lettrail-server", kUsage);
-    line.option("--files", keep(paths.files))
+    line.flag("--check", [&checkOnly] { checkOnly = true; })
+        .option("--files", keep(paths.files))
         .option("--store", keep(paths.store))
         .option("--database", keep(paths.database))
         .option("--config", keep(paths.config))
@@ -84,6 +102,20 @@ int main(int argc, char** argv) {
             return std::string();
         });
     if (auto status = line.handle({argv + 1, argv + argc}, std::cout, std::cerr)) return *status;
+    if (checkOnly) {
+        // What an operator runs on a changed config before the server reads it.
+        std::string error;
+        if (paths.files.empty()) {
+            std::cerr << "lettrail-server: --check needs --files (see --help)\n";
+            return 2;
+        }
+        if (!ServerApp::checkStart(paths, error)) {
+            std::cerr << "lettrail-server: " << error << "\n";
+            return 1;
+        }
+        std::cout << "lettrail-server: the config and the files folder are good\n";
+        return 0;
+    }
     if (paths.files.empty() || paths.store.empty()) {
         std::cerr << "lettrail-server: --files and --store are needed (see --help)\n";
         return 2;
@@ -96,6 +128,10 @@ int main(int argc, char** argv) {
             std::cerr << "lettrail-server: " << error << "\n";
             return 1;
         }
+    }
+    if (carriesPassword(paths.database)) {
+        std::cerr << "lettrail-server: warning: the --database URI carries a password, which every "
+                     "user of this machine can read (ps); keep it in a PGPASSFILE instead\n";
     }
     if (paths.database.empty()) {
         const std::size_t slash = paths.store.rfind('/');

@@ -76,6 +76,33 @@ TEST(ServerStart, RefusesAFaultyConfigurationBeforeListening) {
     }
 }
 
+TEST(ServerStart, CheckJudgesAConfigWithoutListeningAndAPasswordInTheUriIsWarnedOf) {
+    test::TempDir dir;
+    for (const char* lang : {"TR", "EN", "ES", "DE"})
+        dir.write(std::string("files/data") + lang + "NEW.json", "{}");
+    const std::string check = "timeout 20 " + std::string(LETTRAIL_SERVER_EXE) +
+                              " --check --files " + dir.file("files") + " --config " +
+                              dir.file("config.json");
+    dir.write("config.json", R"({"reportsPerHour": 5})");
+    const auto good = test::runCommand(check);
+    EXPECT_EQ(good.status, 0) << good.err;
+    dir.write("config.json", R"({"reportsPerHour": 5, "tuning": {"x": 1}})");
+    const auto bad = test::runCommand(check);
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("unknown key \"tuning.x\""), std::string::npos) << bad.err;
+
+    // Nothing listens on port 1: the start fails after the warning, which never repeats the
+    // password.
+    const auto r = test::runCommand(
+        "timeout 20 " + std::string(LETTRAIL_SERVER_EXE) + " --files " + dir.file("files") +
+        " --store " + dir.file("s.db") +
+        " --database postgresql://lettrail:hunter2@127.0.0.1:1/lettrail?connect_timeout=2");
+    EXPECT_NE(r.err.find("warning: the --database URI carries a password"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("hunter2"), std::string::npos) << r.err;
+    EXPECT_NE(r.status, 0);
+}
+
 TEST(ServerStart, HealthTellsWhetherTheDatabasesAnswer) {
     test::ServerProcess server;
     ASSERT_GT(server.port(), 0) << server.log();
