@@ -7,6 +7,7 @@
 #include "frontend/sim/SimOptions.h"
 #include "frontend/sim/SimRunner.h"
 #include "game/GameBootstrap.h"
+#include "platform/AssetStore.h"
 #include "platform/CommandLine.h"
 #include "platform/DeviceClock.h"
 #include "platform/Engine.h"
@@ -40,6 +41,11 @@ int main(int argc, char** argv) {
         script = &file;
     }
 
+    if (Status found = AssetStore::checkPackagedDir(AssetStore::defaultPackagedDir(), o.assets);
+        !found) {
+        std::cerr << "lettrail-sim: " << found.error().message << "\n";
+        return 2;
+    }
     Engine engine(EngineConfig{.overrideAssets = o.assets,
                                .dataDir = o.dataDir,
                                .servers = o.servers,

@@ -12,6 +12,7 @@
 
 #include "frontend/window/WindowApp.h"
 #include "frontend/window/WindowOptions.h"
+#include "platform/AssetStore.h"
 #include "platform/CommandLine.h"
 
 namespace {
@@ -67,6 +68,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (Status found = AssetStore::checkPackagedDir(AssetStore::defaultPackagedDir(), o.assets);
+        !found) {
+        std::cerr << "lettrail: " << found.error().message << "\n";
+        return 2;
+    }
     auto opened = WindowApp::open(o);
     if (!opened) {
         std::cerr << "lettrail: " << opened.error().message << "\n";

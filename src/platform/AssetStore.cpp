@@ -62,6 +62,14 @@ std::string AssetStore::packagedDirFor(const std::string& exe, const std::string
     return installedRelative.empty() ? sourceAssets : installed.string();
 }
 
+Status AssetStore::checkPackagedDir(const std::string& packagedDir,
+                                    const std::string& overrideDir) {
+    std::error_code error;
+    if (!overrideDir.empty() || std::filesystem::is_directory(packagedDir, error)) return success();
+    return Status::failure("the game's assets are not in " + packagedDir +
+                           " (install the game with cmake --install, or give --assets DIR)");
+}
+
 bool AssetStore::isSafeRelativePath(std::string_view relative) {
     if (relative.empty() || relative.front() == '/') return false;
     if (relative.find('\\') != std::string_view::npos) return false;

@@ -36,6 +36,10 @@ public:
     /// "scenes/Main.json: 61865210 bytes, more than the 4194304 this file may have".
     Result<std::string> read(std::string_view relative, std::size_t maxBytes) const;
 
+    /// For an executable's start: an error saying where the packaged assets were looked for when
+    /// that folder does not exist and no `overrideDir` stands in for it; success otherwise.
+    static Status checkPackagedDir(const std::string& packagedDir, const std::string& overrideDir);
+
     /// True for a relative path that stays inside an asset folder.
     static bool isSafeRelativePath(std::string_view relative);
 

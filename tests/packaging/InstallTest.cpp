@@ -63,6 +63,16 @@ TEST(Install, TheInstalledGamePlaysFromItsOwnFolderWhereverItIsMoved) {
     ASSERT_EQ(window.status, 0) << window.err;
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 
+    // A copy of the executable away from its assets says where it looked, and plays nothing.
+    std::filesystem::create_directories(dir.file("alone/bin"));
+    std::filesystem::copy_file(sim, dir.file("alone/bin/lettrail-sim"));
+    const auto alone =
+        runCommand("printf 'scene MainEN\\n' | '" + dir.file("alone/bin/lettrail-sim") + "'");
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_EQ(alone.err, "lettrail-sim: the game's assets are not in " +
+                             dir.file("alone/share/lettrail") +
+                             " (install the game with cmake --install, or give --assets DIR)\n");
+
     // The installed assets are the ones read: the source tree still has this scene.
     std::filesystem::remove(dir.file("moved/share/lettrail/scenes/MainEN.json"));
     const auto gone = runCommand("printf 'scene MainEN\\n' | " + sim);
