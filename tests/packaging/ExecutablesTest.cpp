@@ -28,6 +28,9 @@ std::vector<Executable> executables() {
 #ifdef LETTRAIL_LEVELSEAL_EXE
     all.push_back({"lettrail-levelseal", LETTRAIL_LEVELSEAL_EXE});
 #endif
+#ifdef LETTRAIL_ICONPAINT_EXE
+    all.push_back({"lettrail-iconpaint", LETTRAIL_ICONPAINT_EXE});
+#endif
     return all;
 }
 

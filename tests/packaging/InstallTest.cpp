@@ -45,6 +45,12 @@ TEST(Install, TheInstalledGamePlaysFromItsOwnFolderWhereverItIsMoved) {
           "share/icons/hicolor/512x512/apps/app.lettrail.game.png"}) {
         EXPECT_TRUE(std::filesystem::exists(dir.file("prefix/") + file)) << file;
     }
+    // The man page is the program's own help.
+    const auto page =
+        runCommand("zcat '" + dir.file("prefix/share/man/man1/lettrail-sim.1.gz") + "'");
+    EXPECT_NE(page.out.find("\\-\\-data\\-dir"), std::string::npos) << page.out;
+    EXPECT_NE(page.out.find("lettrail-sim 0.1"), std::string::npos) << page.out;
+
     // Nothing of the install names its prefix: moved, it still plays.
     std::filesystem::rename(dir.file("prefix"), dir.file("moved"));
     const std::string sim = dir.file("moved/bin/lettrail-sim");
