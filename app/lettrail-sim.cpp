@@ -7,6 +7,8 @@
 #include "frontend/sim/SimOptions.h"
 #include "frontend/sim/SimRunner.h"
 #include "game/GameBootstrap.h"
+#include "platform/AssetStore.h"
+#include "platform/CommandLine.h"
 #include "platform/DeviceClock.h"
 #include "platform/Engine.h"
 #include "platform/FrameClock.h"
@@ -23,6 +25,10 @@ int main(int argc, char** argv) {
         std::cout << SimOptions::usage();
         return 0;
     }
+    if (o.version) {
+        std::cout << "lettrail-sim " << CommandLine::version() << "\n";
+        return 0;
+    }
 
     std::ifstream file;
     std::istream* script = &std::cin;
@@ -35,6 +41,11 @@ int main(int argc, char** argv) {
         script = &file;
     }
 
+    if (Status found = AssetStore::checkPackagedDir(AssetStore::defaultPackagedDir(), o.assets);
+        !found) {
+        std::cerr << "lettrail-sim: " << found.error().message << "\n";
+        return 2;
+    }
     Engine engine(EngineConfig{.overrideAssets = o.assets,
                                .dataDir = o.dataDir,
                                .servers = o.servers,

@@ -12,6 +12,8 @@
 
 #include "frontend/window/WindowApp.h"
 #include "frontend/window/WindowOptions.h"
+#include "platform/AssetStore.h"
+#include "platform/CommandLine.h"
 
 namespace {
 
@@ -33,6 +35,14 @@ lettrail::Result<lettrail::WindowOptions> settings() {
 int main(int argc, char** argv) {
     using namespace lettrail;
     const std::vector<std::string> args(argv + 1, argv + argc);
+    // Help and the version need no settings file, even a broken one.
+    if (auto asked = WindowOptions::parse(args); asked && asked.value().help) {
+        std::cout << WindowOptions::usage();
+        return 0;
+    } else if (asked && asked.value().version) {
+        std::cout << "lettrail " << CommandLine::version() << "\n";
+        return 0;
+    }
     WindowOptions base;
     if (!WindowOptions::asksForScript(args)) {
         auto fromFile = settings();
@@ -48,10 +58,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     const WindowOptions& o = options.value();
-    if (o.help) {
-        std::cout << WindowOptions::usage();
-        return 0;
-    }
 
     std::ifstream script;
     if (!o.script.empty()) {
@@ -62,6 +68,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (Status found = AssetStore::checkPackagedDir(AssetStore::defaultPackagedDir(), o.assets);
+        !found) {
+        std::cerr << "lettrail: " << found.error().message << "\n";
+        return 2;
+    }
     auto opened = WindowApp::open(o);
     if (!opened) {
         std::cerr << "lettrail: " << opened.error().message << "\n";

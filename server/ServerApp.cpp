@@ -1,8 +1,10 @@
 #include "ServerApp.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -10,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AccountApi.h"
+#include "AccountStore.h"
 #include "LevelFiles.h"
 #include "ReportStore.h"
 #include "ServerConfig.h"
@@ -49,13 +52,60 @@ bool sameCode(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-void ServerApp::install(httplib::Server& server, ServerPaths paths,
-                        std::function<void(const std::string&)> log) {
+bool ServerApp::checkStart(const ServerPaths& paths, std::string& error) {
+    if (!ServerConfig::load(paths.config, error)) return false;
+    for (const char* name : kRequiredFiles) {
+        const std::string file = paths.files + "/" + name;
+        std::error_code ignored;
+        if (!std::filesystem::is_regular_file(file, ignored) || !std::ifstream(file)) {
+            error = "the files folder " + paths.files + " has no " + name +
+                    " (every language's level file is served)";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ServerApp::stamped(std::chrono::system_clock::time_point at, const std::string& text) {
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(at.time_since_epoch()).count();
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm tm{};
+    gmtime_r(&seconds, &tm);
+    char stamp[96];  // room for any int, though the fields are always in range
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ ", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                  static_cast<int>(ms % 1000));
+    return stamp + text;
+}
+
+void ServerApp::install(httplib::Server& server, ServerPaths paths, ServerLog logs) {
     auto p = std::make_shared<ServerPaths>(std::move(paths));
     server.set_payload_max_length(64 * 1024);
-    server.set_logger([log](const httplib::Request& req, const httplib::Response& res) {
-        // req.path never holds the query string.
-        log(req.method + " " + req.path + " " + std::to_string(res.status) + " " + req.remote_addr);
+    server.set_logger(
+        [access = logs.access](const httplib::Request& req, const httplib::Response& res) {
+            // req.path never holds the query string.
+            access(req.method + " " + req.path + " " + std::to_string(res.status) + " " +
+                   req.remote_addr);
+        });
+    const std::function<void(const std::string&)> log = logs.error;
+
+    server.Get("/health", [p, log](const httplib::Request&, httplib::Response& res) {
+        std::string error;
+        bool accounts = false;
+        if (auto store = AccountStore::open(p->database, error)) {
+            accounts = store->find("health@check.invalid", error) || error.empty();
+        }
+        // Never the error itself in the answer: a PostgreSQL one may name hosts and users.
+        if (!accounts) log("health: accounts: " + error);
+        const bool reports = ReportStore::count(p->store, 0) >= 0;
+        if (!reports) log("health: reports: cannot read " + p->store);
+        nlohmann::ordered_json a;
+        a["status"] = accounts && reports ? "ok" : "unavailable";
+        a["accounts"] = accounts ? "ok" : "unreachable";
+        a["reports"] = reports ? "ok" : "unreachable";
+        res.status = accounts && reports ? 200 : 503;
+        res.set_content(a.dump(), "application/json; charset=utf-8");
     });
 
     server.Get("/basic/orv/start/get", [p, log](const httplib::Request&, httplib::Response& res) {

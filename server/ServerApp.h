@@ -7,11 +7,14 @@
 //   GET /corrupted.jsp?sec=CODE&id=LEVEL   a faulty-level report (code checked, rate-limited)
 //   POST /orvuser/player/newplayer|login|updatedata   the player accounts (see AccountApi)
 //   GET /config                the config file's "remoteConfig" object, {} without one
+//   GET /health                200 {"status":"ok","accounts":"ok","reports":"ok"} when both
+//                              databases answer; 503 with "unreachable" for the one that does not
 //
 // Each request reads the config file and opens the store afresh: nothing is kept in memory
-// between requests, so several servers can run behind a load balancer. One log line per request,
-// without the query string (the report code travels in it).
+// between requests, so several servers can run behind a load balancer. One access-log line per
+// request, without the query string (the report code travels in it); faults go to the error log.
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -28,11 +31,28 @@ struct ServerPaths {
     std::string config;    ///< the config file; may be absent (defaults)
 };
 
+/// Where the server's lines go: one line a request, and the faults (a config made faulty while
+/// running, a store that fails), apart so that an operator can watch the faults alone.
+struct ServerLog {
+    std::function<void(const std::string&)> access;
+    std::function<void(const std::string&)> error;
+};
+
 class ServerApp {
 public:
-    /// Installs the routes and the request log on `server`; `log` receives every line.
-    static void install(httplib::Server& server, ServerPaths paths,
-                        std::function<void(const std::string&)> log);
+    /// The level files a files folder must hold before the server starts: one a language.
+    static constexpr const char* kRequiredFiles[] = {"dataTRNEW.json", "dataENNEW.json",
+                                                     "dataESNEW.json", "dataDENEW.json"};
+
+    /// What must hold before the server listens: the config file loads (when one is named) and
+    /// the files folder has every language's level file. The first fault, or success.
+    static bool checkStart(const ServerPaths& paths, std::string& error);
+
+    /// Installs the routes and the request log on `server`.
+    static void install(httplib::Server& server, ServerPaths paths, ServerLog log);
+
+    /// `text` after its time in ISO 8601, UTC, to the millisecond: "2027-01-03T19:58:00.123Z ".
+    static std::string stamped(std::chrono::system_clock::time_point at, const std::string& text);
 };
 
 }  // namespace lettrail::server

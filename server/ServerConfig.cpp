@@ -1,8 +1,11 @@
 #include "ServerConfig.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 
 #include <sodium.h>
@@ -52,89 +55,204 @@ std::string format(const std::tm& tm) {
 
 }  // namespace
 
+namespace {
+
+// Reads the members of one JSON object, each checked for its type and range; the first fault is
+// kept in `error`, naming the member by its whole path ("loginLimit.perAddress").
+class MemberReader {
+public:
+    MemberReader(const nlohmann::json& object, std::string prefix, std::string& error)
+        : object_(object), prefix_(std::move(prefix)), error_(error) {}
+
+    /// False (with the error) when the object has a member not in `known`.
+    bool onlyKnown(std::initializer_list<const char*> known) {
+        for (const auto& [key, value] : object_.items()) {
+            bool found = false;
+            for (const char* k : known)
+                found = found || key == k;
+            if (!found) return fail("unknown key \"" + prefix_ + key + "\"");
+        }
+        return true;
+    }
+    bool has(const char* key) const { return object_.contains(key); }
+    const nlohmann::json& at(const char* key) const { return object_.at(key); }
+    std::string name(const std::string& key) const { return "\"" + prefix_ + key + "\""; }
+
+    bool integer(const char* key, long long min, long long max, long long& out) {
+        if (!has(key)) return true;
+        const nlohmann::json& v = at(key);
+        if (!v.is_number_integer()) return fail(name(key) + " must be a whole number");
+        // nlohmann keeps a literal without a sign as unsigned, whatever its size.
+        const bool inRange =
+            v.is_number_unsigned()
+                ? v.get<unsigned long long>() <= static_cast<unsigned long long>(max) &&
+                      static_cast<long long>(v.get<unsigned long long>()) >= min
+                : v.get<long long>() >= min && v.get<long long>() <= max;
+        if (!inRange) {
+            return fail(name(key) + " must be from " + std::to_string(min) + " to " +
+                        std::to_string(max));
+        }
+        out = v.get<long long>();
+        return true;
+    }
+    bool text(const char* key, std::string& out) {
+        if (!has(key)) return true;
+        if (!at(key).is_string()) return fail(name(key) + " must be a text");
+        out = at(key).get<std::string>();
+        return true;
+    }
+    bool object(const char* key) {
+        if (has(key) && !at(key).is_object()) return fail(name(key) + " must be an object");
+        return true;
+    }
+    bool fail(const std::string& message) {
+        error_ = message;
+        return false;
+    }
+
+private:
+    const nlohmann::json& object_;
+    std::string prefix_;
+    std::string& error_;
+};
+
+bool isReportCode(const std::string& code) {
+    if (code.size() != 6) return false;
+    for (const char c : code) {
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return true;
+}
+
+// Everything of `j` into `c`; false with `error` at the first fault.
+bool read(const nlohmann::json& j, ServerConfig& c, std::string& error) {
+    MemberReader top(j, "", error);
+    if (!top.onlyKnown({"reportCode", "reportsPerHour", "clock", "tuning", "passwordCost",
+                        "tokenSeconds", "loginLimit", "trustedProxies", "remoteConfig"})) {
+        return false;
+    }
+    for (const char* block :
+         {"clock", "tuning", "passwordCost", "tokenSeconds", "loginLimit", "remoteConfig"}) {
+        if (!top.object(block)) return false;
+    }
+    if (!top.text("reportCode", c.reportCode)) return false;
+    if (!isReportCode(c.reportCode))
+        return top.fail("\"reportCode\" must be six letters or digits");
+    long long perHour = c.reportsPerHour;
+    if (!top.integer("reportsPerHour", 0, 1'000'000, perHour)) return false;
+    c.reportsPerHour = static_cast<int>(perHour);
+
+    if (top.has("clock")) {
+        MemberReader clock(j.at("clock"), "clock.", error);
+        std::string fixed;
+        if (!clock.onlyKnown({"fixed", "offsetMinutes"}) || !clock.text("fixed", fixed) ||
+            !clock.integer("offsetMinutes", -5'000'000, 5'000'000, c.offsetMinutes)) {
+            return false;
+        }
+        if (clock.has("fixed")) {
+            c.fixedClock = fixed;
+            std::string clockError;
+            if (!c.systemTime(clockError)) return clock.fail(clockError);
+        }
+    }
+    if (top.has("tuning")) {
+        MemberReader tuning(j.at("tuning"), "tuning.", error);
+        if (!tuning.onlyKnown({"adFreqInSec", "startAdLevel", "diamondAdAmount", "diamondIpucuCost",
+                               "diamondGameGiftVal"})) {
+            return false;
+        }
+        for (const auto& [key, value] : j.at("tuning").items()) {
+            long long v = 0;
+            if (!tuning.integer(key.c_str(), 0, 1'000'000'000, v)) return false;
+            c.tuning[key] = static_cast<int>(v);
+        }
+    }
+    if (top.has("passwordCost")) {
+        MemberReader cost(j.at("passwordCost"), "passwordCost.", error);
+        long long ops = static_cast<long long>(c.passwordOpsLimit);
+        long long mem = static_cast<long long>(c.passwordMemLimitKiB);
+        if (!cost.onlyKnown({"opsLimit", "memLimitKiB"}) ||
+            !cost.integer("opsLimit", static_cast<long long>(crypto_pwhash_OPSLIMIT_MIN),
+                          static_cast<long long>(crypto_pwhash_OPSLIMIT_MAX), ops) ||
+            !cost.integer("memLimitKiB", static_cast<long long>(crypto_pwhash_MEMLIMIT_MIN / 1024),
+                          4LL * 1024 * 1024, mem)) {
+            return false;
+        }
+        c.passwordOpsLimit = static_cast<unsigned long long>(ops);
+        c.passwordMemLimitKiB = static_cast<unsigned long long>(mem);
+    }
+    // A hundred years at most, so that adding one to a clock cannot overflow.
+    constexpr long long kLongest = 100LL * 366 * 24 * 3600;
+    if (top.has("tokenSeconds")) {
+        MemberReader t(j.at("tokenSeconds"), "tokenSeconds.", error);
+        if (!t.onlyKnown({"access", "refresh"}) ||
+            !t.integer("access", 1, kLongest, c.accessTokenSeconds) ||
+            !t.integer("refresh", 1, kLongest, c.refreshTokenSeconds)) {
+            return false;
+        }
+    }
+    if (top.has("loginLimit")) {
+        MemberReader l(j.at("loginLimit"), "loginLimit.", error);
+        if (!l.onlyKnown({"perAddress", "perClient", "windowSeconds"}) ||
+            !l.integer("perAddress", 1, 1'000'000'000, c.loginFailuresPerAddress) ||
+            !l.integer("perClient", 1, 1'000'000'000, c.loginFailuresPerClient) ||
+            !l.integer("windowSeconds", 1, kLongest, c.loginWindowSeconds)) {
+            return false;
+        }
+    }
+    if (top.has("trustedProxies")) {
+        const nlohmann::json& proxies = j.at("trustedProxies");
+        if (!proxies.is_array()) return top.fail("\"trustedProxies\" must be a list of addresses");
+        for (const nlohmann::json& proxy : proxies) {
+            if (!proxy.is_string() || proxy.get<std::string>().empty())
+                return top.fail("\"trustedProxies\" must be a list of addresses");
+            c.trustedProxies.push_back(proxy.get<std::string>());
+        }
+    }
+    if (top.has("remoteConfig")) {
+        for (const auto& [key, value] : j.at("remoteConfig").items()) {
+            if (value.is_structured() || value.is_null())
+                return top.fail("\"remoteConfig." + key + "\" must be a number, text or bool");
+        }
+        c.remoteConfig = j.at("remoteConfig").dump();
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<ServerConfig> ServerConfig::load(const std::string& path, std::string& error) {
     ServerConfig c;
     if (path.empty()) return c;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return c;
+    if (!in) {
+        error = path + ": cannot be read: " + std::strerror(errno);
+        return std::nullopt;
+    }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    if (in.bad()) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."
+        const std::string what = e.what();
+        const std::size_t at = what.find(" at line ");
+        error = path + ": invalid JSON" + (at == std::string::npos ? ": " + what : what.substr(at));
+        return std::nullopt;
+    }
+    if (!j.is_object()) {
         error = path + ": not a JSON object";
         return std::nullopt;
     }
-    try {
-        if (j.contains("reportCode")) c.reportCode = j.at("reportCode").get<std::string>();
-        if (j.contains("reportsPerHour")) c.reportsPerHour = j.at("reportsPerHour").get<int>();
-        for (const char* block :
-             {"clock", "tuning", "passwordCost", "tokenSeconds", "loginLimit", "remoteConfig"}) {
-            if (j.contains(block) && !j.at(block).is_object()) {
-                error = path + ": \"" + block + "\" must be an object";
-                return std::nullopt;
-            }
-        }
-        if (j.contains("clock")) {
-            const auto& clock = j.at("clock");
-            if (clock.contains("fixed")) c.fixedClock = clock.at("fixed").get<std::string>();
-            if (clock.contains("offsetMinutes"))
-                c.offsetMinutes = clock.at("offsetMinutes").get<long long>();
-        }
-        if (j.contains("tuning")) {
-            for (const auto& [key, value] : j.at("tuning").items())
-                c.tuning[key] = value.get<int>();
-        }
-        if (j.contains("passwordCost")) {
-            const auto& cost = j.at("passwordCost");
-            if (cost.contains("opsLimit"))
-                c.passwordOpsLimit = cost.at("opsLimit").get<unsigned long long>();
-            if (cost.contains("memLimitKiB"))
-                c.passwordMemLimitKiB = cost.at("memLimitKiB").get<unsigned long long>();
-            if (c.passwordOpsLimit < crypto_pwhash_OPSLIMIT_MIN ||
-                c.passwordOpsLimit > crypto_pwhash_OPSLIMIT_MAX ||
-                c.passwordMemLimitKiB < crypto_pwhash_MEMLIMIT_MIN / 1024 ||
-                c.passwordMemLimitKiB > 4ULL * 1024 * 1024) {
-                error = path + ": passwordCost needs opsLimit from 1 and memLimitKiB from 8 to " +
-                        "4194304";
-                return std::nullopt;
-            }
-        }
-        auto seconds = [&](const nlohmann::json& block, const char* key, long long& out) {
-            if (!block.contains(key)) return true;
-            out = block.at(key).get<long long>();
-            return out >= 1;
-        };
-        if (j.contains("tokenSeconds")) {
-            const auto& t = j.at("tokenSeconds");
-            if (!seconds(t, "access", c.accessTokenSeconds) ||
-                !seconds(t, "refresh", c.refreshTokenSeconds)) {
-                error = path + ": tokenSeconds must be 1 or more";
-                return std::nullopt;
-            }
-        }
-        if (j.contains("loginLimit")) {
-            const auto& l = j.at("loginLimit");
-            if (!seconds(l, "perAddress", c.loginFailuresPerAddress) ||
-                !seconds(l, "perClient", c.loginFailuresPerClient) ||
-                !seconds(l, "windowSeconds", c.loginWindowSeconds)) {
-                error = path + ": loginLimit values must be 1 or more";
-                return std::nullopt;
-            }
-        }
-        if (j.contains("trustedProxies")) {
-            c.trustedProxies = j.at("trustedProxies").get<std::vector<std::string>>();
-        }
-        if (j.contains("remoteConfig")) {
-            for (const auto& [key, value] : j.at("remoteConfig").items()) {
-                if (value.is_structured() || value.is_null()) {
-                    error = path + ": remoteConfig \"" + key + "\" must be a number, text or bool";
-                    return std::nullopt;
-                }
-            }
-            c.remoteConfig = j.at("remoteConfig").dump();
-        }
-    } catch (const nlohmann::json::exception& e) {
-        error = path + ": " + e.what();
+    std::string fault;
+    if (!read(j, c, fault)) {
+        error = path + ": " + fault;
         return std::nullopt;
     }
     return c;

@@ -1,10 +1,13 @@
 #pragma once
-// ServerConfig: the operator's settings of lettrail-server, one JSON file read again on every
-// request, so a changed clock, report code or tuning value takes effect at once and several
-// servers behind a load balancer agree as soon as they share the file.
+// ServerConfig: the operator's settings of lettrail-server, one JSON file. The server checks it
+// before it listens and refuses to start on a fault; it then reads it again on every request, so
+// a changed clock, report code or tuning value takes effect at once and several servers behind a
+// load balancer agree as soon as they share the file (a file made faulty while running answers
+// 500 "server misconfigured" and is logged, until it is mended).
 //
 //   {
 //     "reportCode": "LT7R4K",               six letters or digits the game sends with a report
+//                                           (the default is the game's own default code)
 //     "reportsPerHour": 30,                 reports one client may send in an hour
 //     "clock": { "fixed": "05.03.2021 23:00", "offsetMinutes": 0 },
 //     "tuning": { "adFreqInSec": 180, "startAdLevel": 3, "diamondAdAmount": 30,
@@ -16,7 +19,9 @@
 //     "remoteConfig": { "interstitial_level": 15 }               served as it is by GET /config
 //   }
 //
-// Every member is optional. Without "fixed" the clock is the machine's local time; the offset
+// Every member is optional; any other key is a fault, as is a value of another type or out of
+// range (the fault names the key: "loginLimit.perAddress" must be from 1 to 1000000000).
+// Without "fixed" the clock is the machine's local time; the offset
 // moves either. The same clock dates token expiry and the login limit's window. A tuning value left
 // out is sent as 0, which the game ignores (it keeps its own). The password cost applies to hashes
 // made from then on; a stored hash keeps the cost it was made with until its owner's next login
@@ -54,8 +59,9 @@ struct ServerConfig {
     /// The "remoteConfig" object as JSON text; "{}" when the file has none.
     std::string remoteConfig = "{}";
 
-    /// The file at `path`; the defaults when it does not exist. A file that exists but cannot be
-    /// read as above gives nullopt and `error` says why (the server then answers 500).
+    /// The file at `path` (the defaults for an empty path); nullopt with `error` naming the file
+    /// and the fault when it is missing, unreadable, not JSON (with the line and column), or has
+    /// an unknown key or a value of the wrong type or out of range.
     static std::optional<ServerConfig> load(const std::string& path, std::string& error);
 
     /// The server's local time as "dd.MM.yyyy HH:mm", after the fixed clock and the offset;

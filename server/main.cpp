@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,12 +18,14 @@
 
 #include "AccountStore.h"
 #include "ServerApp.h"
+#include "platform/CommandLine.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: lettrail-server --files DIR --store FILE [--database DB] [--config FILE]\n"
-    "                       [--host ADDR] [--port N] [--port-file FILE]\n"
+    "Usage: lettrail-server --files DIR --store FILE [--database DB] [--config FILE] "
+    "[--host ADDR] [--port N] [--port-file FILE]\n"
+    "   or: lettrail-server --check --files DIR [--config FILE]\n"
     "\n"
     "Serves the Lettrail basics (GET /basic/orv/start/get), the level files in DIR under\n"
     "/lttr/ (dataTRNEW.json, dataENNEW.json, dataESNEW.json, dataDENEW.json and the test\n"
@@ -36,15 +39,37 @@ const char* kUsage =
     "  --store FILE      the reports database (created when missing)\n"
     "  --database DB     the accounts: a SQLite file (default: accounts.db beside the\n"
     "                    --store FILE) or postgresql://USER@HOST/NAME for PostgreSQL,\n"
-    "                    which several servers may share; the tables are created at start\n"
+    "                    which several servers may share; the tables are created at start.\n"
+    "                    Its password belongs in a PGPASSFILE, not in the URI (ps shows it)\n"
     "  --config FILE     report code, rate limits, clock, tuning values, password cost,\n"
-    "                    token lifetimes and the GET /config values (JSON; read again on\n"
-    "                    every request; see server/ServerConfig.h)\n"
+    "                    token lifetimes and the GET /config values (JSON; checked at the\n"
+    "                    start, read again on every request; see server/ServerConfig.h);\n"
+    "                    without it the defaults apply\n"
     "  --host ADDR       address to listen on (default 127.0.0.1)\n"
     "  --port N          port to listen on; 0 (the default) takes a free one\n"
     "  --port-file FILE  write the port there once listening\n"
+    "  --check           check the config file and the files folder as a start would,\n"
+    "                    say so and exit (0 good, 1 faulty) without listening\n"
+    "  --help            show this text\n"
+    "  --version         show the name and version\n"
     "\n"
-    "One line per request goes to standard output. SIGINT or SIGTERM stops it.\n";
+    "A faulty config file or a files folder without one of the four level files\n"
+    "(dataTRNEW.json, dataENNEW.json, dataESNEW.json, dataDENEW.json) is refused before the\n"
+    "server listens (exit status 1), naming the fault. GET /health answers 200 while both\n"
+    "databases answer, 503 otherwise. One line per request goes to standard output and every\n"
+    "fault to standard error, each after its time (ISO 8601, UTC). SIGINT or SIGTERM stops it.\n";
+
+// True for a postgresql:// URI with a password in it ("user:secret@host" or "password=").
+bool carriesPassword(const std::string& database) {
+    if (database.rfind("postgres", 0) != 0) return false;
+    const std::size_t start = database.find("://");
+    if (start == std::string::npos) return false;
+    const std::string rest = database.substr(start + 3);
+    const std::size_t at = rest.find('@'), slash = rest.find('/');
+    const bool inUser = at != std::string::npos && (slash == std::string::npos || at < slash) &&
+                        rest.substr(0, at).find(':') != std::string::npos;
+    return inUser || database.find("password=") != std::string::npos;
+}
 
 }  // namespace
 
@@ -53,46 +78,60 @@ int main(int argc, char** argv) {
     ServerPaths paths;
     std::string host = "127.0.0.1", portFile;
     int port = 0;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (i + 1 >= args.size()) {
-            std::cerr << "lettrail-server: unknown option or missing value: " << a << "\n";
-            return 2;
-        }
-        const std::string& v = args[++i];
-        if (a == "--files") {
-            paths.files = v;
-        } else if (a == "--store") {
-            paths.store = v;
-        } else if (a == "--database") {
-            paths.database = v;
-        } else if (a == "--config") {
-            paths.config = v;
-        } else if (a == "--host") {
-            host = v;
-        } else if (a == "--port-file") {
-            portFile = v;
-        } else if (a == "--port") {
+    auto keep = [](std::string& target) {
+        return [&target](const std::string& value) {
+            target = value;
+            return std::string();
+        };
+    };
+    bool checkOnly = false;
+    lettrail::CommandLine line("lettrail-server", kUsage);
+    line.flag("--check", [&checkOnly] { checkOnly = true; })
+        .option("--files", keep(paths.files))
+        .option("--store", keep(paths.store))
+        .option("--database", keep(paths.database))
+        .option("--config", keep(paths.config))
+        .option("--host", keep(host))
+        .option("--port-file", keep(portFile))
+        .option("--port", [&port](const std::string& v) {
             char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (*end != '\0' || n < 0 || n > 65535) {
-                std::cerr << "lettrail-server: --port needs 0 to 65535, not \"" << v << "\"\n";
-                return 2;
-            }
+            const long n = std::strtol(v.c_str(), &end, 10);
+            if (*end != '\0' || n < 0 || n > 65535)
+                return "--port needs 0 to 65535, not \"" + v + "\"";
             port = static_cast<int>(n);
-        } else {
-            std::cerr << "lettrail-server: unknown option " << a << " (see --help)\n";
+            return std::string();
+        });
+    if (auto status = line.handle({argv + 1, argv + argc}, std::cout, std::cerr)) return *status;
+    if (checkOnly) {
+        // What an operator runs on a changed config before the server reads it.
+        std::string error;
+        if (paths.files.empty()) {
+            std::cerr << "lettrail-server: --check needs --files (see --help)\n";
             return 2;
         }
+        if (!ServerApp::checkStart(paths, error)) {
+            std::cerr << "lettrail-server: " << error << "\n";
+            return 1;
+        }
+        std::cout << "lettrail-server: the config and the files folder are good\n";
+        return 0;
     }
     if (paths.files.empty() || paths.store.empty()) {
         std::cerr << "lettrail-server: --files and --store are needed (see --help)\n";
         return 2;
+    }
+    {
+        // Refused before anything is opened: a server that listened on a faulty config would
+        // answer every request 500, or serve versions of 0 that make every player's basics fail.
+        std::string error;
+        if (!ServerApp::checkStart(paths, error)) {
+            std::cerr << "lettrail-server: " << error << "\n";
+            return 1;
+        }
+    }
+    if (carriesPassword(paths.database)) {
+        std::cerr << "lettrail-server: warning: the --database URI carries a password, which every "
+                     "user of this machine can read (ps); keep it in a PGPASSFILE instead\n";
     }
     if (paths.database.empty()) {
         const std::size_t slash = paths.store.rfind('/');
@@ -117,12 +156,20 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // Each line stamped with its time in UTC; requests on standard output, faults on standard
+    // error ("error" after the time, for a journal that merges the two).
     std::mutex out;
+    auto writer = [&out](std::ostream& stream, const char* level) {
+        return [&out, &stream, level](const std::string& line) {
+            const std::string text =
+                ServerApp::stamped(std::chrono::system_clock::now(), level + line);
+            std::lock_guard<std::mutex> lock(out);
+            stream << text << std::endl;
+        };
+    };
     httplib::Server server;
-    ServerApp::install(server, paths, [&out](const std::string& line) {
-        std::lock_guard<std::mutex> lock(out);
-        std::cout << line << std::endl;
-    });
+    ServerApp::install(server, paths,
+                       ServerLog{writer(std::cout, ""), writer(std::cerr, "error ")});
     const int bound = port == 0                         ? server.bind_to_any_port(host)
                       : server.bind_to_port(host, port) ? port
                                                         : -1;
@@ -136,10 +183,13 @@ int main(int argc, char** argv) {
         std::ofstream(partial) << bound << "\n";
         std::rename(partial.c_str(), portFile.c_str());
     }
-    {
-        std::lock_guard<std::mutex> lock(out);
-        std::cout << "lettrail-server: listening on http://" << host << ":" << bound << std::endl;
+    if (paths.config.empty()) {
+        writer(std::cout, "")(
+            "no --config: the defaults are in force, the report code the game "
+            "sends by default included");
     }
+    writer(std::cout,
+           "")("lettrail-server: listening on http://" + host + ":" + std::to_string(bound));
     std::thread stopper([&server, &stopSignals] {
         int signal = 0;
         sigwait(&stopSignals, &signal);

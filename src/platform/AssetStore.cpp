@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -22,11 +24,50 @@ AssetStore::AssetStore(std::string packagedDir, std::string overrideDir)
     : packagedDir_(std::move(packagedDir)), overrideDir_(std::move(overrideDir)) {}
 
 std::string AssetStore::defaultPackagedDir() {
-#ifdef LETTRAIL_ASSET_DIR
-    return LETTRAIL_ASSET_DIR;
+#ifdef LETTRAIL_INSTALLED_ASSET_DIR
+    const std::string installed = LETTRAIL_INSTALLED_ASSET_DIR;
 #else
-    return "assets";
+    const std::string installed = "../share/lettrail";
 #endif
+#if defined(LETTRAIL_ASSET_DIR) && defined(LETTRAIL_BUILD_DIR)
+    const std::string build = LETTRAIL_BUILD_DIR, source = LETTRAIL_ASSET_DIR;
+#else
+    const std::string build, source;
+#endif
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return source.empty() ? "assets" : source;
+    return packagedDirFor(exe.string(), installed, build, source);
+}
+
+std::string AssetStore::packagedDirFor(const std::string& exe, const std::string& installedRelative,
+                                       const std::string& buildDir,
+                                       const std::string& sourceAssets) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path folder = fs::path(exe).parent_path();
+    const fs::path installed = (folder / installedRelative).lexically_normal();
+    if (!installedRelative.empty() && fs::is_directory(installed, error)) return installed.string();
+    // The source's folder only for the build's own executables: a copied or installed binary
+    // that quietly read a checkout it happens to sit beside would hide a broken install.
+    if (!buildDir.empty() && !sourceAssets.empty()) {
+        fs::path build = fs::weakly_canonical(buildDir, error).lexically_normal();
+        if (build.filename().empty()) build = build.parent_path();
+        if (!error &&
+            std::mismatch(build.begin(), build.end(), folder.begin(), folder.end()).first ==
+                build.end()) {
+            return sourceAssets;
+        }
+    }
+    return installedRelative.empty() ? sourceAssets : installed.string();
+}
+
+Status AssetStore::checkPackagedDir(const std::string& packagedDir,
+                                    const std::string& overrideDir) {
+    std::error_code error;
+    if (!overrideDir.empty() || std::filesystem::is_directory(packagedDir, error)) return success();
+    return Status::failure("the game's assets are not in " + packagedDir +
+                           " (install the game with cmake --install, or give --assets DIR)");
 }
 
 bool AssetStore::isSafeRelativePath(std::string_view relative) {

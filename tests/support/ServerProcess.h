@@ -11,6 +11,7 @@
 #include <fcntl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -29,7 +30,10 @@ public:
     explicit ServerProcess(const nlohmann::json& config = nlohmann::json::object(),
                            const std::vector<std::string>& extraArgs = {}) {
         setConfig(config);
-        dir_.write("files/.keep", "");
+        // The server starts only with every language's level file; the test then takes them
+        // away again, so that it serves what the test publishes and nothing else.
+        for (const char* name : kLevelFiles)
+            dir_.write(std::string("files/") + name, "{}");
         const std::string exe = LETTRAIL_SERVER_EXE;
         const std::string files = dir_.file("files"), store = dir_.file("store.db"),
                           conf = dir_.file("config.json"), portFile = dir_.file("port"),
@@ -47,10 +51,9 @@ public:
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (::getppid() != parent) ::_exit(1);
             const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (out >= 0) {
-                ::dup2(out, 1);
-                ::dup2(out, 2);
-            }
+            const int err = ::open((log + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out >= 0) ::dup2(out, 1);
+            if (err >= 0) ::dup2(err, 2);
             ::execv(exe.c_str(), const_cast<char**>(argv.data()));
             ::_exit(127);
         }
@@ -65,6 +68,8 @@ public:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        for (const char* name : kLevelFiles)
+            unpublish(name);
     }
     ~ServerProcess() {
         if (pid_ <= 0) return;
@@ -91,16 +96,23 @@ public:
     void publish(const std::string& name, const std::string& bytes) {
         dir_.write("files/" + name, bytes);
     }
+    /// Takes a served file away.
+    void unpublish(const std::string& name) { std::remove(dir_.file("files/" + name).c_str()); }
     std::string storePath() const { return dir_.file("store.db"); }
     /// The SQLite accounts file the server uses when it is given no --database.
     std::string accountsPath() const { return dir_.file("accounts.db"); }
     /// What the server has written to its standard output and error so far.
-    std::string log() const {
-        std::ifstream in(dir_.file("server.log"));
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    std::string log() const { return read("server.log") + read("server.log.err"); }
+    /// What it has written to its standard error (the faults) alone.
+    std::string errors() const { return read("server.log.err"); }
 
 private:
+    std::string read(const std::string& name) const {
+        std::ifstream in(dir_.file(name));
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    static constexpr const char* kLevelFiles[] = {"dataTRNEW.json", "dataENNEW.json",
+                                                  "dataESNEW.json", "dataDENEW.json"};
     TempDir dir_;
     pid_t pid_ = -1;
     int port_ = 0;

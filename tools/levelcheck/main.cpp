@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 #include "common/ToolMain.h"
+#include "platform/CommandLine.h"
 
 #include <nlohmann/json.hpp>
 
@@ -56,9 +57,32 @@ constexpr int kFaulty = 1;
 constexpr int kUnreadable = 2;
 
 constexpr const char* kUsageText =
-    "usage: lettrail-levelcheck [--json] [--board WxH] [--model-only] [--orders N] [--jobs N] "
+    "Usage: lettrail-levelcheck [--json] [--board WxH] [--model-only] [--orders N] [--jobs N] "
     "FILE...\n"
-    "       lettrail-levelcheck --report [--content DIR] [--curves DIR] [--every] FILE...\n";
+    "  or:  lettrail-levelcheck --report [--content DIR] [--curves DIR] [--every] FILE...\n"
+    "\n"
+    "Checks Lettrail level files the way the game plays them: the format, the invariants of a\n"
+    "valid level, unique box names, solvability under gravity in list order, the neighbour\n"
+    "limits at the board's scale, and dead ends (every order in which a player may find the\n"
+    "words is tried). Each level is also played in the game's own engine, headless, in list\n"
+    "order and in N more orders the model finishes; where engine and model disagree the level\n"
+    "is faulty. Prints one line per problem, or \"FILE: ok\". With --report it prints the\n"
+    "levels island by island as a player meets them and checks the content rules instead.\n"
+    "\n"
+    "  --json          one JSON report instead of lines\n"
+    "  --board WxH     the board space in UI units (default 500x700)\n"
+    "  --model-only    leave the engine out\n"
+    "  --orders N      orders played in the engine besides list order (default 3)\n"
+    "  --jobs N        worker processes (default: one a core)\n"
+    "  --report        the per-island table and the content rules\n"
+    "  --content DIR   with --report: the word lists, for their tiers\n"
+    "  --curves DIR    with --report: draw the curves to DIR/curves-LANG.png\n"
+    "  --every         with --report: every place of a broken rule, not the first 20\n"
+    "  --help          show this text\n"
+    "  --version       show the name and version\n"
+    "\n"
+    "Exit status: 0 all clean, 1 a level is faulty (or a rule broken), 2 a bad argument or a\n"
+    "file that cannot be read or decoded.\n";
 
 struct FileReport {
     std::string file;
@@ -201,58 +225,52 @@ int run(const std::vector<std::string>& args) {
     bool json = false;
     Settings settings;
     std::vector<std::string> files;
-    bool optionsDone = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsDone || arg.empty() || arg[0] != '-') {
-            files.push_back(arg);
-        } else if (arg == "--") {
-            optionsDone = true;
-        } else if (arg == "--json") {
-            json = true;
-        } else if (arg == "--board" && i + 1 < args.size()) {
-            const auto parsed = boxspacing::parse(args[++i]);
-            if (!parsed) {
-                std::cerr << "lettrail-levelcheck: " << parsed.error().message << "\n"
-                          << kUsageText;
-                return kUnreadable;
-            }
-            settings.board = parsed.value();
-        } else if (arg == "--report") {
-            settings.report = true;
-        } else if (arg == "--every") {
-            settings.every = true;
-        } else if ((arg == "--content" || arg == "--curves") && i + 1 < args.size()) {
-            (arg == "--content" ? settings.content : settings.curves) = args[++i];
-        } else if (arg == "--model-only") {
-            settings.engine = false;
-        } else if (arg == "--jobs" && i + 1 < args.size()) {
-            const std::string& value = args[++i];
-            if (value.empty() || value.size() > 4 ||
-                value.find_first_not_of("0123456789") != std::string::npos ||
-                std::stoul(value) < 1) {
-                std::cerr << "lettrail-levelcheck: --jobs needs a whole number from 1 to 9999\n"
-                          << kUsageText;
-                return kUnreadable;
-            }
-            settings.jobs = static_cast<std::size_t>(std::stoul(value));
-        } else if (arg == "--orders" && i + 1 < args.size()) {
-            const std::string& value = args[++i];
-            if (value.empty() || value.size() > 4 ||
-                value.find_first_not_of("0123456789") != std::string::npos) {
-                std::cerr << "lettrail-levelcheck: --orders needs a whole number up to 9999\n"
-                          << kUsageText;
-                return kUnreadable;
-            }
-            settings.orders = static_cast<std::size_t>(std::stoul(value));
-        } else {
-            std::cerr << "lettrail-levelcheck: unknown or incomplete argument \"" << arg << "\"\n"
-                      << kUsageText;
-            return kUnreadable;
-        }
-    }
+    CommandLine line("lettrail-levelcheck", kUsageText);
+    line.flag("--json", [&] { json = true; })
+        .flag("--model-only", [&] { settings.engine = false; })
+        .flag("--report", [&] { settings.report = true; })
+        .flag("--every", [&] { settings.every = true; })
+        .option("--content",
+                [&](const std::string& value) {
+                    settings.content = value;
+                    return std::string();
+                })
+        .option("--curves",
+                [&](const std::string& value) {
+                    settings.curves = value;
+                    return std::string();
+                })
+        .option("--jobs",
+                [&](const std::string& value) {
+                    if (value.empty() || value.size() > 4 ||
+                        value.find_first_not_of("0123456789") != std::string::npos ||
+                        std::stoul(value) < 1)
+                        return std::string("--jobs needs a whole number from 1 to 9999");
+                    settings.jobs = static_cast<std::size_t>(std::stoul(value));
+                    return std::string();
+                })
+        .option("--board",
+                [&](const std::string& value) {
+                    const auto parsed = boxspacing::parse(value);
+                    if (!parsed) return parsed.error().message;
+                    settings.board = parsed.value();
+                    return std::string();
+                })
+        .option(
+            "--orders",
+            [&](const std::string& value) {
+                if (value.size() > 4 || value.find_first_not_of("0123456789") != std::string::npos)
+                    return std::string("--orders needs a whole number up to 9999");
+                settings.orders = static_cast<std::size_t>(std::stoul(value));
+                return std::string();
+            })
+        .operands([&](const std::string& file) {
+            files.push_back(file);
+            return std::string();
+        });
+    if (auto status = line.handle(args, std::cout, std::cerr)) return *status;
     if (files.empty()) {
-        std::cerr << "lettrail-levelcheck: no file given\n" << kUsageText;
+        std::cerr << "lettrail-levelcheck: no file given (see --help)\n";
         return kUnreadable;
     }
     if (settings.report) return reportFiles(files, settings);

@@ -27,6 +27,7 @@
 #include <system_error>
 #include <vector>
 #include "common/ToolMain.h"
+#include "platform/CommandLine.h"
 
 #include "common/EngineReplay.h"
 #include "common/LevelChecker.h"
@@ -42,10 +43,31 @@ constexpr int kBuildFailed = 1;
 constexpr int kUsage = 2;
 
 constexpr std::string_view kUsageText =
-    "usage: lettrail-levelgen --content DIR --lang TR|EN|ES|DE --out FILE [options]\n"
-    "       lettrail-levelgen --content DIR --out-dir DIR [--all] [options]\n"
-    "options: --seed N (default 1)  --islands N (25)  --levels N (30)  --board WxH (500x700)\n"
-    "         --orders N (1)  --model-only  --jobs N (one a core)\n";
+    "Usage: lettrail-levelgen --content DIR --lang TR|EN|ES|DE --out FILE [options]\n"
+    "   or: lettrail-levelgen --content DIR --out-dir DIR [--all] [options]\n"
+    "\n"
+    "Builds the Lettrail level files from the themed word lists of a content folder: one\n"
+    "language into FILE, or all four as DIR/dataTR.json, dataEN.json, dataES.json and\n"
+    "dataDE.json. A level is kept only when no order of found words leaves it unwinnable and\n"
+    "the game's own engine, headless, plays it through; every file is checked again whole\n"
+    "before anything is written. Deterministic for a seed.\n"
+    "\n"
+    "  --content DIR   the word lists (content/<LANG>/)\n"
+    "  --lang LANG     the language of --out: TR, EN, ES or DE\n"
+    "  --out FILE      write one language's level file\n"
+    "  --out-dir DIR   write every language's level file (with --all, the default)\n"
+    "  --seed N        seed of the choices (default 1)\n"
+    "  --islands N     islands a file has (default 25)\n"
+    "  --levels N      levels an island has (default 30)\n"
+    "  --board WxH     the board space in UI units (default 500x700)\n"
+    "  --orders N      orders played in the engine besides list order (default 1)\n"
+    "  --model-only    leave the engine out\n"
+    "  --jobs N        worker processes for the engine's proof (default: one a core)\n"
+    "  --help          show this text\n"
+    "  --version       show the name and version\n"
+    "\n"
+    "Exit status: 0 written, 1 a language could not be built, 2 a bad argument, unreadable\n"
+    "content or a file that cannot be written.\n";
 
 struct Arguments {
     std::string content;
@@ -56,6 +78,7 @@ struct Arguments {
     bool engine = true;
     std::size_t orders = 1;
     std::size_t jobs = ForkedWork::cores();
+    CommandLine::Outcome asked = CommandLine::Outcome::Run;  ///< or --help, --version
 };
 
 std::optional<std::uint64_t> parseNumber(std::string_view text) {
@@ -72,56 +95,67 @@ Result<Arguments> parseArguments(const std::vector<std::string>& args) {
     using R = Result<Arguments>;
     Arguments out;
     bool all = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (name == "--all") {
-            all = true;
-            continue;
-        }
-        if (name == "--model-only") {
-            out.engine = false;
-            continue;
-        }
-        if (i + 1 >= args.size()) return R::failure(name + " needs a value");
-        const std::string& value = args[++i];
-        if (name == "--content") {
-            out.content = value;
-        } else if (name == "--lang") {
-            if (!languages::find(value)) return R::failure("--lang must be TR, EN, ES or DE");
-            out.language = value;
-        } else if (name == "--out") {
-            out.out = value;
-        } else if (name == "--out-dir") {
-            out.outDir = value;
-        } else if (name == "--seed") {
-            const auto seed = parseNumber(value);
-            if (!seed) return R::failure("--seed must be a whole number, not \"" + value + "\"");
-            out.options.seed = *seed;
-        } else if (name == "--islands" || name == "--levels") {
-            const auto count = parseNumber(value);
-            if (!count || *count < 1 || *count > LevelGenerator::kMaxCount) {
-                return R::failure(name + " must be 1 to " +
-                                  std::to_string(LevelGenerator::kMaxCount));
-            }
-            (name == "--islands" ? out.options.islands : out.options.levels) =
-                static_cast<int>(*count);
-        } else if (name == "--orders") {
-            const auto count = parseNumber(value);
-            if (!count || *count > 9999) return R::failure("--orders must be 0 to 9999");
-            out.orders = static_cast<std::size_t>(*count);
-        } else if (name == "--jobs") {
-            const auto count = parseNumber(value);
-            if (!count || *count < 1 || *count > 9999)
-                return R::failure("--jobs must be 1 to 9999");
-            out.jobs = static_cast<std::size_t>(*count);
-        } else if (name == "--board") {
+    auto keep = [](std::string& target) {
+        return [&target](const std::string& value) {
+            target = value;
+            return std::string();
+        };
+    };
+    auto count = [&out](const std::string& name) {
+        return [&out, name](const std::string& value) {
+            const auto n = parseNumber(value);
+            if (!n || *n < 1 || *n > LevelGenerator::kMaxCount)
+                return name + " must be 1 to " + std::to_string(LevelGenerator::kMaxCount);
+            (name == "--islands" ? out.options.islands : out.options.levels) = static_cast<int>(*n);
+            return std::string();
+        };
+    };
+    CommandLine line("lettrail-levelgen", std::string(kUsageText));
+    line.flag("--all", [&all] { all = true; })
+        .flag("--model-only", [&out] { out.engine = false; })
+        .option("--content", keep(out.content))
+        .option("--out", keep(out.out))
+        .option("--out-dir", keep(out.outDir))
+        .option("--lang",
+                [&out](const std::string& value) {
+                    if (!languages::find(value))
+                        return std::string("--lang must be TR, EN, ES or DE");
+                    out.language = value;
+                    return std::string();
+                })
+        .option("--seed",
+                [&out](const std::string& value) {
+                    const auto seed = parseNumber(value);
+                    if (!seed) return "--seed must be a whole number, not \"" + value + "\"";
+                    out.options.seed = *seed;
+                    return std::string();
+                })
+        .option("--islands", count("--islands"))
+        .option("--levels", count("--levels"))
+        .option("--orders",
+                [&out](const std::string& value) {
+                    const auto n = parseNumber(value);
+                    if (!n || *n > 9999) return std::string("--orders must be 0 to 9999");
+                    out.orders = static_cast<std::size_t>(*n);
+                    return std::string();
+                })
+        .option("--jobs",
+                [&out](const std::string& value) {
+                    const auto n = parseNumber(value);
+                    if (!n || *n < 1 || *n > 9999) return std::string("--jobs must be 1 to 9999");
+                    out.jobs = static_cast<std::size_t>(*n);
+                    return std::string();
+                })
+        .option("--board", [&out](const std::string& value) {
             const auto board = boxspacing::parse(value);
-            if (!board) return R::failure(board.error().message);
+            if (!board) return board.error().message;
             out.options.board = board.value();
-        } else {
-            return R::failure("unknown argument \"" + name + "\"");
-        }
-    }
+            return std::string();
+        });
+    const auto outcome = line.parse(args);
+    if (!outcome) return R::failure(outcome.error().message);
+    out.asked = outcome.value();
+    if (out.asked != CommandLine::Outcome::Run) return out;
     if (out.content.empty()) return R::failure("--content is needed");
     if (out.outDir.empty() == out.out.empty()) return R::failure("give --out or --out-dir");
     if (!out.out.empty() && (out.language.empty() || all)) {
@@ -176,10 +210,18 @@ std::size_t engineRefusals(const std::string& code, const LevelCatalog& catalog,
 int run(const std::vector<std::string>& args) {
     const Result<Arguments> parsed = parseArguments(args);
     if (!parsed) {
-        std::cerr << "lettrail-levelgen: " << parsed.error().message << "\n" << kUsageText;
+        std::cerr << "lettrail-levelgen: " << parsed.error().message << "\n";
         return kUsage;
     }
     const Arguments& arguments = parsed.value();
+    if (arguments.asked == CommandLine::Outcome::Help) {
+        std::cout << kUsageText;
+        return 0;
+    }
+    if (arguments.asked == CommandLine::Outcome::Version) {
+        std::cout << "lettrail-levelgen " << CommandLine::version() << "\n";
+        return 0;
+    }
     const Status usable = LevelGenerator::checkOptions(arguments.options);
     if (!usable) {
         std::cerr << "lettrail-levelgen: " << usable.error().message << "\n";

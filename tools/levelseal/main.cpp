@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "levels/LevelFileCodec.h"
+#include "platform/CommandLine.h"
 
 namespace {
 
@@ -39,14 +40,35 @@ Result<std::string> checkedFingerprint(const std::filesystem::path& path) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "Usage: lettrail-levelseal OUTPUT.cpp LEVELFILE...\n"
+    "\n"
+    "A step of the Lettrail build, not a tool to run by hand: reads and validates every\n"
+    "packaged level file it is given, as a start of the game reads an unknown file, and writes\n"
+    "OUTPUT.cpp, the source of packagedLevelFingerprint() with the fingerprint of each file\n"
+    "that passed. A file that fails is left out with one line on standard error (the game then\n"
+    "checks it at its start), and the build goes on.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the name and version\n"
+    "\n"
+    "Exit status: 0 written, 1 OUTPUT.cpp cannot be written, 2 a bad argument.\n";
+
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << "usage: lettrail-levelseal OUTPUT.cpp LEVELFILE...\n";
-        return 2;
+    std::vector<std::string> operands;
+    lettrail::CommandLine line("lettrail-levelseal", kUsage);
+    line.operands([&](const std::string& a) {
+        operands.push_back(a);
+        return std::string();
+    });
+    if (auto status = line.handle({argv + 1, argv + argc}, std::cout, std::cerr)) return *status;
+    if (operands.empty()) {
+        std::cerr << "lettrail-levelseal: no OUTPUT.cpp given (see --help)\n";
+        return lettrail::CommandLine::kUsageStatus;
     }
     std::vector<std::pair<std::string, std::string>> recorded;
-    for (int i = 2; i < argc; ++i) {
-        const std::filesystem::path path(argv[i]);
+    for (std::size_t i = 1; i < operands.size(); ++i) {
+        const std::filesystem::path path(operands[i]);
         auto fingerprint = checkedFingerprint(path);
         if (!fingerprint) {
             std::cerr << "lettrail-levelseal: " << path.filename().string()
@@ -68,7 +90,7 @@ int main(int argc, char** argv) {
     out << "    return {};\n}\n\n}  // namespace lettrail\n";
 
     // Written beside and moved into place, so that a build stopped halfway leaves no half file.
-    const std::filesystem::path target(argv[1]);
+    const std::filesystem::path target(operands[0]);
     const std::filesystem::path partial = target.string() + ".partial";
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/CommandLine.h"
+
 namespace {
 
 struct Image {
@@ -168,24 +170,42 @@ int fail(const std::string& message) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "Usage: lettrail-pngshrink IN.png OUT.png [--width PIXELS] [--colors N]\n"
+    "\n"
+    "Makes a screenshot small enough to keep many in a repository: scales it down to a width\n"
+    "(area-averaged, so text stays smooth) and stores it as an indexed PNG of the colours its\n"
+    "pixels use most.\n"
+    "\n"
+    "  --width PIXELS  the width of OUT.png (default: the width of IN.png)\n"
+    "  --colors N      colours of the palette, 2 to 256 (default 256)\n"
+    "  --help          show this text\n"
+    "  --version       show the name and version\n"
+    "\n"
+    "Exit status: 0 written, 2 a bad argument or a file that cannot be read or written.\n";
+
 int main(int argc, char** argv) {
     std::vector<std::string> files;
     int width = 0, colors = 256;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if ((a == "--width" || a == "--colors") && i + 1 < argc) {
+    auto positive = [](int& target, const char* name) {
+        return [&target, name](const std::string& value) {
             char* end = nullptr;
-            const long v = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || v < 1) return fail(a + " takes a positive number");
-            (a == "--width" ? width : colors) = static_cast<int>(v);
-        } else if (a.rfind("--", 0) == 0) {
-            return fail("unknown option " + a);
-        } else {
-            files.push_back(a);
-        }
-    }
-    if (files.size() != 2)
-        return fail("usage: lettrail-pngshrink IN.png OUT.png [--width W] [--colors N]");
+            const long v = std::strtol(value.c_str(), &end, 10);
+            if (*end != '\0' || v < 1 || v > 1 << 20)
+                return std::string(name) + " takes a positive number";
+            target = static_cast<int>(v);
+            return std::string();
+        };
+    };
+    lettrail::CommandLine line("lettrail-pngshrink", kUsage);
+    line.option("--width", positive(width, "--width"))
+        .option("--colors", positive(colors, "--colors"))
+        .operands([&files](const std::string& file) {
+            files.push_back(file);
+            return std::string();
+        });
+    if (auto status = line.handle({argv + 1, argv + argc}, std::cout, std::cerr)) return *status;
+    if (files.size() != 2) return fail("needs IN.png and OUT.png (see --help)");
     if (colors < 2 || colors > 256) return fail("--colors is 2..256");
     int w = 0, h = 0, channels = 0;
     std::uint8_t* rgba = stbi_load(files[0].c_str(), &w, &h, &channels, 4);

@@ -5,62 +5,69 @@
 #include <limits>
 
 #include "frontend/sim/SimRunner.h"
+#include "platform/CommandLine.h"
 
 namespace lettrail {
+
+namespace {
+
+// The parser of this command line, filling `o`.
+CommandLine commandLine(SimOptions& o) {
+    CommandLine line("lettrail-sim", SimOptions::usage());
+    auto keep = [](std::string& target) {
+        return [&target](const std::string& v) {
+            target = v;
+            return std::string();
+        };
+    };
+    line.option("--script", keep(o.script))
+        .option("--data-dir", keep(o.dataDir))
+        .option("--assets", keep(o.assets))
+        .option("--report-code", keep(o.servers.reportCode))
+        .option("--server",
+                [&o](const std::string& v) {
+                    o.servers.setAll(v);
+                    return std::string();
+                })
+        .option("--gdpr",
+                [&o](const std::string& v) {
+                    if (v != "applies" && v != "none")
+                        return "--gdpr needs applies or none, not \"" + v + "\"";
+                    o.gdprApplies = v == "applies";
+                    return std::string();
+                })
+        .option("--seed", [&o](const std::string& v) {
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
+            if (*end != '\0' || errno != 0 || v[0] == '-' ||
+                seed > std::numeric_limits<std::uint32_t>::max()) {
+                return "--seed needs a whole number from 0 to 4294967295, not \"" + v + "\"";
+            }
+            o.seed = static_cast<std::uint32_t>(seed);
+            return std::string();
+        });
+    return line;
+}
+
+}  // namespace
 
 Result<SimOptions> SimOptions::parse(const std::vector<std::string>& args) {
     using R = Result<SimOptions>;
     SimOptions o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-            continue;
-        }
-        std::string* target = nullptr;
-        if (a == "--script")
-            target = &o.script;
-        else if (a == "--data-dir")
-            target = &o.dataDir;
-        else if (a == "--assets")
-            target = &o.assets;
-        std::string seedText, serverText, gdprText;
-        if (a == "--server") target = &serverText;
-        if (a == "--gdpr") target = &gdprText;
-        if (a == "--report-code") target = &o.servers.reportCode;
-        if (a == "--seed") target = &seedText;
-        if (!target) return R::failure("unknown option \"" + a + "\" (see --help)");
-        if (i + 1 >= args.size() || args[i + 1].empty()) {
-            return R::failure("option " + a + " needs a value");
-        }
-        *target = args[++i];
-        if (target == &serverText) o.servers.setAll(serverText);
-        if (target == &gdprText) {
-            if (gdprText != "applies" && gdprText != "none")
-                return R::failure("--gdpr needs applies or none, not \"" + gdprText + "\"");
-            o.gdprApplies = gdprText == "applies";
-        }
-        if (target == &seedText) {
-            char* end = nullptr;
-            errno = 0;
-            unsigned long long seed = std::strtoull(seedText.c_str(), &end, 10);
-            if (*end != '\0' || errno != 0 || seedText[0] == '-' ||
-                seed > std::numeric_limits<std::uint32_t>::max()) {
-                return R::failure("--seed needs a whole number from 0 to 4294967295, not \"" +
-                                  seedText + "\"");
-            }
-            o.seed = static_cast<std::uint32_t>(seed);
-        }
-    }
+    const auto outcome = commandLine(o).parse(args);
+    if (!outcome) return R::failure(outcome.error().message);
+    o.help = outcome.value() == CommandLine::Outcome::Help;
+    o.version = outcome.value() == CommandLine::Outcome::Version;
+    if (o.help || o.version) return o;
     if (Status ok = o.servers.check(); !ok)
         return R::failure("server setting: " + ok.error().message);
     return o;
 }
 
 std::string SimOptions::usage() {
-    return "usage: lettrail-sim [--script FILE] [--data-dir DIR] [--assets DIR] [--server URL] "
-           "[--seed N]\n"
-           "                    [--gdpr applies|none]\n"
+    return "Usage: lettrail-sim [--script FILE] [--data-dir DIR] [--assets DIR] [--server URL] "
+           "[--seed N] [--gdpr applies|none]\n"
            "\n"
            "Runs a Lettrail game headless on a simulated clock (1/60 s frames), one command a\n"
            "line from FILE or standard input; '#' starts a comment line. Every command that\n"
@@ -81,6 +88,8 @@ std::string SimOptions::usage() {
            "  --seed N        seed of the random integers (default 1)\n"
            "  --gdpr applies|none  what the simulated ad service answers when asked whether\n"
            "                  the consent rule applies (default none: no consent panel)\n"
+           "  --help          show this text\n"
+           "  --version       show the name and version\n"
            "\n"
            "The ad services are simulated: loads fill one frame after they are asked for, and\n"
            "an interstitial or a video stays on screen until the \"ad\" command ends it.\n"

@@ -19,7 +19,8 @@ struct SimOptions {
     /// --gdpr applies|none: what the simulated ad service answers the consent question; a
     /// script meets no consent panel unless it asks for one.
     bool gdprApplies = false;
-    bool help = false;
+    bool help = false;     ///< --help: print usage() and stop
+    bool version = false;  ///< --version: print the name and version and stop
 
     /// Reads argv (without argv[0]); an error names the faulty argument.
     static Result<SimOptions> parse(const std::vector<std::string>& args);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "frontend/window/WindowIcon.h"
+
 namespace lettrail {
 
 Result<std::unique_ptr<SdlWindow>> SdlWindow::open(const WindowConfig& config) {
@@ -48,6 +50,7 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(const WindowConfig& config) {
                                       SDL_WINDOWPOS_CENTERED, config.width, config.height, flags));
     if (!w->window_) return R::failure(SDL_GetError());
     SDL_SetWindowMinimumSize(w->window_.get(), 180, 320);
+    setWindowIcon(*w->window_);
 
     Uint32 rendererFlags = config.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
     if (config.vsync && !config.software) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;

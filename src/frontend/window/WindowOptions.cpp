@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/CommandLine.h"
+
 namespace lettrail {
 
 namespace {
@@ -135,35 +137,19 @@ Result<WindowOptions> WindowOptions::parse(const std::vector<std::string>& args,
                                            WindowOptions base) {
     using R = Result<WindowOptions>;
     WindowOptions o = std::move(base);
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-            continue;
-        }
-        if (a.rfind("--", 0) != 0)
-            return R::failure("unexpected argument \"" + a + "\" (see --help)");
-        std::string name = a.substr(2);
-        std::string value;
-        bool inline_ = false;
-        if (std::size_t eq = name.find('='); eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            inline_ = true;
-        }
-        bool known = false;
-        for (const char* k : kWithValue)
-            known = known || name == k;
-        for (const char* k : kAdKeys)
-            known = known || name == k;
-        if (!known) return R::failure("unknown option \"" + a + "\" (see --help)");
-        if (!inline_) {
-            if (i + 1 >= args.size()) return R::failure("option " + a + " needs a value");
-            value = args[++i];
-        }
-        if (value.empty()) return R::failure("option --" + name + " needs a value");
-        if (std::string error = apply(o, name, value); !error.empty()) return R::failure(error);
-    }
+    CommandLine line("lettrail", usage());
+    auto applies = [&o](std::string name) {
+        return [&o, name](const std::string& value) { return apply(o, name, value); };
+    };
+    for (const char* k : kWithValue)
+        line.option(std::string("--") + k, applies(k));
+    for (const char* k : kAdKeys)
+        line.option(std::string("--") + k, applies(k));
+    const auto outcome = line.parse(args);
+    if (!outcome) return R::failure(outcome.error().message);
+    o.help = outcome.value() == CommandLine::Outcome::Help;
+    o.version = outcome.value() == CommandLine::Outcome::Version;
+    if (o.help || o.version) return o;
     if (Status ok = checkServers(o.servers); !ok) return R::failure(ok.error().message);
     if (o.frameTimes > 0 && !o.scripted())
         return R::failure("--frame-times needs --script or --screenshot");
@@ -243,9 +229,8 @@ bool WindowOptions::asksForScript(const std::vector<std::string>& args) {
 }
 
 std::string WindowOptions::usage() {
-    return "usage: lettrail [--data-dir DIR] [--assets DIR] [--server URL] [--scene NAME]\n"
-           "                [--window WxH] [--seed N] [--script FILE] [--screenshot OUT.png]\n"
-           "                [--frame-times N]\n"
+    return "Usage: lettrail [--data-dir DIR] [--assets DIR] [--server URL] [--scene NAME] "
+           "[--window WxH] [--seed N] [--script FILE] [--screenshot OUT.png] [--frame-times N]\n"
            "\n"
            "Plays Lettrail in a window. Mouse or touch: drag across neighbouring letter boxes\n"
            "to spell a word; Escape is the back key.\n"
@@ -279,6 +264,7 @@ std::string WindowOptions::usage() {
            "  --ad-show-seconds S  countdown of a simulated interstitial or video (default 5;\n"
            "                       0 in a script: it stays until the script's \"ad\" ends it)\n"
            "  --help               show this text\n"
+           "  --version            show the name and version\n"
            "\n"
            "Settings: $XDG_CONFIG_HOME/lettrail/settings.json (else\n"
            "~/.config/lettrail/settings.json) may hold a JSON object with the keys data-dir,\n"

@@ -37,7 +37,8 @@ struct WindowOptions {
     /// does), then its end state N more times, and says how long a picture took (the median,
     /// the slowest, the slowest of the script's run), for the renderer's benchmarks; 0 for none.
     int frameTimes = 0;
-    bool help = false;
+    bool help = false;     ///< --help: print usage() and stop
+    bool version = false;  ///< --version: print the name and version and stop
     // The simulated ads (--gdpr, --ad-fill-rate, --ad-load-frames, --ad-show-seconds, or the
     // settings file's keys of those names); unset ones take adSettings()' defaults.
     std::optional<bool> gdprApplies;

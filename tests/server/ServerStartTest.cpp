@@ -1,0 +1,154 @@
+// lettrail-server refuses to start on a faulty configuration, naming the fault, and answers
+// GET /health with the state of its databases.
+
+#include <httplib.h>
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "ServerApp.h"
+#include "support/Command.h"
+#include "support/ServerProcess.h"
+#include "support/TempDir.h"
+
+namespace lettrail {
+namespace {
+
+TEST(ServerStart, RefusesAFaultyConfigurationBeforeListening) {
+    const struct {
+        const char* config;  // nullptr: no file at all
+        const char* fault;
+    } cases[] = {
+        {nullptr, "config.json: cannot be read: No such file or directory"},
+        {"{\n  \"reportCode\": \"ABCDEF\",\n  \"clock\": {\n", "invalid JSON at line 4, column 1"},
+        {"[1, 2]", "config.json: not a JSON object"},
+        {R"({"reportcode": "ABCDEF"})", "unknown key \"reportcode\""},
+        {R"({"clock": {"fixd": "05.03.2021 23:00"}})", "unknown key \"clock.fixd\""},
+        {R"({"tuning": {"adFreq": 3}})", "unknown key \"tuning.adFreq\""},
+        {R"({"reportsPerHour": "30"})", "\"reportsPerHour\" must be a whole number"},
+        {R"({"reportsPerHour": 2.5})", "\"reportsPerHour\" must be a whole number"},
+        {R"({"reportsPerHour": -1})", "\"reportsPerHour\" must be from 0 to 1000000"},
+        {R"({"reportCode": "LT7R4"})", "\"reportCode\" must be six letters or digits"},
+        {R"({"reportCode": 123456})", "\"reportCode\" must be a text"},
+        {R"({"loginLimit": {"perAddress": "ten"}})", "\"loginLimit.perAddress\" must be a whole"},
+        {R"({"loginLimit": {"windowSeconds": 0}})", "\"loginLimit.windowSeconds\" must be from 1"},
+        {R"({"tokenSeconds": {"access": 99999999999999}})", "\"tokenSeconds.access\" must be"},
+        {R"({"passwordCost": {"memLimitKiB": 4}})", "\"passwordCost.memLimitKiB\" must be from 8"},
+        {R"({"passwordCost": {"opsLimit": 18446744073709551615}})", "\"passwordCost.opsLimit\""},
+        {R"({"clock": {"fixed": "31.04.2024 10:00"}})", "clock.fixed must be \"dd.MM.yyyy HH:mm\""},
+        {R"({"clock": {"offsetMinutes": 9000000}})", "\"clock.offsetMinutes\" must be from"},
+        {R"({"clock": 5})", "\"clock\" must be an object"},
+        {R"({"trustedProxies": "127.0.0.1"})", "\"trustedProxies\" must be a list of addresses"},
+        {R"({"remoteConfig": {"x": [1]}})", "\"remoteConfig.x\" must be a number, text or bool"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config ? c.config : "no file");
+        test::TempDir dir;
+        for (const char* lang : {"TR", "EN", "ES", "DE"})
+            dir.write(std::string("files/data") + lang + "NEW.json", "{}");
+        if (c.config) dir.write("config.json", c.config);
+        const auto r =
+            test::runCommand("timeout 20 " + std::string(LETTRAIL_SERVER_EXE) + " --files " +
+                             dir.file("files") + " --store " + dir.file("s.db") + " --config " +
+                             dir.file("config.json") + " --port-file " + dir.file("port"));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.fault), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("port"))) << "it listened";
+        EXPECT_FALSE(std::filesystem::exists(dir.file("s.db"))) << "it opened its store";
+    }
+
+    // Every language's level file must be there: the basics of a player whose file is missing
+    // would carry version 0.
+    for (const char* missing : {"dataTRNEW.json", "dataDENEW.json"}) {
+        test::TempDir dir;
+        for (const char* lang : {"TR", "EN", "ES", "DE"})
+            dir.write(std::string("files/data") + lang + "NEW.json", "{}");
+        std::filesystem::remove(dir.file(std::string("files/") + missing));
+        const auto r =
+            test::runCommand("timeout 20 " + std::string(LETTRAIL_SERVER_EXE) + " --files " +
+                             dir.file("files") + " --store " + dir.file("s.db"));
+        EXPECT_EQ(r.status, 1) << missing;
+        EXPECT_NE(r.err.find(std::string("has no ") + missing), std::string::npos) << r.err;
+    }
+}
+
+TEST(ServerStart, CheckJudgesAConfigWithoutListeningAndAPasswordInTheUriIsWarnedOf) {
+    test::TempDir dir;
+    for (const char* lang : {"TR", "EN", "ES", "DE"})
+        dir.write(std::string("files/data") + lang + "NEW.json", "{}");
+    const std::string check = "timeout 20 " + std::string(LETTRAIL_SERVER_EXE) +
+                              " --check --files " + dir.file("files") + " --config " +
+                              dir.file("config.json");
+    dir.write("config.json", R"({"reportsPerHour": 5})");
+    const auto good = test::runCommand(check);
+    EXPECT_EQ(good.status, 0) << good.err;
+    dir.write("config.json", R"({"reportsPerHour": 5, "tuning": {"x": 1}})");
+    const auto bad = test::runCommand(check);
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("unknown key \"tuning.x\""), std::string::npos) << bad.err;
+
+    // Nothing listens on port 1: the start fails after the warning, which never repeats the
+    // password.
+    const auto r = test::runCommand(
+        "timeout 20 " + std::string(LETTRAIL_SERVER_EXE) + " --files " + dir.file("files") +
+        " --store " + dir.file("s.db") +
+        " --database postgresql://lettrail:hunter2@127.0.0.1:1/lettrail?connect_timeout=2");
+    EXPECT_NE(r.err.find("warning: the --database URI carries a password"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("hunter2"), std::string::npos) << r.err;
+    EXPECT_NE(r.status, 0);
+}
+
+TEST(ServerStart, HealthTellsWhetherTheDatabasesAnswer) {
+    test::ServerProcess server;
+    ASSERT_GT(server.port(), 0) << server.log();
+    httplib::Client client("127.0.0.1", server.port());
+    auto up = client.Get("/health");
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->status, 200);
+    EXPECT_EQ(nlohmann::json::parse(up->body, nullptr, false),
+              (nlohmann::json{{"status", "ok"}, {"accounts", "ok"}, {"reports", "ok"}}))
+        << up->body;
+
+    // The accounts' database gone where a folder now stands: it cannot be opened.
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(server.accountsPath() + suffix);
+    std::filesystem::create_directory(server.accountsPath());
+    auto down = client.Get("/health");
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->status, 503);
+    EXPECT_EQ(
+        nlohmann::json::parse(down->body, nullptr, false),
+        (nlohmann::json{{"status", "unavailable"}, {"accounts", "unreachable"}, {"reports", "ok"}}))
+        << down->body;
+
+    // Requests and faults are logged apart, each line after its time in UTC.
+    const std::string log = server.log(), errors = server.errors();
+    EXPECT_NE(errors.find("Z error health: accounts: "), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("GET /health"), std::string::npos) << errors;
+    EXPECT_NE(log.find("Z GET /health 503 127.0.0.1"), std::string::npos) << log;
+    std::size_t start = 0;
+    while (start < log.size()) {
+        const std::string line = log.substr(start, log.find('\n', start) - start);
+        start += line.size() + 1;
+        // 2027-01-03T19:58:00.123Z
+        ASSERT_GE(line.size(), 25u) << line;
+        EXPECT_EQ(line[4], '-') << line;
+        EXPECT_EQ(line[10], 'T') << line;
+        EXPECT_EQ(line.substr(23, 2), "Z ") << line;
+    }
+}
+
+TEST(ServerStart, ALineIsStampedWithItsTimeInUtcToTheMillisecond) {
+    EXPECT_EQ(server::ServerApp::stamped(std::chrono::system_clock::time_point(
+                                             std::chrono::milliseconds(1'609'459'200'007)),
+                                         "GET /x 200"),
+              "2021-01-01T00:00:00.007Z GET /x 200");
+}
+
+}  // namespace
+}  // namespace lettrail
