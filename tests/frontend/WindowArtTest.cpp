@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/TutorialManager.h"
 #include "frontend/window/ArtPainter.h"
 #include "frontend/window/ParticleEffects.h"
 
@@ -50,15 +51,17 @@ TEST(WindowArt, EveryNamedPicturePaintsAndUnknownNamesDoNot) {
     EXPECT_NE(one.base.rgba(), six.base.rgba());
 }
 
-// The tutorial hand stands beside its box with the picture's upper corner at the box's lower
-// one (TutorialManager): the turned glove's fingertip must lie in that corner of its picture,
-// or the hand would point at nothing. The upright one points up from the middle of its top.
-TEST(WindowArt, TheTurnedHandsFingertipIsInThePicturesUpperCorner) {
+// The tutorial hand stands beside its box with the picture's corner at the box's corner (or its
+// edge's middle at the box's edge's middle) that TutorialManager puts there: the glove's
+// fingertip must lie in that corner of its picture, or the hand would point at nothing.
+TEST(WindowArt, TheTurnedHandsFingertipIsInThePicturesCornerAtItsBox) {
     const ArtPainter painter(TextMasker{});
     const struct {
         const char* name;
         float cornerX;  // 0 left, 1 right, 0.5 the middle
-    } hands[] = {{"handBeside", 0}, {"handBesideLeft", 1}, {"hand", 0.5f}};
+        float cornerY;  // 0 top, 1 bottom
+    } hands[] = {{"handBeside", 0, 0},      {"handBesideLeft", 1, 0},      {"hand", 0.5f, 0},
+                 {"handBesideAbove", 0, 1}, {"handBesideAboveLeft", 1, 1}, {"handAbove", 0.5f, 1}};
     for (const auto& h : hands) {
         SCOPED_TRACE(h.name);
         std::optional<PaintedPicture> p = painter.paint(h.name);
@@ -71,7 +74,7 @@ TEST(WindowArt, TheTurnedHandsFingertipIsInThePicturesUpperCorner) {
                 if (c.at(x, y).a < 0.5f) continue;
                 const float fx = static_cast<float>(x) / static_cast<float>(c.width());
                 const float fy = static_cast<float>(y) / static_cast<float>(c.height());
-                const float d = std::abs(fx - h.cornerX) + fy;
+                const float d = std::abs(fx - h.cornerX) + std::abs(fy - h.cornerY);
                 if (d >= best) continue;
                 best = d;
                 tipX = fx;
@@ -79,7 +82,46 @@ TEST(WindowArt, TheTurnedHandsFingertipIsInThePicturesUpperCorner) {
             }
         }
         EXPECT_LT(std::abs(tipX - h.cornerX), 0.12f) << "the fingertip is " << tipX << " across";
-        EXPECT_LT(tipY, 0.12f) << "the fingertip is " << tipY << " down";
+        EXPECT_LT(std::abs(tipY - h.cornerY), 0.12f) << "the fingertip is " << tipY << " down";
+    }
+}
+
+// TutorialManager keeps the word clear of the glove by the part of the picture it reckons the
+// glove covers: every pixel the glove or its shadow paints lies in that part, and the part is
+// no larger than the painting (or the hand would avoid boxes it does not cover).
+TEST(WindowArt, TheHandsGloveLiesWhereTheTutorialReckonsIt) {
+    const ArtPainter painter(TextMasker{});
+    using Side = TutorialManager::Side;
+    for (Side side : {Side::LowerRight, Side::LowerLeft, Side::Below, Side::UpperRight,
+                      Side::UpperLeft, Side::Above}) {
+        SCOPED_TRACE(TutorialManager::pictureOf(side));
+        std::optional<PaintedPicture> p = painter.paint(TutorialManager::pictureOf(side));
+        ASSERT_TRUE(p);
+        const PixelCanvas& c = p->base;
+        const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+        // In pixels, y down.
+        const TutorialManager::Area share = TutorialManager::gloveShare(side);
+        const float left = share.left * w, right = share.right * w;
+        const float top = (1 - share.top) * h, bottom = (1 - share.bottom) * h;
+        float paintedLeft = w, paintedRight = 0, paintedTop = h, paintedBottom = 0;
+        int outside = 0;
+        for (int y = 0; y < c.height(); ++y) {
+            for (int x = 0; x < c.width(); ++x) {
+                // What a window's eight bits would still show.
+                if (c.at(x, y).a < 0.5f / 255) continue;
+                const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+                if (fx < left || fx + 1 > right || fy < top || fy + 1 > bottom) ++outside;
+                paintedLeft = std::min(paintedLeft, fx);
+                paintedRight = std::max(paintedRight, fx + 1);
+                paintedTop = std::min(paintedTop, fy);
+                paintedBottom = std::max(paintedBottom, fy + 1);
+            }
+        }
+        EXPECT_EQ(outside, 0) << "pixels of the glove outside the part reckoned";
+        EXPECT_LE(paintedLeft - left, 2.0f);
+        EXPECT_LE(right - paintedRight, 2.0f);
+        EXPECT_LE(paintedTop - top, 2.0f);
+        EXPECT_LE(bottom - paintedBottom, 2.0f);
     }
 }
 
