@@ -297,6 +297,12 @@ double TutorialManager::crossing(const std::vector<Area>& word, Side side, Vec2 
         for (const Area& box : word)
             seconds += kBoxSeconds * sweptOver(from, gloves[i], box);
     }
+    // Then the hand rests on the last box until a later look of the routine starts a new glide
+    // (a glide that ends at a look is seen over at the one after).
+    const double glide = kBoxSeconds * static_cast<double>(word.size());
+    const double rest = kCheckSeconds * std::floor(glide / kCheckSeconds + 1 + 1e-9) - glide;
+    for (const Area& box : word)
+        seconds += rest * sweptOver(gloves.back(), gloves.back(), box);
     return seconds;
 }
 
@@ -334,7 +340,9 @@ TutorialManager::Placement TutorialManager::placementFor(
         for (Side side : kSides) {
             const double seconds = crossing(word, side, full * s);
             if (seconds == 0) return Placement{side, s, false};
-            if (seconds > 0 && (leastSeconds < 0 || seconds < leastSeconds)) {
+            // Boxes at rest still stir by a fraction of a unit: a placement must cross clearly
+            // less to win over an earlier one, or two glides over one word could differ.
+            if (seconds > 0 && (leastSeconds < 0 || seconds < leastSeconds - kBoxSeconds / 10)) {
                 least = Placement{side, s, true};
                 leastSeconds = seconds;
             }

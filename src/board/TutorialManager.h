@@ -85,8 +85,8 @@ public:
         bool crosses = false;  ///< the glove must pass over a box of the word (drawn veiled)
     };
     /// The glove's opacity while it lies over a box of the word it shows: the letter under the
-    /// white glove keeps a contrast of 4.5 : 1 or more with its box.
-    static constexpr float kVeiledAlpha = 0.45f;
+    /// white glove and its dark rim keeps a contrast of 4.5 : 1 or more with its box's face.
+    static constexpr float kVeiledAlpha = 0.4f;
     /// The smallest scale a glide gives the hand's picture to keep the word clear.
     static constexpr float kSmallestScale = 0.6f;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "board/TutorialManager.h"
 #include "frontend/window/ArtPainter.h"
 #include "frontend/window/ParticleEffects.h"
+#include "frontend/window/Screenshot.h"
+#include "game/GlobalManager.h"
+#include "support/WindowFixture.h"
+#include "ui/GameButtonManager.h"
 
 namespace lettrail {
 namespace {
@@ -122,6 +127,104 @@ TEST(WindowArt, TheHandsGloveLiesWhereTheTutorialReckonsIt) {
         EXPECT_LE(right - paintedRight, 2.0f);
         EXPECT_LE(paintedTop - top, 2.0f);
         EXPECT_LE(bottom - paintedBottom, 2.0f);
+    }
+}
+
+class WindowTutorialHand : public test::WindowFixture {
+protected:
+    int windowWidth() const override { return 360; }
+};
+
+// WCAG 2: the relative luminance of a pixel and the contrast of two luminances.
+float luminance(const std::uint8_t* px) {
+    auto lin = [](std::uint8_t v) {
+        const float c = static_cast<float>(v) / 255;
+        return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * lin(px[0]) + 0.7152f * lin(px[1]) + 0.0722f * lin(px[2]);
+}
+float contrast(float a, float b) {
+    return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
+}
+
+// The first level of each packaged level file, as a new player meets it: every letter of the word
+// the hand demonstrates stays readable in every frame of the glide. Where the glove can keep
+// clear of the word (the Turkish GÜBRE) no pixel of the word's boxes changes with the hand; where
+// the word folds round on itself (the German ZOLL, a square; the English SWEEP and the Spanish
+// LISTA, an S and a hook) the veiled glove keeps the letters it passes over at 4.5 : 1 or more
+// against their boxes' faces.
+TEST_F(WindowTutorialHand, EveryLetterOfTheDemonstratedWordStaysReadable) {
+    const struct {
+        const char* scene;
+        const char* lang;
+        bool untouched;
+    } levels[] = {{"Main", "TR", true},
+                  {"MainDE", "DE", false},
+                  {"MainEN", "EN", false},
+                  {"MainES", "ES", false}};
+    for (const auto& level : levels) {
+        SCOPED_TRACE(level.lang);
+        // The packaged level file, not the fixture's own.
+        std::filesystem::remove(assets.file(std::string("data") + level.lang + ".json"));
+        GlobalManager& g = play(level.scene);
+        g.gameButtonManager->startGame();
+        TutorialManager& tutorial = *g.tutorialManager;
+        GameObject& hand = *tutorial.hand.get();
+        for (int frame = 0; frame < 6 * 60 && !hand.activeSelf(); ++frame)
+            frames(1);
+        ASSERT_TRUE(hand.activeSelf());
+        ASSERT_FALSE(g.currentWords.empty());
+        EXPECT_EQ(tutorial.placement().crosses, !level.untouched);
+        std::vector<PixelRect> word;
+        for (const std::string& name : g.currentWords.front().mapList) {
+            GameObject* b = g.spawnArea->find(name);
+            ASSERT_NE(b, nullptr) << name;
+            word.push_back(renderer->view().toPixels(b->worldPosition(), b->worldSize()));
+        }
+        auto draw = [&] {
+            renderer->draw(*engine->scenes().activeScene(), engine->time());
+            auto pixels = readPixels(window->renderer());
+            EXPECT_TRUE(pixels) << (pixels ? "" : pixels.error().message);
+            return pixels ? pixels.value() : RgbaImage{};
+        };
+        const int glide = static_cast<int>(word.size() * TutorialManager::kBoxSeconds * 60) + 2;
+        float lowest = 100;
+        int changedFrames = 0;
+        for (int frame = 0; frame <= glide; frame += 3) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            const RgbaImage shown = draw();
+            hand.setActive(false);
+            const RgbaImage bare = draw();
+            hand.setActive(true);
+            bool changed = false;
+            for (const PixelRect& r : word) {
+                // The ink and the face of the letter as they are without the hand, and where the
+                // hand changes them.
+                float ink = 0, face = 0;
+                int inks = 0, faces = 0;
+                for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y) {
+                    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+                        const std::uint8_t* a = shown.at(x, y);
+                        const std::uint8_t* b = bare.at(x, y);
+                        if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) continue;
+                        changed = true;
+                        const float was = luminance(b);
+                        if (was < 0.1f) ink += luminance(a), ++inks;
+                        if (was > 0.8f) face += luminance(a), ++faces;
+                    }
+                }
+                if (inks > 0 && faces > 0)
+                    lowest = std::min(lowest, contrast(ink / inks, face / faces));
+            }
+            EXPECT_FALSE(level.untouched && changed) << "the hand changes a box of its word";
+            changedFrames += changed ? 1 : 0;
+            frames(3);
+        }
+        if (!level.untouched) {
+            EXPECT_GT(changedFrames, 0) << "the glove crosses the folded word";
+            EXPECT_GE(lowest, 4.5f) << "a letter under the veiled glove no longer reads";
+        }
+        g.gameButtonManager->backFromGameArea();
     }
 }
 
