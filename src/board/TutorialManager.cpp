@@ -372,7 +372,7 @@ void TutorialManager::startAnimation(const std::vector<ObjectHandle>& stones) {
     for (const ObjectHandle& stone : stones) {
         if (const GameObject* b = stone.get()) word_.push_back(areaOf(*b));
     }
-    if (GameObject* picture = handPicture(); picture && picture != h) {
+    if (GameObject* picture = handPicture()) {
         picture->setLocalScale({placement_.scale, placement_.scale});
         if (picture->image()) picture->image()->picture = pictureOf(placement_.side);
     }

@@ -130,9 +130,10 @@ private:
     static Area areaOf(const GameObject& o);
     /// The glove's rectangle within the picture rectangle `picture` drawn for `side`.
     static Area gloveIn(const Area& picture, Side side);
-    /// Seconds of a glide over the boxes `word` (in order) in which a glove that points from
-    /// `side` with a picture `size` large lies over one of them; negative when it would leave
-    /// the canvas.
+    /// Seconds of a glide over the boxes `word` (in order), and of the hand's rest on the last
+    /// one, in which a glove that points from `side` with a picture `size` large lies over one
+    /// of them (a box crossed twice at once counts twice); negative when it would leave the
+    /// canvas.
     static double crossing(const std::vector<Area>& word, Side side, Vec2 size);
     /// Veils the glove while it lies over a box of the word of the glide, unveils it elsewhere.
     void veil();

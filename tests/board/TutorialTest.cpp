@@ -226,6 +226,14 @@ TEST_F(Tutorial, TheHandPointsFromBesideTheBoxNeverOverIt) {
             const float apartY = std::max(p.bottom - r.top, r.bottom - p.top);
             EXPECT_NEAR(std::max(apartX, apartY), 0.0f, 0.01f) << "the picture touches its box";
         }
+        // The next glide over the same word shows it the same way.
+        const TutorialManager::Placement was = tutorial().placement();
+        const int glides = linesOf("ANIM STARTED!");
+        for (int frame = 0; frame < 3 * 60 && linesOf("ANIM STARTED!") == glides; ++frame)
+            frames(1);
+        ASSERT_EQ(linesOf("ANIM STARTED!"), glides + 1);
+        EXPECT_EQ(tutorial().side(), was.side);
+        EXPECT_EQ(tutorial().placement().scale, was.scale);
         GlobalManager::instance()->gameButtonManager->backFromGameArea();
     }
 }
