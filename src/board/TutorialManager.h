@@ -13,12 +13,16 @@
 //    position when the glide starts); until then the routine looks again each frame. A box
 //    that is missing once the board is full ends the demonstration, as an empty word list does
 //    ("WAITER CATCHED").
-//  - The hand stands beside the box it shows, not on it: its picture's corner meets the box's
-//    lower corner, so the letter being traced stays visible and the fingertip points at it.
-//    It stands right of the word's boxes, left of them where the right side would leave the
-//    canvas, and below them, pointing up, where neither side keeps it on the canvas (a word
-//    across the whole board); the picture turns to match ("handBeside", "handBesideLeft",
-//    "hand"). One side a glide, so the hand never jumps across a box.
+//  - The hand stands beside the box it shows, not on it, and its glove must not hide the other
+//    letters of the word either (on a small board it is larger than a box). Once a glide, the
+//    hand takes the first of its placements (beyond a corner of the box, turned towards it, or
+//    under or over it, pointing straight) whose glove, over the whole glide, covers no box of
+//    the word and stays on the canvas; where none does at full size it tries a smaller glove.
+//    Where no placement is free (a word that folds round on itself: a 2 x 2 block, an S), it
+//    takes the one that crosses the word least and draws the glove veiled (kVeiledAlpha) in
+//    the frames in which it lies over a box of the word, so the letter still reads. One
+//    placement a glide, so the hand never jumps across a box. The glove's extent within its
+//    picture (gloveShare) is the painted art's: WindowArtTest holds the two together.
 //  - killTutorialRoutine also stops a glide in mid-move and hides both hands, so a killed
 //    demonstration leaves no hand on the board; startTutorial kills the old routine first, so
 //    two quick starts leave one routine.
@@ -66,16 +70,41 @@ public:
     /// Builds and plays the glide over `stones`, kBoxSeconds a box.
     void startAnimation(const std::vector<ObjectHandle>& stones);
 
-    /// Where the hand stands beside the box it points at.
-    enum class Side { Right, Left, Below };
-    /// Where `hand` stands while it points at `box` from `side`: the hand's picture then
-    /// touches the box at a lower corner (or its lower edge) and covers none of it. World units.
+    /// Where the hand stands to point at a box: beyond one of the box's corners (its fingertip
+    /// at that corner, the glove turned towards the box), or under or over the box's middle,
+    /// pointing straight up or down. In the order a glide tries them.
+    enum class Side { LowerRight, LowerLeft, Below, UpperRight, UpperLeft, Above };
+    /// A rectangle, y up: world units, or shares of a picture from its lower left corner.
+    struct Area {
+        float left = 0, right = 0, bottom = 0, top = 0;
+    };
+    /// How one glide shows its word.
+    struct Placement {
+        Side side = Side::LowerRight;
+        float scale = 1;       ///< of the hand's picture
+        bool crosses = false;  ///< the glove must pass over a box of the word (drawn veiled)
+    };
+    /// The glove's opacity while it lies over a box of the word it shows: the letter under the
+    /// white glove and its dark rim keeps a contrast of 4.5 : 1 or more with its box's face.
+    static constexpr float kVeiledAlpha = 0.4f;
+    /// The smallest scale a glide gives the hand's picture to keep the word clear.
+    static constexpr float kSmallestScale = 0.6f;
+
+    /// The picture the hand shows from `side` ("handBeside", "hand", ...).
+    static const char* pictureOf(Side side);
+    /// The part of the picture of `side` the glove covers as it is painted, its shadow included.
+    static Area gloveShare(Side side);
+    /// Where `hand` stands while it points at `box` from `side`, its picture at the scale it has
+    /// now: the picture then touches the box at a corner or the middle of an edge and covers
+    /// none of it. World units.
     Vec2 pointingAt(const GameObject& box, Side side) const;
-    /// The side of a glide over `stones`: the right, else the left where the right would take
-    /// the hand's picture off the canvas at one of them, else below.
-    Side sideFor(const std::vector<ObjectHandle>& stones) const;
-    /// The side of the glide under way (or the last one).
-    Side side() const { return side_; }
+    /// The rectangle the glove covers as drawn, with the hand and its picture as they are now.
+    Area glove() const;
+    /// The placement of a glide over `stones`, as they stand now.
+    Placement placementFor(const std::vector<ObjectHandle>& stones) const;
+    /// The placement of the glide under way (or the last one).
+    const Placement& placement() const { return placement_; }
+    Side side() const { return placement_.side; }
 
     /// True while a demonstration routine runs (diagnostics, the simulator's state).
     bool running() const;
@@ -95,8 +124,24 @@ private:
     /// The hand's picture (its first child with an image, or the hand itself).
     GameObject* handPicture() const;
 
+    /// The picture's rectangle while it points at `box` from `side`, `size` large.
+    static Area pictureAt(const Area& box, Side side, Vec2 size);
+    /// The world rectangle of `o`.
+    static Area areaOf(const GameObject& o);
+    /// The glove's rectangle within the picture rectangle `picture` drawn for `side`.
+    static Area gloveIn(const Area& picture, Side side);
+    /// Seconds of a glide over the boxes `word` (in order), and of the hand's rest on the last
+    /// one, in which a glove that points from `side` with a picture `size` large lies over one
+    /// of them (a box crossed twice at once counts twice); negative when it would leave the
+    /// canvas.
+    static double crossing(const std::vector<Area>& word, Side side, Vec2 size);
+    /// Veils the glove while it lies over a box of the word of the glide, unveils it elsewhere.
+    void veil();
+
     TweenId glide_;
-    Side side_ = Side::Right;
+    Placement placement_;
+    std::vector<Area> word_;  ///< the boxes of the glide under way, where they stood at its start
+    float opaqueAlpha_ = 1;   ///< the picture's own alpha (the scene's), unveiled
 };
 
 }  // namespace lettrail

@@ -36,12 +36,38 @@ LevelCatalog squareLevels(int rows, int cols, int levels) {
     return catalog;
 }
 
+/// Levels of `rows` x `cols` with one word, through the boxes `word` in order.
+LevelCatalog wordLevels(int rows, int cols, const std::vector<std::string>& word) {
+    TheGrid grid;
+    for (int r = 0; r < rows; ++r) {
+        grid.theGrid.emplace_back();
+        for (int c = 0; c < cols; ++c)
+            grid.theGrid.back().emplace_back(1, static_cast<char>('A' + (r * cols + c) % 26));
+    }
+    Lettrails w;
+    for (const std::string& name : word) {
+        w.mapList.push_back(name);
+        w.word += grid.theGrid[name[0] - '0'][name[1] - '0'];
+    }
+    w.realWord = w.word;
+    grid.lettrails.push_back(w);
+    LevelCatalog catalog;
+    for (int level = 0; level < 3; ++level) {
+        catalog[1].push_back(
+            LevelData{level + 1, "Harfler", rows, cols, 1, LevelFileCodec::gridJson(grid), "TR"});
+    }
+    return catalog;
+}
+
 constexpr double kFrame = 1.0 / 60;
 
 class Tutorial : public test::GameFixture {
 protected:
     GlobalManager& startLevel(int rows, int cols) {
-        assets.write("dataTR.json", test::levelFile(squareLevels(rows, cols, 3)));
+        return startLevel(squareLevels(rows, cols, 3));
+    }
+    GlobalManager& startLevel(const LevelCatalog& levels) {
+        assets.write("dataTR.json", test::levelFile(levels));
         GlobalManager& g = play();
         g.gameButtonManager->startGame();
         return g;
@@ -111,50 +137,103 @@ TEST_F(Tutorial, OnASmallBoardTheHandGlidesFromTwoSecondsAtAThirdOfASecondABox) 
     EXPECT_EQ(linesOf("ANIM STARTED!"), 2);
 }
 
-// The hand shows the word without hiding it: wherever it stands on a box of the glide, its
-// picture lies beside the box (touching it, not over it) and on the canvas.
+// The hand shows the word without hiding it. On every board size and for straight, bent and
+// edge words, in every frame of the glide the glove as drawn lies over no box of the word and
+// stays on the canvas, and wherever the hand stands on a box its picture touches that box. A word
+// that folds round on itself leaves no placement free: there the glove is veiled exactly while
+// it lies over a box of the word.
 TEST_F(Tutorial, TheHandPointsFromBesideTheBoxNeverOverIt) {
     struct Case {
+        const char* shape;
         int rows, cols;
         std::vector<std::string> word;
-        TutorialManager::Side side;
+        bool free;  // some placement keeps the whole glide clear of the word
     };
     const Case cases[] = {
-        {3, 3, {"00", "01", "02"}, TutorialManager::Side::Right},
-        {8, 8, {"00", "01", "02", "03", "04", "05", "06", "07"}, TutorialManager::Side::Below},
+        {"a row filling the top", 3, 3, {"00", "01", "02"}, true},
+        {"along the bottom edge", 3, 3, {"20", "21", "22"}, true},
+        {"down the right edge", 3, 3, {"02", "12", "22"}, true},
+        {"stairs up to the left (GÜBRE)", 3, 3, {"22", "21", "11", "10", "00"}, true},
+        {"stairs down to the right", 3, 3, {"00", "10", "11", "21"}, true},
+        {"a hook", 3, 3, {"00", "01", "11", "21", "20"}, false},
+        {"a square (ZOLL)", 3, 3, {"11", "01", "00", "10"}, false},
+        {"an S (SWEEP)", 3, 3, {"10", "20", "21", "11", "12"}, false},
+        {"a bend in the middle", 4, 4, {"10", "11", "12", "22", "32"}, true},
+        {"up the left edge", 4, 4, {"30", "20", "10", "00"}, true},
+        {"a row filling the middle", 5, 5, {"20", "21", "22", "23", "24"}, true},
+        {"an L", 5, 5, {"00", "10", "20", "21", "22"}, true},
+        {"down the right edge", 6, 6, {"05", "15", "25", "35", "45", "55"}, true},
+        {"a U", 6, 6, {"22", "32", "33", "34", "24"}, false},
+        {"stairs", 7, 7, {"33", "34", "44", "45", "55", "56"}, true},
+        {"a row along the bottom", 7, 7, {"60", "61", "62", "63", "64", "65", "66"}, true},
+        {"a row filling the top", 8, 8, {"00", "01", "02", "03", "04", "05", "06", "07"}, true},
+        {"a row along the bottom", 8, 8, {"70", "71", "72", "73", "74", "75", "76", "77"}, true},
+        {"down the left edge", 8, 8, {"00", "10", "20", "30", "40", "50", "60", "70"}, true},
+        {"a bend at a corner", 8, 8, {"05", "06", "07", "17", "27"}, true},
     };
-    struct Rect {
-        float left, right, bottom, top;
+    auto overlap = [](const TutorialManager::Area& a, const TutorialManager::Area& b) {
+        return std::min(a.right, b.right) - std::max(a.left, b.left) > 0.5f &&
+               std::min(a.top, b.top) - std::max(a.bottom, b.bottom) > 0.5f;
     };
-    auto rectOf = [](const GameObject& o) {
+    auto areaOf = [](const GameObject& o) {
         const Vec2 c = o.worldPosition(), s = o.worldSize();
-        return Rect{c.x - std::abs(s.x) / 2, c.x + std::abs(s.x) / 2, c.y - std::abs(s.y) / 2,
-                    c.y + std::abs(s.y) / 2};
+        return TutorialManager::Area{c.x - std::abs(s.x) / 2, c.x + std::abs(s.x) / 2,
+                                     c.y - std::abs(s.y) / 2, c.y + std::abs(s.y) / 2};
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols));
-        startLevel(c.rows, c.cols);
-        Glide glide = watch(c.word, 6);
-        ASSERT_EQ(glide.reached.size(), c.word.size());
-        EXPECT_EQ(tutorial().side(), c.side);
+        SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols) + ", " + c.shape);
+        startLevel(wordLevels(c.rows, c.cols, c.word));
+        for (int frame = 0; frame < 8 * 60 && !hand().activeSelf(); ++frame)
+            frames(1);
+        ASSERT_TRUE(hand().activeSelf()) << "the hand appears";
+        EXPECT_EQ(tutorial().placement().crosses, !c.free);
         const GameObject& picture = *hand().find("handImage");
-        EXPECT_EQ(picture.image()->picture,
-                  c.side == TutorialManager::Side::Below ? "hand" : "handBeside");
-        for (const std::string& name : c.word) {
-            SCOPED_TRACE(name);
-            GameObject& b = *box(name);
-            hand().setWorldPosition(tutorial().pointingAt(b, tutorial().side()));
-            const Rect h = rectOf(picture), r = rectOf(b);
-            const float apartX = std::max(h.left - r.right, r.left - h.right);
-            const float apartY = std::max(h.bottom - r.top, r.bottom - h.top);
-            EXPECT_GE(std::max(apartX, apartY), -0.01f) << "the hand covers its box";
-            EXPECT_LE(std::max(apartX, apartY), 1.0f) << "the hand is not at its box";
-            EXPECT_NEAR(h.top, r.bottom, 1.0f) << "the hand stands below the box's lower edge";
-            if (c.side != TutorialManager::Side::Below) {
-                EXPECT_LE(h.right, 540.0f) << "off the canvas";
-                EXPECT_GE(h.left, -540.0f) << "off the canvas";
+        EXPECT_EQ(picture.image()->picture, TutorialManager::pictureOf(tutorial().side()));
+        std::vector<TutorialManager::Area> word;
+        for (const std::string& name : c.word)
+            word.push_back(areaOf(*box(name)));
+        std::map<std::string, bool> reached;  // the hand stood there
+        bool crossed = false;
+        const int glideFrames =
+            static_cast<int>(c.word.size() * TutorialManager::kBoxSeconds * 60) + 2;
+        for (int frame = 0; frame <= glideFrames; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            const TutorialManager::Area g = tutorial().glove(), p = areaOf(picture);
+            ASSERT_TRUE(g.left > p.left - 0.01f && g.right < p.right + 0.01f &&
+                        g.bottom > p.bottom - 0.01f && g.top < p.top + 0.01f)
+                << "the glove lies in its picture";
+            ASSERT_TRUE(g.left >= -540 && g.right <= 540 && g.bottom >= -960 && g.top <= 960)
+                << "the glove leaves the canvas";
+            const bool over =
+                std::any_of(word.begin(), word.end(), [&](const auto& b) { return overlap(g, b); });
+            ASSERT_FALSE(c.free && over) << "the glove covers a box of its word";
+            crossed = crossed || over;
+            EXPECT_FLOAT_EQ(picture.image()->color.a, over ? TutorialManager::kVeiledAlpha : 1.0f)
+                << "veiled exactly while over the word";
+            for (const std::string& name : c.word) {
+                if (offStand(*box(name)) < 2.0f) reached[name] = true;
             }
+            frames(1);
         }
+        EXPECT_EQ(reached.size(), c.word.size()) << "it points at every box of the word";
+        EXPECT_EQ(crossed, !c.free);
+        for (std::size_t i = 0; i < c.word.size(); ++i) {
+            SCOPED_TRACE(c.word[i]);
+            GameObject& b = *box(c.word[i]);
+            hand().setWorldPosition(tutorial().pointingAt(b, tutorial().side()));
+            const TutorialManager::Area p = areaOf(picture), r = areaOf(b);
+            const float apartX = std::max(p.left - r.right, r.left - p.right);
+            const float apartY = std::max(p.bottom - r.top, r.bottom - p.top);
+            EXPECT_NEAR(std::max(apartX, apartY), 0.0f, 0.01f) << "the picture touches its box";
+        }
+        // The next glide over the same word shows it the same way.
+        const TutorialManager::Placement was = tutorial().placement();
+        const int glides = linesOf("ANIM STARTED!");
+        for (int frame = 0; frame < 3 * 60 && linesOf("ANIM STARTED!") == glides; ++frame)
+            frames(1);
+        ASSERT_EQ(linesOf("ANIM STARTED!"), glides + 1);
+        EXPECT_EQ(tutorial().side(), was.side);
+        EXPECT_EQ(tutorial().placement().scale, was.scale);
         GlobalManager::instance()->gameButtonManager->backFromGameArea();
     }
 }

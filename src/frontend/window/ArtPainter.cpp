@@ -62,6 +62,9 @@ std::optional<PaintedPicture> ArtPainter::paint(std::string_view name) const {
         return art::languageFlag(std::string(name.substr(4)));
     if (name == "handBeside") return art::handBeside(false);
     if (name == "handBesideLeft") return art::handBeside(true);
+    if (name == "handBesideAbove") return art::handBeside(false, true);
+    if (name == "handBesideAboveLeft") return art::handBeside(true, true);
+    if (name == "handAbove") return art::handAbove();
     if (name == "next") return art::chevrons(1, true);
     if (name == "prev") return art::chevrons(1, false);
     if (name == "nextIsland") return art::chevrons(2, true);
@@ -80,6 +83,8 @@ std::vector<std::string> ArtPainter::names() {
     std::vector<std::string> all = {"logo",       "logoEn",     "clouds",        "clouds2",
                                     "seam",       "next",       "prev",          "nextIsland",
                                     "prevIsland", "handBeside", "handBesideLeft"};
+    for (const char* hand : {"handBesideAbove", "handBesideAboveLeft", "handAbove"})
+        all.emplace_back(hand);
     for (const char* promo : {"promoBanner", "promoCard", "giftPromo"})
         all.emplace_back(promo);
     for (const Named& icon : kIcons)

@@ -513,16 +513,26 @@ PaintedPicture hand() {
     return glove([](auto s) { return s; });
 }
 
-PaintedPicture handBeside(bool onTheLeft) {
+PaintedPicture handAbove() {
+    // Turned half round rather than mirrored, so it stays the same glove.
+    return glove(
+        [](auto shape) { return [=](float x, float y) { return shape(256 - x, 256 - y); }; });
+}
+
+PaintedPicture handBeside(bool onTheLeft, bool above) {
     // Turned 30 degrees and moved so that the fingertip lands near the picture's upper corner
     // (at about 8 % of its size in from either edge): drawn with that corner at a box's lower
     // corner, the hand points at the box without covering it. A rotation keeps distances, so the
-    // shapes stay exact.
+    // shapes stay exact. Above a box it is the glove of the other side turned half round.
     constexpr float kTurn = 0.5235988f;  // 30 degrees
     const float c = std::cos(kTurn), s = std::sin(kTurn);
     return glove([=](auto shape) {
         return [=](float x, float y) {
-            if (onTheLeft) x = 256 - x;
+            if (above) {
+                x = 256 - x;
+                y = 256 - y;
+            }
+            if (onTheLeft != above) x = 256 - x;
             // Back from the picture to the upright glove: undo the move, then the turn.
             const float dx = x + 40 - 128, dy = y + 25 - 128;
             return shape(128 + c * dx - s * dy, 128 + s * dx + c * dy);

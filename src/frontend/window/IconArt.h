@@ -49,11 +49,15 @@ PaintedPicture languageFlag(const std::string& lang);
 /// A warning sign: a yellow triangle with a "!".
 PaintedPicture alert();
 PaintedPicture pin();
+/// The tutorial hand pointing up; its fingertip is at the middle of the picture's top edge.
 PaintedPicture hand();
-/// The tutorial hand turned to point at a corner: its fingertip lies near the picture's upper
-/// left corner (`onTheLeft` false: the hand stands right of and below its box) or, mirrored,
-/// its upper right one, some 8 % of the picture's size in from either edge.
-PaintedPicture handBeside(bool onTheLeft);
+/// The same hand pointing down, from above a box; the fingertip at the bottom edge's middle.
+PaintedPicture handAbove();
+/// The tutorial hand turned to point at a corner of its box: its fingertip lies near the
+/// picture's corner that meets the box, some 8 % of the picture's size in from either edge.
+/// The hand stands right of the box unless `onTheLeft`, and below it unless `above` (then its
+/// finger points down, the fingertip near a lower corner of the picture).
+PaintedPicture handBeside(bool onTheLeft, bool above = false);
 /// The new-theme alert's mark: a gift under a gold star (good news, not a warning).
 PaintedPicture newTheme();
 PaintedPicture lock();
