@@ -2,6 +2,7 @@
 // choosing the request, against a SQLite store of the run's own. Every answer is a JSON object
 // whose "httpStatus" is the HTTP status, and no log line carries the body's password.
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AccountApi.h"
+#include "AccountStore.h"
 #include "ServerConfig.h"
 #include "fuzz/FuzzInput.h"
 
@@ -27,7 +29,12 @@ struct Store {
         // The cheapest hash, so a registration costs microseconds rather than a fuzz run's time.
         config.passwordOpsLimit = 1;
         config.passwordMemLimitKiB = 8;
+        // The server makes its tables when it starts, before it answers anything.
+        std::string error;
+        const auto accounts = server::AccountStore::open(database(), error);
+        if (!accounts || !accounts->createSchema(error)) fuzz::fail(error.c_str());
     }
+    std::string database() const { return (dir / "accounts.db").string(); }
     ~Store() {
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
@@ -49,10 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         password = request["password"].get<std::string>();
     }
     const server::AccountAnswer answer = AccountApi::handle(
-        action, body, (store.dir / "accounts.db").string(), store.config, "127.0.0.1", 1614974400,
+        action, body, store.database(), store.config, "127.0.0.1", 1614974400,
         [&](const std::string& line) {
-            fuzz::check(password.size() < 4 || line.find(password) == std::string::npos,
-                        "a log line carries the password");
+            if (password.size() >= 4 && line.find(password) != std::string::npos) {
+                std::fprintf(stderr, "log line: %s\n", line.c_str());
+                fuzz::fail("a log line carries the password");
+            }
         });
     const nlohmann::json j = nlohmann::json::parse(answer.body, nullptr, false);
     fuzz::check(j.is_object(), "an answer is no JSON object");
