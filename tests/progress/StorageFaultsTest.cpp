@@ -150,10 +150,9 @@ TEST_F(StorageFaults, ADeletedWriteAheadLogLeavesTheLastCheckpointedState) {
     engine.reset();
 
     // The copy is the file as a crash leaves it, its log deleted.
-    engine = std::make_unique<Engine>(EngineConfig{.overrideAssets = assets.path(),
-                                                   .dataDir = copy.path()},
-                                      std::make_unique<SimulatedFrameClock>(),
-                                      std::make_unique<SimulatedDeviceClock>());
+    engine = std::make_unique<Engine>(
+        EngineConfig{.overrideAssets = assets.path(), .dataDir = copy.path()},
+        std::make_unique<SimulatedFrameClock>(), std::make_unique<SimulatedDeviceClock>());
     const int level = engine->prefs().getInt("currentLevelNoTR");
     EXPECT_TRUE(level == 4 || level == 5) << level;
     EXPECT_EQ(engine->prefs().getInt("diamonds"), 4321);
