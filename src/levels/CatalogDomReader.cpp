@@ -102,13 +102,14 @@ Fault readValue(const Json& value, Record& into, std::string& where) {
         if (member.is_null()) continue;
         bool found = false;
         Fault fault;
-        Record::forEachMember(into, [&](std::string_view field, auto& target) {
-            if (found || name != field) return;
-            found = true;
-            std::string inner;
-            fault = readValue(member, target, inner);
-            if (fault) where = "." + name + inner;
-        });
+        Record::forEachMember(
+            into, [&, &name = name, &member = member](std::string_view field, auto& target) {
+                if (found || name != field) return;
+                found = true;
+                std::string inner;
+                fault = readValue(member, target, inner);
+                if (fault) where = "." + name + inner;
+            });
         if (fault) return fault;
     }
     return std::nullopt;

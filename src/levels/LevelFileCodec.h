@@ -83,7 +83,7 @@ public:
     static Result<LazyCatalog> readCatalog(std::string_view jsonText, bool trusted);
 
     /// What a level file is known by once it passed validateCatalog(): the rules it passed
-    /// (LevelValidation::kRules) and a 64-bit hash of its joined pieces, "rules 1
+    /// (LevelValidation::kRules) and a 64-bit hash of its joined pieces, "rules 2
     /// 0123456789abcdef". It tells a file changed by accident, not by intent: whoever can change
     /// the file can change a fingerprint kept beside it.
     static std::string fingerprint(std::string_view joinedBase64);

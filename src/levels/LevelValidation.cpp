@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -137,6 +138,13 @@ Status LevelValidation::shapeOf(const LevelData& level, const TheGrid& grid) {
     }
 
     if (grid.lettrails.empty()) return Status::failure("the level has no words");
+    // Every word takes boxes of its own, so a level with more words than boxes cannot be
+    // finished; refused before the words are looked at, it costs nothing to play 10^5 of them.
+    if (grid.lettrails.size() > rows.size() * columns) {
+        return Status::failure("the level has " + std::to_string(grid.lettrails.size()) +
+                               " words and " + std::to_string(rows.size() * columns) + " boxes");
+    }
+    std::map<std::string_view, std::size_t> wordOfBox;
     for (std::size_t w = 0; w < grid.lettrails.size(); ++w) {
         // A word of no boxes is never found, and the level never ends.
         if (grid.lettrails[w].mapList.empty()) {
@@ -147,6 +155,14 @@ Status LevelValidation::shapeOf(const LevelData& level, const TheGrid& grid) {
                 return Status::failure("mapList entry \"" + box + "\" of word " +
                                        std::to_string(w) + " names no box of the " +
                                        sizeText(rows.size(), columns) + " grid");
+            }
+            // A box found for one word would leave the other a letter short. From 11 columns on
+            // one name stands for two boxes; the board refuses those grids by their size.
+            if (columns > static_cast<std::size_t>(kMaxColumns)) continue;
+            const auto [owner, added] = wordOfBox.emplace(box, w);
+            if (!added && owner->second != w) {
+                return Status::failure("box \"" + box + "\" is named by words " +
+                                       std::to_string(owner->second) + " and " + std::to_string(w));
             }
         }
     }

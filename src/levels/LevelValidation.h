@@ -6,8 +6,8 @@
 // A level passes when
 // - its levelarea reads (LevelFileCodec::parseGrid);
 // - the grid has at least one row and one column and every row as many cells as row 0;
-// - it has at least one word, every word at least one box, and every mapList entry names a box
-//   of the grid;
+// - it has at least one word and no more words than boxes, every word at least one box, every
+//   mapList entry names a box of the grid, and no box is named by two words;
 // - kelimeCount is the number of words (so never negative);
 // - the board can play the grid: at most kMaxRows rows and kMaxColumns columns, no two boxes
 //   share a name, and at the box size the board gives the grid the neighbour rule holds (side by
@@ -37,7 +37,7 @@ public:
     /// The name of the rules below, recorded in a fingerprint (LevelFileCodec::fingerprint())
     /// when a file passes them. Change it with any rule, so that a file checked under the old
     /// rules is checked again instead of being trusted.
-    static constexpr std::string_view kRules = "rules 1";
+    static constexpr std::string_view kRules = "rules 2";
 
     /// Above these the board cannot play a grid: from 11 columns on boxes two columns apart pass
     /// the neighbour limit, and frame costs grow with the number of boxes.

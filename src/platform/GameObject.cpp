@@ -5,7 +5,8 @@
 namespace lettrail {
 
 GameObject::GameObject(std::string name)
-    : name_(std::move(name)), anchor_(std::make_shared<ObjectHandle::Anchor>(this)) {}
+    : name_(std::move(name)),
+      anchor_(std::make_shared<ObjectHandle::Anchor>(ObjectHandle::Anchor{this})) {}
 
 GameObject::~GameObject() {
     // Behaviours may still look at the children and parts while they stop their work.

@@ -110,7 +110,7 @@ void GameButtonManager::start() {
              {"closeRateUs", &GameButtonManager::closeRateUs},
              {"SnapTo", &GameButtonManager::SnapTo}}) {
         engine().registerOperation(std::string(kName) + "." + name, this,
-                                   [this, op] { (this->*op)(); });
+                                   [this, op = op] { (this->*op)(); });
     }
     engine().registerOperation("GameButtonManager.startGame", this, [this] { startGame(); });
     engine().registerOperation("GameButtonManager.informCorrupt", this,

@@ -48,7 +48,7 @@ void SaveLoadManager::awake() {
              {"saveGameAction", &SaveLoadManager::saveGameAction},
              {"loadGameAction", &SaveLoadManager::loadGameAction}}) {
         engine().registerOperation(std::string(kName) + "." + name, this,
-                                   [this, op] { (this->*op)(); });
+                                   [this, op = op] { (this->*op)(); });
     }
 }
 

@@ -12,7 +12,9 @@
 #include <nlohmann/json.hpp>
 #include "levels/LevelFileCodec.h"
 #include "levels/LevelValidation.h"
+#include "platform/AssetStore.h"
 #include "support/GameFixture.h"
+#include "support/TempDir.h"
 
 namespace lettrail {
 namespace {
@@ -39,9 +41,22 @@ std::string gridText(int rows, int columns) {
     return LevelFileCodec::gridJson(grid);
 }
 
-// The JSON string literal of `text`.
+// A 3 x 3 grid of "A"s with `words` one-letter words, all on box "00".
+std::string manyWords(int words) {
+    TheGrid grid;
+    grid.theGrid.assign(3, std::vector<std::string>(3, "A"));
+    grid.lettrails.assign(static_cast<std::size_t>(words), Lettrails{"A", "A", {"00"}, ""});
+    return LevelFileCodec::gridJson(grid);
+}
+
+// The JSON string literal of `text`, its bytes kept as they are (malformed UTF-8 included).
 std::string quoted(const std::string& text) {
-    return nlohmann::json(text).dump();
+    std::string literal = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') literal += '\\';
+        literal += c;
+    }
+    return literal + "\"";
 }
 
 // One level record; `members` is spliced in after the usual ones (a later member wins).
@@ -87,6 +102,9 @@ TEST(HostileLevelFiles, EachIsReadOrRefusedWholeNamingLevelAndFault) {
         R"({"realWord": "ABC", "word": "ABC", "mapList": ["00", "01", "02"]}]})";
     const std::string noGrid = R"({"theGrid": [], "lettrails": [{"mapList": ["00"]}]})";
     const std::string noBoxes = R"({"theGrid": [["A","B","C"]], "lettrails": [{"realWord": "A"}]})";
+    const std::string sharedBox =
+        R"({"theGrid": [["A","B","C"]], "lettrails": [{"realWord": "AB", "word": "AB", )"
+        R"("mapList": ["00", "01"]}, {"realWord": "BC", "word": "BC", "mapList": ["01", "02"]}]})";
 
     const Outcome cases[] = {
         // size
@@ -150,6 +168,47 @@ TEST(HostileLevelFiles, EachIsReadOrRefusedWholeNamingLevelAndFault) {
          lev + "levelarea: not JSON: nested deeper than 256 levels at byte "},
         {"the outer document nested 100 000 deep", nested(100000),
          "the level text is not JSON: nested deeper than 256 levels at byte "},
+        {"the outer document nested 1 000 000 deep", nested(1000000),
+         "the level text is not JSON: nested deeper than 256 levels at byte "},
+        // size, past what a board could hold
+        {"1000 x 1000", catalogJson(levelJson(gridText(1000, 1000), 1000)),
+         lev + "the 1000x1000 grid has more than 12 rows"},
+        {"100 000 words on a 3 x 3 grid", catalogJson(levelJson(manyWords(100000), 100000)),
+         lev + "the level has 100000 words and 9 boxes"},
+        {"a box named by two words", catalogJson(levelJson(sharedBox, 2)),
+         lev + "box \"01\" is named by words 0 and 1"},
+        {"a 50 MB level, its bulk in an unknown member",
+         catalogJson(
+             levelJson(kThreeByThree, 3, R"("extra": ")" + std::string(50u << 20, 'A') + "\"")),
+         ""},
+        // numbers past 32 bits: never cut to the low bits (4294967299 is 3 there)
+        {"a word count of 2^32 + 3",
+         catalogJson(levelJson(kThreeByThree, 3, R"("kelimeCount": 4294967299)")),
+         "$.1[0].kelimeCount: "},
+        {"an id of 2^31", catalogJson(levelJson(kThreeByThree, 3, R"("id": 2147483648)")),
+         "$.1[0].id: "},
+        {"an id of -2^31 - 1", catalogJson(levelJson(kThreeByThree, 3, R"("id": -2147483649)")),
+         "$.1[0].id: "},
+        {"a row of 2^63", catalogJson(levelJson(kThreeByThree, 3, R"("row": 9223372036854775808)")),
+         "$.1[0].row: "},
+        {"a column of 1e400", catalogJson(levelJson(kThreeByThree, 3, R"("column": 1e400)")),
+         "the level text is not JSON: "},
+        {"an island of 2^31", R"({"2147483648": [)" + levelJson(kThreeByThree, 3) + "]}",
+         "$: member name \"2147483648\" is not an island number"},
+        // text that is not UTF-8
+        {"a category of invalid UTF-8",
+         catalogJson(levelJson(kThreeByThree, 3, "\"kategori\": \"\xff\xfe\"")),
+         "the level text is not JSON: "},
+        {"an overlong slash in a clue",
+         catalogJson(levelJson(
+             R"({"theGrid": [["K","E","D"]], "lettrails": [{"realWord": "KED", )"
+             "\"word\": \"KED\", \"mapList\": [\"00\",\"01\",\"02\"], \"soru\": \"\xc0\xaf\"}]}",
+             1)),
+         "the level text is not JSON: "},
+        {"a lone surrogate in a cell",
+         catalogJson(
+             levelJson("{\"theGrid\": [[\"\xed\xa0\x80\",\"E\",\"D\"]], \"lettrails\": []}", 0)),
+         "the level text is not JSON: "},
     };
     for (const Outcome& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,6 +219,57 @@ TEST(HostileLevelFiles, EachIsReadOrRefusedWholeNamingLevelAndFault) {
             ASSERT_FALSE(outcome.ok());
             EXPECT_EQ(outcome.error().message.substr(0, c.refusal.size()), c.refusal);
         }
+    }
+}
+
+TEST(HostileLevelFiles, WholeFilesOfBadBytesOrGreatSizeAreReadOrRefusedAsText) {
+    const std::string good = catalogJson(levelJson(kThreeByThree, 3));
+    const struct {
+        const char* what;
+        std::string file;
+        std::string refusal;  // "" when the file is read
+    } cases[] = {
+        {"a 50 MB file, its bulk in an unknown member",
+         LevelFileCodec::encodeFile(catalogJson(
+             levelJson(kThreeByThree, 3, R"("extra": ")" + std::string(50u << 20, 'A') + "\""))),
+         ""},
+        {"decoded bytes that are not UTF-8", LevelFileCodec::encodeFile(good + "\xff\xfe"),
+         "the decoded level text is not UTF-8: malformed sequence at byte offset " +
+             std::to_string(good.size())},
+        {"two pieces", "QUJD@@@REVG", "the level text has 2 pieces; three are needed"},
+        {"pieces that are no Base64", std::string("@@@\xff\x00AA@@@", 9),
+         "invalid Base64 character"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Result<LevelCatalog> read = Result<LevelCatalog>::failure("not joined");
+        if (const Result<std::string> joined = LevelFileCodec::joinPieces(c.file)) {
+            read = LevelFileCodec::decodeCatalog(joined.value());
+        } else {
+            read = Result<LevelCatalog>::failure(joined.error().message);
+        }
+        if (c.refusal.empty()) {
+            ASSERT_TRUE(read.ok()) << read.error().message;
+            EXPECT_TRUE(LevelValidation::validateCatalog(read.value()).ok());
+        } else {
+            ASSERT_FALSE(read.ok());
+            EXPECT_EQ(read.error().message.substr(0, c.refusal.size()), c.refusal);
+        }
+    }
+}
+
+TEST(HostileAssetPaths, ANameThatLeavesTheAssetFolderFindsNothing) {
+    test::TempDir root;
+    root.write("secret.json", "{}");
+    root.write("assets/scenes/Main.json", "{}");
+    const AssetStore assets(root.file("assets"));
+    ASSERT_TRUE(assets.read("scenes/Main.json").ok());
+    for (const char* name : {"../secret.json", "scenes/../../secret.json", "/etc/passwd",
+                             "scenes\\..\\..\\secret.json", ".."}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(AssetStore::isSafeRelativePath(name));
+        EXPECT_FALSE(assets.locate(name).has_value());
+        EXPECT_FALSE(assets.read(name).ok());
     }
 }
 

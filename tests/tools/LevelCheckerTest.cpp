@@ -73,7 +73,8 @@ TEST(LevelChecker, ReportsEachCorruptionAsItsOneFault) {
              g.lettrails[0] = {"SUNO", "SUNO", {"00", "01", "02", "22"}, ""};
          },
          {},
-         "box \"22\" is used 2 times, by word 0 \"SUNO\" and word 2 \"TOP\""},
+         // refused by the game's own rules already, before the tool's
+         "box \"22\" is named by words 0 and 2"},
         {"a box used by no word",
          [](TheGrid& g, LevelData&) {
              g.lettrails[0] = {"SU", "SU", {"00", "01"}, ""};
