@@ -155,13 +155,14 @@ TEST(SecretsInTheSimulator, NeitherItsOutputNorItsStoresShowThem) {
     const std::string panel = kPanel;
     // `labels`, `tree` and `get` show the screen, where the new password is shown to the player
     // on purpose; this script asks for everything else the simulator prints.
-    const std::string script = dir.write(
-        "secrets.sim", "scene Main\nframes 3\nclick Canvas/mainMenu/bottomBar/saveButton\nclick " +
-                           panel + "enterance/enteranceKaydetButton\ntype " + panel +
-                           "kaydetarea/InputField zeynep@example.com\nclick " + panel +
-                           "kaydetarea/kaydet\nframes 10\npress GameButtonManager.startGame\n"
-                           "wait 2\npress GameButtonManager.informCorrupt\nframes 3\n"
-                           "log\nstate\nprefs\n");
+    const std::string script =
+        dir.write("secrets.sim",
+                  "scene Main\nframes 3\nclick Canvas/mainMenu/bottomBar/saveButton\nclick " +
+                      panel + "enterance/enteranceKaydetButton\ntype " + panel +
+                      "kaydetarea/InputField zeynep@example.com\nclick " + panel +
+                      "kaydetarea/kaydet\nframes 10\nkey back\npress GameButtonManager.startGame\n"
+                      "wait 2\npress GameButtonManager.informCorrupt\nframes 3\n"
+                      "log\nstate\nprefs\n");
     const std::string command = std::string(LETTRAIL_SIM_EXE) + " --server " + server.url() +
                                 " --report-code " + kReportCode + " --data-dir " + stores.path() +
                                 " --script " + script + " 2>&1";
