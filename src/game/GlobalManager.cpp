@@ -609,7 +609,10 @@ void GlobalManager::goToNextLevel() {
     }
     levelFinished_ = false;
     if (soundManager) soundManager->stopClap();
-    for (ObjectHandle* panel : {&endLevelPanel, &fireworks, &toplaAdsPanel, &toplaPanel}) {
+    // The chest's and the island's collect panel too: shrunk to nothing it would still be the
+    // panel on top, shading the next level and taking its touches.
+    for (ObjectHandle* panel :
+         {&endLevelPanel, &fireworks, &toplaAdsPanel, &toplaPanel, &toplaHazinePanel}) {
         setShown(*panel, false);
     }
     nextLevel();

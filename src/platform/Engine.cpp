@@ -162,9 +162,10 @@ void Engine::sceneEnding(Scene&) {
 
 namespace {
 
-// True when a player's press on `target` must reach nothing: it lies behind the modal panel
-// on top (Panels.h), whichever frontend sent it.
+// True when a player's press on `target` must reach nothing: a full-screen ad covers the game,
+// or it lies behind the modal panel on top (Panels.h), whichever frontend sent it.
 bool blocked(Engine& engine, const GameObject& target) {
+    if (engine.fullScreenAdShown()) return true;
     Scene* scene = engine.scenes().activeScene();
     return scene && panels::behindModal(scene->root(), target);
 }
@@ -208,6 +209,15 @@ void deliver(Engine& engine, const Input::Event& event) {
 }
 
 }  // namespace
+
+bool Engine::fullScreenAdShown() {
+    if (auto* ads = dynamic_cast<SimulatedAdMediationSdk*>(adMediation_.get());
+        ads && ads->fullScreen()) {
+        return true;
+    }
+    auto* network = dynamic_cast<SimulatedAdNetworkSdk*>(adNetwork_.get());
+    return network && network->rewarded() != 0 && network->rewardedUnit().showing();
+}
 
 void Engine::frame() {
     // A game event (a found word, a collect, a purchase) happens within one frame and may set

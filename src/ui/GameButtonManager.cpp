@@ -21,8 +21,6 @@
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/TextEntry.h"
-#include "platform/sdk/SimulatedAdMediationSdk.h"
-#include "platform/sdk/SimulatedAdNetworkSdk.h"
 #include "progress/DiamondManager.h"
 #include "progress/IslandManager.h"
 #include "progress/PermData.h"
@@ -455,20 +453,11 @@ void GameButtonManager::languageGo(const char* code) {
     (void)engine().scenes().loadScene(languages::kLoaderScene);
 }
 
-bool GameButtonManager::fullScreenAdShows() {
-    if (auto* ads = dynamic_cast<SimulatedAdMediationSdk*>(&engine().adMediation());
-        ads && ads->fullScreen()) {
-        return true;
-    }
-    auto* network = dynamic_cast<SimulatedAdNetworkSdk*>(&engine().adNetwork());
-    return network && network->rewarded() != 0 && network->rewardedUnit().showing();
-}
-
 void GameButtonManager::quitAction() {
     // The back key acts on what the player sees on top. Under a full-screen ad that is the ad,
     // which has its own close; a confirmation opened under it would wait, unseen, for the
     // next level.
-    if (fullScreenAdShows()) return;
+    if (engine().fullScreenAdShown()) return;
     Scene* scene = engine().scenes().activeScene();
     if (!scene) return;
     if (GameObject* top = panels::topmost(scene->root())) {

@@ -142,8 +142,6 @@ private:
     void consentAnswer(int choice);
     void showScreens(bool menu, bool game, bool themes, bool map);
     static bool open(const ObjectHandle& h);
-    /// A full-screen ad or video of either network is on screen (the simulated services).
-    bool fullScreenAdShows();
 
     bool rateUsFromSettings = false;  // the rating panel shows because settings opened it
 };

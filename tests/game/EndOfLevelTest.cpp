@@ -1,7 +1,11 @@
 // What happens when the last word of a level is found: moving on, the step panels, collecting.
 
+#include <filesystem>
+
 #include "platform/GameObject.h"
+#include "platform/Panels.h"
 #include "platform/SceneManager.h"
+#include "platform/sdk/SimulatedAdMediationSdk.h"
 #include "progress/DiamondManager.h"
 #include "progress/IslandManager.h"
 #include "progress/ThemeManager.h"
@@ -438,6 +442,51 @@ TEST_F(EndOfLevel, ABrieflyShorterCatalogKeepsTheStoredPositionUntilALevelIsFini
     seconds(1.3);
     EXPECT_EQ(where(), std::make_pair(3, 1));
     EXPECT_EQ(stored(), std::make_pair(3, 1));
+}
+
+// A collect panel shrinks away with its flight and must go with it: the chest's and the
+// island's, left on unseen, shaded the next level and took every touch meant for it. Played on
+// the packaged level files: on the small test catalog the next level's letters send the player
+// back to the menu, which hid the panel and the fault.
+TEST_F(EndOfLevel, ACollectedRewardLeavesNothingOverTheNextLevel) {
+    for (const char* lang : {"TR", "EN", "ES", "DE"})
+        std::filesystem::remove(std::filesystem::path(assets.path()) /
+                                ("data" + std::string(lang) + ".json"));
+    struct Case {
+        const char* what;
+        int level;  // of island 1; 0: its chest step
+        const char* button;
+        bool video;
+    };
+    const Case cases[] = {
+        {"step, collected", 3, "Canvas/panels/endSetPanel/normal", false},
+        {"step, by video", 3, "Canvas/panels/endSetPanel/ads", true},
+        {"chest, by video", 0, "Canvas/panels/chestArea/normal", true},
+        {"island, collected", 30, "Canvas/panels/islandArea/normal", false},
+        {"island, by video", 30, "Canvas/panels/islandArea/ads", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boot().prefs().deleteKey(DiamondManager::recordKey("TR"));  // each step unpaid
+        engine->prefs().setInt("rateus", 1);  // no rating question at the scene's start
+        const int level = c.level ? c.level : chestLevel();
+        ASSERT_NE(level, 0);
+        GlobalManager& g = at(1, level);
+        finishLevel(g);
+        seconds(1.1);
+        click(c.button);
+        if (c.video) {
+            auto& ads = dynamic_cast<SimulatedAdMediationSdk&>(engine->adMediation());
+            ASSERT_EQ(ads.fullScreen(), AdFormat::Rewarded);
+            ads.complete(AdFormat::Rewarded);
+            ads.close(AdFormat::Rewarded);
+        }
+        seconds(6);
+        EXPECT_EQ(panels::topmostModal(engine->scenes().activeScene()->root()), nullptr);
+        const int before = perm().diamonds;
+        click("Canvas/gameArea/ipucuButton");
+        EXPECT_EQ(perm().diamonds, before - 50) << "the hint button answers";
+    }
 }
 
 }  // namespace

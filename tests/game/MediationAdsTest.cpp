@@ -231,6 +231,29 @@ TEST_F(MediationAds, AVideoThatRunsItsCountdownPaysOnceAndOneClosedBeforeItsEndP
     }
 }
 
+// A full-screen ad covers the game, in the window and on a phone; a press from any frontend
+// must not reach what is under it either. A script's press on the step's plain collect under the
+// step's video paid 30 and left the watched video nothing to pay.
+TEST_F(MediationAds, NothingUnderAFullScreenAdTakesAPress) {
+    bootWith({});
+    GlobalManager& g = at(1, 3);
+    finishSet(g);
+    ASSERT_TRUE(shown("Canvas/panels/endSetPanel"));
+    const int before = balance();
+    click("Canvas/panels/endSetPanel/ads");
+    frames(2);
+    ASSERT_TRUE(ads().unit(AdFormat::Rewarded).showing());
+    click("Canvas/panels/endSetPanel/normal");
+    click("Canvas/gameArea/ipucuButton");
+    seconds(4);
+    EXPECT_EQ(balance(), before) << "neither the collect nor the hint";
+    EXPECT_TRUE(shown("Canvas/panels/endSetPanel"));
+    ads().complete(AdFormat::Rewarded);
+    ads().close(AdFormat::Rewarded);
+    seconds(8);
+    EXPECT_EQ(balance(), before + 60) << "the video pays its step";
+}
+
 TEST_F(MediationAds, AStepAlreadyCollectedIsOfferedNoVideoAndPaysNothing) {
     bootWith({});
     GlobalManager& g = at(1, 3);
