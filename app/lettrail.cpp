@@ -12,6 +12,7 @@
 
 #include "frontend/window/WindowApp.h"
 #include "frontend/window/WindowOptions.h"
+#include "frontend/window/WindowPlace.h"
 #include "platform/AssetStore.h"
 #include "platform/CommandLine.h"
 
@@ -57,6 +58,10 @@ int main(int argc, char** argv) {
         std::cerr << "lettrail: " << options.error().message << "\n";
         return 2;
     }
+    // A script run keeps nothing of the player's: the same picture on every machine.
+    if (!options.value().scripted())
+        options.value().stateDir =
+            WindowPlace::stateDir(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     const WindowOptions& o = options.value();
 
     std::ifstream script;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ public:
     bool step();
     /// True when the last step() presented a new picture.
     bool presented() const { return presented_; }
+    /// Minimised: step() runs no engine frame (the game's clock stands still) and the mixer
+    /// is paused, until the window is restored. Losing the focus alone changes nothing.
+    bool suspended() const { return suspended_; }
+    /// The M key: every sound silent (the mixer's master volume), not the game's sound setting,
+    /// which stays as the player left it in the settings panel.
+    bool muted() const { return muted_; }
 
     /// Runs `script` line by line (JSON lines to `out`), then draws the final frame.
     /// `name` is the script's name in errors ("FILE: line 3: ...").
@@ -96,6 +103,8 @@ private:
     /// Backspace, Enter, the arrows and Ctrl+V while a field has the focus.
     void editKey(const SDL_Event& event);
     void followTextFocus();
+    void setSuspended(bool suspended);
+    void setMuted(bool muted);
     Vec2 uiPoint(float windowX, float windowY) const;
     Vec2 uiPointFromTouch(float normalizedX, float normalizedY) const;
     GameObject* sceneRoot();
@@ -116,7 +125,10 @@ private:
     bool drew_ = false;
     bool unchanged_ = false;  // the frame's picture is the one on screen
     bool presented_ = false;
-    bool shown_ = false;  // shownSignature_ is what the screen shows
+    bool suspended_ = false;
+    bool muted_ = false;
+    std::optional<WindowPlace> place_;  // the window's last ordinary place, kept at the end
+    bool shown_ = false;                // shownSignature_ is what the screen shows
     std::uint64_t shownSignature_ = 0;
     std::vector<double> scriptPictures_;  // ms, each first picture of a screen a timed run drew
     bool drewLastFrame_ = false;
