@@ -2,7 +2,6 @@
 // display still shows that place; and the same on a real X server of a laptop's size.
 
 #include <SDL.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 
 #include "frontend/window/SdlWindow.h"
 #include "frontend/window/WindowPlace.h"
+#include "support/LaptopScreen.h"
 #include "support/TempDir.h"
 
 namespace lettrail {
@@ -79,41 +79,6 @@ TEST(WindowPlace, IsKeptInTheStateFolderAndADamagedFileIsForgotten) {
     }
 }
 
-// An X server of a laptop's size, for as long as this object lives; running() is false where
-// Xvfb is not installed.
-class LaptopScreen {
-public:
-    LaptopScreen() {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24",
-                     "-nolisten", "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        char buffer[32] = {};
-        const ssize_t n = pid_ > 0 ? ::read(fds[0], buffer, sizeof buffer - 1) : 0;
-        ::close(fds[0]);
-        if (n > 0) display_ = ":" + std::string(buffer, static_cast<std::size_t>(n - 1));
-    }
-    ~LaptopScreen() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool running() const { return !display_.empty(); }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
 // The environment's variable set for a test's time.
 class EnvVar {
 public:
@@ -168,7 +133,7 @@ std::optional<WindowPlace> openedOnX(const WindowConfig& config) {
 }
 
 TEST(WindowPlace, AWindowOnA1366x768ScreenFitsItAndASavedPlaceOffItIsIgnored) {
-    LaptopScreen screen;
+    test::LaptopScreen screen;
     if (!screen.running()) GTEST_SKIP() << "no Xvfb";
     EnvVar display("DISPLAY", screen.display());
     EnvVar driver("SDL_VIDEODRIVER", "x11");

@@ -387,6 +387,7 @@ bool WindowApp::step() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         handle(e);
+    if (logFile_) logFile_->append(engine_->log().takeNew());
     if (quit_) return false;
     presented_ = false;
     if (suspended_) return true;
@@ -451,6 +452,15 @@ void WindowApp::play() {
         }
     }
     if (place_) place_->save(options_.stateDir);
+    if (logFile_) logFile_->append(engine_->log().takeNew());
+}
+
+Status WindowApp::keepLog(const std::string& dir) {
+    auto file = LogFile::open(dir);
+    if (!file) return Status::failure(file.error().message);
+    logFile_ = std::move(file.value());
+    logFile_->append(engine_->log().takeNew());
+    return success();
 }
 
 void WindowApp::drawFinalFrame() {

@@ -28,6 +28,7 @@
 #include "frontend/window/AdOverlay.h"
 #include "frontend/window/ArtLibrary.h"
 #include "frontend/window/DesktopOpener.h"
+#include "frontend/window/LogFile.h"
 #include "frontend/window/PointerRouter.h"
 #include "frontend/window/SceneRenderer.h"
 #include "frontend/window/SdlWindow.h"
@@ -97,6 +98,10 @@ public:
 
     Engine& engine() { return *engine_; }
 
+    /// Keeps the game's log in `dir` (LogFile) from now on, the lines written so far first.
+    /// The error is one line for the player; the game plays on without the file.
+    Status keepLog(const std::string& dir);
+
 private:
     explicit WindowApp(const WindowOptions& options) : options_(options) {}
     void handle(const SDL_Event& event);
@@ -120,7 +125,8 @@ private:
     std::unique_ptr<AdOverlay> adOverlay_;  // the simulated ads over the scene
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<PointerRouter> pointer_;
-    std::unique_ptr<DesktopOpener> opener_;  // links of a played game; a script only records
+    std::unique_ptr<DesktopOpener> opener_;
+    std::unique_ptr<LogFile> logFile_;  // links of a played game; a script only records
     bool quit_ = false;
     bool drew_ = false;
     bool unchanged_ = false;  // the frame's picture is the one on screen
