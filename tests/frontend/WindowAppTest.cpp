@@ -7,8 +7,11 @@
 #include "frontend/window/DesktopOpener.h"
 #include "frontend/window/WindowApp.h"
 #include "platform/AppShell.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/PreferencesStore.h"
 #include "platform/SceneManager.h"
+#include "platform/TextEntry.h"
 #include "support/TempDir.h"
 
 namespace lettrail {
@@ -70,6 +73,44 @@ TEST(WindowApp, TheClockStopsWhileTheWindowIsMinimised) {
     EXPECT_EQ(framesOver(2), 2u);
     EXPECT_FALSE(app.suspended());
     EXPECT_GT(app.engine().time(), time);
+}
+
+TEST(WindowApp, MMutesEverySoundAndBringsItBack) {
+    test::TempDir data;
+    WindowOptions options;
+    options.screenshot = data.file("unused.png");
+    options.scene = "Main";
+    auto opened = WindowApp::open(options);
+    if (!opened) GTEST_SKIP() << "no SDL video, even offscreen: " << opened.error().message;
+    WindowApp& app = *opened.value();
+    ASSERT_TRUE(app.loadFirstScene());
+    auto press = [&](SDL_Keycode key, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        app.step();
+    };
+    press(SDLK_m, KMOD_NONE);
+    EXPECT_TRUE(app.muted());
+    EXPECT_TRUE(app.engine().log().contains("lettrail: sound muted (M)"));
+    press(SDLK_m, KMOD_LCTRL);
+    EXPECT_TRUE(app.muted()) << "Ctrl+M is not the mute key";
+    press(SDLK_m, KMOD_NONE);
+    EXPECT_FALSE(app.muted());
+
+    // In a field it is a letter: a player's address may have one.
+    ASSERT_TRUE(app.engine().invokeOperation("SaveLoadManager.openSavePanelKaydetArea"));
+    app.step();
+    GameObject* field = app.engine().scenes().activeScene()->find(
+        "Canvas/panels/savePanel/Image/kaydetarea/InputField");
+    ASSERT_NE(field, nullptr);
+    app.engine().input().queue(Input::FocusField{field->handle()});
+    app.step();
+    ASSERT_TRUE(app.engine().textEntry().focused());
+    press(SDLK_m, KMOD_NONE);
+    EXPECT_FALSE(app.muted());
 }
 
 TEST(DesktopOpener, StoreLinksBecomeTheStoreWebPageOthersStayAsTheyAre) {

@@ -81,9 +81,8 @@ TEST(LogFile, StampsEachLineInUtcAndRotatesIntoTwoBoundedFiles) {
     EXPECT_EQ(modeOf(dir), 0700u);
     EXPECT_EQ(modeOf(log.path()), 0600u);
     log.append({"first"});
-    EXPECT_TRUE(std::regex_match(
-        readAll(log.path()),
-        std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z first\n)")))
+    EXPECT_TRUE(std::regex_match(readAll(log.path()),
+                                 std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z first\n)")))
         << readAll(log.path());
     for (int i = 0; i < 60; ++i)
         log.append({"line " + std::to_string(i) + " of the long session"});
@@ -147,8 +146,8 @@ TEST(WindowData, APlayedGameKeepsItsLogInTheStateFolderAndPlaysOnWithoutItsDefau
     const auto r = test::runCommand(
         "DISPLAY=" + screen.display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
         "ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME='" + root.file("afile") + "' XDG_STATE_HOME='" +
-        root.file("state") + "' XDG_CONFIG_HOME='" + root.file("config") +
-        "' timeout -s TERM 4 " + LETTRAIL_WINDOW_EXE);
+        root.file("state") + "' XDG_CONFIG_HOME='" + root.file("config") + "' timeout -s TERM 4 " +
+        LETTRAIL_WINDOW_EXE);
     EXPECT_EQ(r.status, 124) << "still playing when stopped\n" << r.err;
     EXPECT_NE(r.err.find("(it exists and is not a directory); playing on, but nothing of this "
                          "game will be saved"),
