@@ -1,6 +1,7 @@
 // lettrail: the game in a desktop window. See `lettrail --help`.
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -10,10 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frontend/window/DataFolderCheck.h"
 #include "frontend/window/WindowApp.h"
 #include "frontend/window/WindowOptions.h"
+#include "frontend/window/WindowPlace.h"
 #include "platform/AssetStore.h"
 #include "platform/CommandLine.h"
+#include "platform/DataDirectory.h"
+#include "platform/PreferencesStore.h"
 
 namespace {
 
@@ -57,6 +62,10 @@ int main(int argc, char** argv) {
         std::cerr << "lettrail: " << options.error().message << "\n";
         return 2;
     }
+    // A script run keeps nothing of the player's: the same picture on every machine.
+    if (!options.value().scripted())
+        options.value().stateDir =
+            WindowPlace::stateDir(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     const WindowOptions& o = options.value();
 
     std::ifstream script;
@@ -68,10 +77,33 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (std::error_code e; !o.assets.empty() && !std::filesystem::is_directory(o.assets, e)) {
+        std::cerr << "lettrail: --assets " << o.assets << ": no such folder\n";
+        return 2;
+    }
     if (Status found = AssetStore::checkPackagedDir(AssetStore::defaultPackagedDir(), o.assets);
         !found) {
         std::cerr << "lettrail: " << found.error().message << "\n";
         return 2;
+    }
+    // Where the player's data goes, asked before the window opens. A folder the player named
+    // and the game cannot use ends the start: they meant to keep their game there. The default
+    // folder failing plays on, in memory, with the game's own notice that nothing is saved.
+    std::string dataDir;
+    if (!o.dataDir.empty() || !o.scripted()) {
+        auto dir = DataDirectory::resolve(o.dataDir);
+        Status usable =
+            dir ? DataFolderCheck::check(dir.value()) : Status::failure(dir.error().message);
+        if (usable) {
+            dataDir = dir.value();
+        } else if (!o.dataDir.empty()) {
+            std::cerr << "lettrail: cannot keep your game in --data-dir " << o.dataDir << ": "
+                      << usable.error().message << "\n";
+            return 2;
+        } else {
+            std::cerr << "lettrail: " << usable.error().message
+                      << "; playing on, but nothing of this game will be saved\n";
+        }
     }
     auto opened = WindowApp::open(o);
     if (!opened) {
@@ -79,6 +111,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     WindowApp& app = *opened.value();
+    if (!dataDir.empty()) {
+        if (app.engine().prefs().savingFails()) {
+            std::cerr << "lettrail: cannot save in " << dataDir
+                      << "; playing on, but nothing of this game will be saved (see the log)\n";
+        }
+        // The preferences file the game has just made is the player's alone.
+        (void)DataFolderCheck::check(dataDir);
+    }
+    if (!o.scripted() && !o.stateDir.empty()) {
+        if (Status kept = app.keepLog(o.stateDir); !kept)
+            std::cerr << "lettrail: " << kept.error().message << "\n";
+    }
 
     // A script usually loads its own scene; it starts from --scene only when one is named.
     if (o.script.empty() || o.sceneGiven) {

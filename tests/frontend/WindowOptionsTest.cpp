@@ -30,13 +30,28 @@ TEST(WindowOptions, CommandLineOverSettingsFile) {
     EXPECT_EQ(WindowOptions::settingsPath(nullptr, nullptr), std::nullopt);
 }
 
+TEST(WindowOptions, AWindowSizeAskedForIsNotFittedAndFullscreenIsAFlag) {
+    auto plain = WindowOptions::parse({});
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain.value().windowGiven);
+    EXPECT_FALSE(plain.value().fullscreen);
+    auto asked = WindowOptions::parse({"--window", "360x640", "--fullscreen"});
+    ASSERT_TRUE(asked) << asked.error().message;
+    EXPECT_TRUE(asked.value().windowGiven);
+    EXPECT_TRUE(asked.value().fullscreen);
+    auto fromFile = WindowOptions::fromSettings(R"({"window": "360x640"})", "s.json");
+    ASSERT_TRUE(fromFile);
+    EXPECT_TRUE(fromFile.value().windowGiven);
+    EXPECT_FALSE(WindowOptions::parse({"--fullscreen=yes"})) << "a flag takes no value";
+}
+
 TEST(WindowOptions, FaultsNameTheirArgument) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--window", "50x50"}, "--window needs WIDTHxHEIGHT"},
         {{"--window", "540"}, "--window needs WIDTHxHEIGHT"},
         {{"--seed", "-1"}, "--seed needs a whole number"},
         {{"--scene"}, "needs a value"},
-        {{"--fullscreen"}, "unknown option \"--fullscreen\""},
+        {{"--fulscreen"}, "unknown option \"--fulscreen\""},
         {{"stray"}, "unexpected argument \"stray\""},
         {{"--script", "x.sim", "--frame-times", "0"}, "--frame-times needs a whole number"},
         {{"--frame-times", "20"}, "--frame-times needs --script or --screenshot"},

@@ -11,9 +11,11 @@
 //    converts (they differ on high-density displays).
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "frontend/window/SdlHandles.h"
+#include "frontend/window/WindowPlace.h"
 #include "platform/Result.h"
 #include "platform/Vec2.h"
 
@@ -32,6 +34,12 @@ struct WindowConfig {
     /// Fail when SDL, finding no display, would fall back to a driver that shows nothing
     /// (unless SDL_VIDEODRIVER asks for that driver by name).
     bool requireDisplay = false;
+    /// A shown window opens at `saved` when a display still shows it, else fitted to the
+    /// primary display's usable area (WindowPlace); width and height are then ignored.
+    bool fitToScreen = false;
+    std::optional<WindowPlace> saved;
+    /// Opens covering the whole display (the desktop's resolution, not a mode change).
+    bool fullscreen = false;
 };
 
 class SdlWindow {
@@ -46,6 +54,12 @@ public:
     SDL_Renderer& renderer() { return *renderer_; }
     /// Output pixels per window point, per axis.
     Vec2 pixelsPerPoint() const;
+    /// Fullscreen on or off (F11).
+    void toggleFullscreen();
+    bool fullscreen() const;
+    /// Where the window is now, in points, while it is an ordinary window (neither fullscreen,
+    /// maximised nor minimised): the place worth keeping for the next start.
+    std::optional<WindowPlace> normalPlace() const;
 
 private:
     SdlWindow() = default;

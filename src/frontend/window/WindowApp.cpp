@@ -1,6 +1,7 @@
 #include "frontend/window/WindowApp.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -40,12 +41,17 @@ Result<std::unique_ptr<WindowApp>> WindowApp::open(const WindowOptions& options)
     std::unique_ptr<WindowApp> app(new WindowApp(options));
     const bool scripted = options.scripted();
 
-    auto window = SdlWindow::open(WindowConfig{.width = options.width,
-                                               .height = options.height,
-                                               .offscreen = scripted,
-                                               .software = scripted,
-                                               .vsync = !scripted,
-                                               .requireDisplay = !scripted});
+    const bool fit = !scripted && !options.windowGiven;
+    auto window = SdlWindow::open(
+        WindowConfig{.width = options.width,
+                     .height = options.height,
+                     .offscreen = scripted,
+                     .software = scripted,
+                     .vsync = !scripted,
+                     .requireDisplay = !scripted,
+                     .fitToScreen = fit,
+                     .saved = fit ? WindowPlace::load(options.stateDir) : std::nullopt,
+                     .fullscreen = options.fullscreen});
     if (!window) return R::failure("cannot open a window: " + window.error().message);
     app->window_ = std::move(window.value());
     SDL_Renderer& renderer = app->window_->renderer();
@@ -199,6 +205,17 @@ void WindowApp::handle(const SDL_Event& e) {
                 engine_->input().queue(Input::BackKey{});
                 return;
             }
+            if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) {
+                window_->toggleFullscreen();
+                return;
+            }
+            // M is a letter while a field takes typing (the player's name has one).
+            if (!e.key.repeat && e.key.keysym.sym == SDLK_m &&
+                !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) &&
+                !engine_->textEntry().focused()) {
+                setMuted(!muted_);
+                return;
+            }
             editKey(e);
             return;
         case SDL_TEXTINPUT:
@@ -209,6 +226,21 @@ void WindowApp::handle(const SDL_Event& e) {
             return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_->cancel();
+            // The game's own word on focus, and nothing more: a window behind another plays on.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                engine_->log().write(
+                    std::string("FOCUS : ") +
+                    (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? "True" : "False"));
+            }
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setSuspended(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                setSuspended(false);
+            if (e.window.event == SDL_WINDOWEVENT_MOVED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                if (auto place = window_->normalPlace()) place_ = place;
+            }
             // What the screen shows may be gone (uncovered, resized, restored): draw again.
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -328,11 +360,37 @@ void WindowApp::followTextFocus() {
         SDL_StopTextInput();
 }
 
+void WindowApp::setSuspended(bool suspended) {
+    if (suspended == suspended_) return;
+    suspended_ = suspended;
+    // As a phone does with a hidden app: no frames, so no game time, and no sound. The clock's
+    // first frame back counts at most RealFrameClock::kMaxStep.
+    if (engine_->audio().hasDevice()) {
+        if (suspended) {
+            Mix_Pause(-1);
+            Mix_PauseMusic();
+        } else {
+            Mix_Resume(-1);
+            Mix_ResumeMusic();
+        }
+    }
+    shown_ = false;
+}
+
+void WindowApp::setMuted(bool muted) {
+    muted_ = muted;
+    if (engine_->audio().hasDevice()) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    engine_->log().write(muted ? "lettrail: sound muted (M)" : "lettrail: sound on (M)");
+}
+
 bool WindowApp::step() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         handle(e);
+    if (logFile_) logFile_->append(engine_->log().takeNew());
     if (quit_) return false;
+    presented_ = false;
+    if (suspended_) return true;
     if (GameObject* root = sceneRoot()) scroll::applyAll(*root);
     drew_ = false;
     unchanged_ = false;
@@ -362,9 +420,16 @@ void WindowApp::play() {
     // clock, whichever comes first: a still screen sleeps, and a touch is answered at once.
     double stepSeconds = 1.0 / kFramesPerSecond;
     Uint64 next = SDL_GetPerformanceCounter() + frameTicks;
+    place_ = window_->normalPlace();
     for (;;) {
         const Uint64 began = SDL_GetPerformanceCounter();
         if (!step()) break;
+        if (suspended_) {
+            // Nothing runs until the window comes back: sleep until an event says so.
+            SDL_WaitEventTimeout(nullptr, 250);
+            next = SDL_GetPerformanceCounter() + frameTicks;
+            continue;
+        }
         const Uint64 now = SDL_GetPerformanceCounter();
         if (presented_) {
             stepSeconds = stepSeconds * 0.9 +
@@ -386,6 +451,16 @@ void WindowApp::play() {
             next = now + frameTicks;
         }
     }
+    if (place_) place_->save(options_.stateDir);
+    if (logFile_) logFile_->append(engine_->log().takeNew());
+}
+
+Status WindowApp::keepLog(const std::string& dir) {
+    auto file = LogFile::open(dir);
+    if (!file) return Status::failure(file.error().message);
+    logFile_ = std::move(file.value());
+    logFile_->append(engine_->log().takeNew());
+    return success();
 }
 
 void WindowApp::drawFinalFrame() {

@@ -21,12 +21,14 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frontend/window/AdOverlay.h"
 #include "frontend/window/ArtLibrary.h"
 #include "frontend/window/DesktopOpener.h"
+#include "frontend/window/LogFile.h"
 #include "frontend/window/PointerRouter.h"
 #include "frontend/window/SceneRenderer.h"
 #include "frontend/window/SdlWindow.h"
@@ -59,6 +61,12 @@ public:
     bool step();
     /// True when the last step() presented a new picture.
     bool presented() const { return presented_; }
+    /// Minimised: step() runs no engine frame (the game's clock stands still) and the mixer
+    /// is paused, until the window is restored. Losing the focus alone changes nothing.
+    bool suspended() const { return suspended_; }
+    /// The M key: every sound silent (the mixer's master volume), not the game's sound setting,
+    /// which stays as the player left it in the settings panel.
+    bool muted() const { return muted_; }
 
     /// Runs `script` line by line (JSON lines to `out`), then draws the final frame.
     /// `name` is the script's name in errors ("FILE: line 3: ...").
@@ -90,12 +98,18 @@ public:
 
     Engine& engine() { return *engine_; }
 
+    /// Keeps the game's log in `dir` (LogFile) from now on, the lines written so far first.
+    /// The error is one line for the player; the game plays on without the file.
+    Status keepLog(const std::string& dir);
+
 private:
     explicit WindowApp(const WindowOptions& options) : options_(options) {}
     void handle(const SDL_Event& event);
     /// Backspace, Enter, the arrows and Ctrl+V while a field has the focus.
     void editKey(const SDL_Event& event);
     void followTextFocus();
+    void setSuspended(bool suspended);
+    void setMuted(bool muted);
     Vec2 uiPoint(float windowX, float windowY) const;
     Vec2 uiPointFromTouch(float normalizedX, float normalizedY) const;
     GameObject* sceneRoot();
@@ -111,12 +125,16 @@ private:
     std::unique_ptr<AdOverlay> adOverlay_;  // the simulated ads over the scene
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<PointerRouter> pointer_;
-    std::unique_ptr<DesktopOpener> opener_;  // links of a played game; a script only records
+    std::unique_ptr<DesktopOpener> opener_;
+    std::unique_ptr<LogFile> logFile_;  // links of a played game; a script only records
     bool quit_ = false;
     bool drew_ = false;
     bool unchanged_ = false;  // the frame's picture is the one on screen
     bool presented_ = false;
-    bool shown_ = false;  // shownSignature_ is what the screen shows
+    bool suspended_ = false;
+    bool muted_ = false;
+    std::optional<WindowPlace> place_;  // the window's last ordinary place, kept at the end
+    bool shown_ = false;                // shownSignature_ is what the screen shows
     std::uint64_t shownSignature_ = 0;
     std::vector<double> scriptPictures_;  // ms, each first picture of a screen a timed run drew
     bool drewLastFrame_ = false;

@@ -71,6 +71,7 @@ std::string apply(WindowOptions& o, const std::string& name, const std::string& 
         if (!parseSize(value, o.width, o.height)) {
             return "--window needs WIDTHxHEIGHT, each 100 to 8192, not \"" + value + "\"";
         }
+        o.windowGiven = true;
     } else if (name == "seed") {
         if (!parseSeed(value, o.seed)) {
             return "--seed needs a whole number from 0 to 4294967295, not \"" + value + "\"";
@@ -145,6 +146,7 @@ Result<WindowOptions> WindowOptions::parse(const std::vector<std::string>& args,
         line.option(std::string("--") + k, applies(k));
     for (const char* k : kAdKeys)
         line.option(std::string("--") + k, applies(k));
+    line.flag("--fullscreen", [&o] { o.fullscreen = true; });
     const auto outcome = line.parse(args);
     if (!outcome) return R::failure(outcome.error().message);
     o.help = outcome.value() == CommandLine::Outcome::Help;
@@ -230,10 +232,12 @@ bool WindowOptions::asksForScript(const std::vector<std::string>& args) {
 
 std::string WindowOptions::usage() {
     return "Usage: lettrail [--data-dir DIR] [--assets DIR] [--server URL] [--scene NAME] "
-           "[--window WxH] [--seed N] [--script FILE] [--screenshot OUT.png] [--frame-times N]\n"
+           "[--window WxH] [--fullscreen] [--seed N] [--script FILE] [--screenshot OUT.png]\n"
+           "       [--frame-times N]\n"
            "\n"
            "Plays Lettrail in a window. Mouse or touch: drag across neighbouring letter boxes\n"
-           "to spell a word; Escape is the back key.\n"
+           "to spell a word; Escape is the back key, F11 switches fullscreen on and off and M\n"
+           "mutes the sound (and brings it back). A minimised game stands still and silent.\n"
            "\n"
            "  --data-dir DIR       keep the player's preferences and progress in DIR (default\n"
            "                       $XDG_DATA_HOME/lettrail, else ~/.local/share/lettrail)\n"
@@ -245,8 +249,11 @@ std::string WindowOptions::usage() {
            "  --report-url URL, --account-url URL, --config-url URL, --report-code CODE\n"
            "                       one server at a time, and the faulty-level report's code\n"
            "  --scene NAME         the scene to start with (default Loader)\n"
-           "  --window WxH         window size in points (default 540x960); the 1080x1920\n"
-           "                       canvas is scaled to fit and letterboxed\n"
+           "  --window WxH         window size in points (default: where the window was left,\n"
+           "                       kept in $XDG_STATE_HOME/lettrail/window.json, else the\n"
+           "                       largest 9:16 size the screen's usable area holds); the\n"
+           "                       1080x1920 canvas is scaled to fit and letterboxed\n"
+           "  --fullscreen         start covering the whole screen\n"
            "  --seed N             seed of the random integers (default 1)\n"
            "  --script FILE        run lettrail-sim commands from FILE on the simulated clock,\n"
            "                       offscreen, without sound; stores stay in memory unless\n"

@@ -30,6 +30,13 @@ struct WindowOptions {
     bool sceneGiven = false;       ///< --scene was given (a script run then loads it first)
     int width = 540;               ///< --window WxH, window points
     int height = 960;
+    /// --window (or the settings' "window") was given; else a played window is fitted to the
+    /// screen, or opens where the player left it (WindowPlace).
+    bool windowGiven = false;
+    bool fullscreen = false;  ///< --fullscreen: start covering the screen (F11 toggles)
+    /// Where the window's place and the game's log are kept (WindowPlace::stateDir); empty
+    /// keeps neither. Set by main from the environment, never an option.
+    std::string stateDir;
     std::uint32_t seed = 1;  ///< --seed N
     std::string script;      ///< --script FILE: lettrail-sim commands, on the simulated clock
     std::string screenshot;  ///< --screenshot OUT.png: draw the end state there and quit
