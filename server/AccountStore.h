@@ -7,7 +7,8 @@
 //   a file path                          SQLite (WAL), for one machine; the default
 //   postgresql://… or postgres://…       PostgreSQL through libpq, for several servers
 //
-// Both hold the same three tables, created by createSchema() when the server starts. Only hashes
+// Both hold the same tables, brought to this server's schema version by migrate() when the server
+// starts (see SchemaMigrations). Only hashes
 // of the password and the tokens are stored; every value reaches SQL as a bound parameter. Error
 // texts never carry a secret (they may name an address).
 
@@ -47,8 +48,9 @@ public:
     /// True for the PostgreSQL form of `database`.
     static bool isPostgres(const std::string& database);
 
-    /// Creates whatever of the schema is missing; safe while other servers do the same.
-    virtual bool createSchema(std::string& error) = 0;
+    /// Applies the schema migrations the database lacks; safe while other servers do the same.
+    /// False with `error` when one fails or the database is newer than this server.
+    virtual bool migrate(std::string& error) = 0;
 
     /// Adds `account` (its email must be free) with `tokens`, all or nothing; Exists when the
     /// address is taken, also by a registration running at the same moment.

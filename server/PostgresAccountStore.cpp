@@ -5,6 +5,7 @@
 
 #include <libpq-fe.h>
 
+#include "SchemaMigrations.h"
 #include "StoreTransaction.h"
 
 namespace lettrail::server {
@@ -16,11 +17,14 @@ struct ResultDeleter {
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
-// Any key works as long as every server uses the same one: it serialises the schema creation of
+// Any key works as long as every server uses the same one: it serialises the migrations of
 // servers starting together, which CREATE … IF NOT EXISTS alone does not.
-constexpr const char* kSchema =
-    "BEGIN;"
-    "SELECT pg_advisory_xact_lock(7305142081);"
+constexpr const char* kMigrationBegin = "BEGIN; SELECT pg_advisory_xact_lock(7305142081)";
+
+// Migration n takes schema version n - 1 to n. Never edit one that has shipped: add the next.
+// Migration 1 is the schema from before the versions, created only where missing, so that it
+// adopts the tables of such a database.
+constexpr const char* kMigrations[] = {
     "CREATE TABLE IF NOT EXISTS accounts(id BIGSERIAL PRIMARY KEY, email TEXT NOT NULL UNIQUE,"
     " password_hash TEXT NOT NULL, s1data TEXT NOT NULL, s2data TEXT NOT NULL,"
     " s3data TEXT NOT NULL, s4data TEXT NOT NULL, diamond INTEGER NOT NULL,"
@@ -31,8 +35,8 @@ constexpr const char* kSchema =
     "CREATE INDEX IF NOT EXISTS tokens_account ON tokens(account_id);"
     "CREATE TABLE IF NOT EXISTS login_attempts(key TEXT PRIMARY KEY,"
     " window_start BIGINT NOT NULL, count BIGINT NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS login_attempts_window ON login_attempts(window_start);"
-    "COMMIT;";
+    "CREATE INDEX IF NOT EXISTS login_attempts_window ON login_attempts(window_start);",
+};
 
 std::string message(PGconn* conn) {
     std::string m = PQerrorMessage(conn);
@@ -94,14 +98,23 @@ std::unique_ptr<PostgresAccountStore> PostgresAccountStore::open(const std::stri
     return std::unique_ptr<PostgresAccountStore>(new PostgresAccountStore(std::move(conn)));
 }
 
-bool PostgresAccountStore::createSchema(std::string& error) {
-    Result r(PQexec(conn_.get(), kSchema));
-    if (!ok(r)) {
-        error = message(conn_.get());
-        PQclear(PQexec(conn_.get(), "ROLLBACK"));
+bool PostgresAccountStore::migrate(std::string& error) {
+    PGconn* conn = conn_.get();
+    SchemaMigrations::Database migrations;
+    // PQexec, not run(): a migration may hold several statements.
+    migrations.exec = [conn](const char* sql, std::string& e) {
+        Result r(PQexec(conn, sql));
+        if (ok(r)) return true;
+        e = message(conn);
         return false;
-    }
-    return true;
+    };
+    migrations.number = [conn](const char* sql, std::string& e) -> std::optional<long long> {
+        Result r = run(conn, sql, {}, e);
+        if (!ok(r) || PQntuples(r.get()) != 1) return std::nullopt;
+        return std::strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10);
+    };
+    migrations.begin = kMigrationBegin;
+    return SchemaMigrations::apply(migrations, kMigrations, error);
 }
 
 bool PostgresAccountStore::addTokens(std::int64_t id, const std::vector<StoredToken>& tokens,

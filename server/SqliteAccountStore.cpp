@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "SchemaMigrations.h"
 #include "StoreTransaction.h"
 
 namespace lettrail::server {
@@ -13,7 +14,10 @@ struct StmtDeleter {
 };
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
-constexpr const char* kSchema =
+// Migration n takes schema version n - 1 to n. Never edit one that has shipped: add the next.
+// Migration 1 is the schema from before the versions, created only where missing, so that it
+// adopts the tables of such a database.
+constexpr const char* kMigrations[] = {
     "CREATE TABLE IF NOT EXISTS accounts(id INTEGER PRIMARY KEY, email TEXT NOT NULL UNIQUE,"
     " password_hash TEXT NOT NULL, s1data TEXT NOT NULL, s2data TEXT NOT NULL,"
     " s3data TEXT NOT NULL, s4data TEXT NOT NULL, diamond INTEGER NOT NULL,"
@@ -24,7 +28,8 @@ constexpr const char* kSchema =
     "CREATE INDEX IF NOT EXISTS tokens_account ON tokens(account_id);"
     "CREATE TABLE IF NOT EXISTS login_attempts(key TEXT PRIMARY KEY,"
     " window_start INTEGER NOT NULL, count INTEGER NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS login_attempts_window ON login_attempts(window_start);";
+    "CREATE INDEX IF NOT EXISTS login_attempts_window ON login_attempts(window_start);",
+};
 
 Stmt prepare(sqlite3* db, const char* sql, std::string& error) {
     sqlite3_stmt* s = nullptr;
@@ -93,8 +98,21 @@ bool SqliteAccountStore::exec(const char* sql, std::string& error) {
     return false;
 }
 
-bool SqliteAccountStore::createSchema(std::string& error) {
-    return exec(kSchema, error);
+bool SqliteAccountStore::migrate(std::string& error) {
+    sqlite3* db = db_.get();
+    SchemaMigrations::Database migrations;
+    migrations.exec = [this](const char* sql, std::string& e) { return exec(sql, e); };
+    migrations.number = [db](const char* sql, std::string& e) -> std::optional<long long> {
+        Stmt s = prepare(db, sql, e);
+        if (!s) return std::nullopt;
+        if (sqlite3_step(s.get()) != SQLITE_ROW) {
+            e = sqlite3_errmsg(db);
+            return std::nullopt;
+        }
+        return sqlite3_column_int64(s.get(), 0);
+    };
+    migrations.begin = "BEGIN IMMEDIATE";
+    return SchemaMigrations::apply(migrations, kMigrations, error);
 }
 
 bool SqliteAccountStore::addTokens(std::int64_t id, const std::vector<StoredToken>& tokens,

@@ -15,7 +15,7 @@ public:
     SqliteAccountStore(const SqliteAccountStore&) = delete;
     SqliteAccountStore& operator=(const SqliteAccountStore&) = delete;
 
-    bool createSchema(std::string& error) override;
+    bool migrate(std::string& error) override;
     Created create(const StoredAccount& account, const std::vector<StoredToken>& tokens,
                    std::int64_t now, std::string& error) override;
     std::optional<StoredAccount> find(const std::string& email, std::string& error) override;

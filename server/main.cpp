@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
         // Never printed: a PostgreSQL URI may carry a password.
         std::string error;
         auto store = AccountStore::open(paths.database, error);
-        if (!store || !store->createSchema(error)) {
+        if (!store || !store->migrate(error)) {
             std::cerr << "lettrail-server: cannot prepare the account database: " << error << "\n";
             return 1;
         }
