@@ -1,8 +1,8 @@
 #pragma once
-// AccountStore: where lettrail-server keeps the player accounts, their tokens and the counters of
-// failed logins. One connection per request, opened by open() and closed with the object: the
-// server keeps nothing in memory between requests, so any number of servers may share one
-// database. Two kinds:
+// AccountStore: where lettrail-server keeps the player accounts, their tokens, the counters of
+// failed logins, the faulty-level reports and the counters of their rate limit. One connection per
+// request, opened by open() and closed with the object: the server keeps nothing in memory between
+// requests, so any number of servers may share one database. Two kinds:
 //
 //   a file path                          SQLite (WAL), for one machine; the default
 //   postgresql://… or postgres://…       PostgreSQL through libpq, for several servers
@@ -77,6 +77,18 @@ public:
 
     /// Takes back one counted attempt of `key` (it turned out good), or all of them.
     virtual bool forgiveAttempt(const std::string& key, bool all, std::string& error) = 0;
+
+    enum class Reported { Stored, Limited, Failed };
+    /// Records a faulty-level report of `levelId` by `client` at `time` (the server clock's
+    /// text) unless the client has sent `perHour` reports in the hour window that `now` (Unix
+    /// seconds) falls in. The limit's counter and the report are written in one transaction, the
+    /// counter checked and raised in one statement, so servers sharing the database count one
+    /// limit.
+    virtual Reported addReport(std::int64_t levelId, const std::string& time,
+                               const std::string& client, std::int64_t now, int perHour,
+                               std::string& error) = 0;
+    /// How many reports of `levelId` are stored; -1 with `error` on failure.
+    virtual long long countReports(std::int64_t levelId, std::string& error) = 0;
 };
 
 }  // namespace lettrail::server

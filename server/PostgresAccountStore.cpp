@@ -36,6 +36,12 @@ constexpr const char* kMigrations[] = {
     "CREATE TABLE IF NOT EXISTS login_attempts(key TEXT PRIMARY KEY,"
     " window_start BIGINT NOT NULL, count BIGINT NOT NULL);"
     "CREATE INDEX IF NOT EXISTS login_attempts_window ON login_attempts(window_start);",
+    // The reports and their limit, until now in a SQLite file of their own (--store).
+    "CREATE TABLE reports(id BIGSERIAL PRIMARY KEY, level_id BIGINT NOT NULL,"
+    " time TEXT NOT NULL, client TEXT NOT NULL);"
+    "CREATE INDEX reports_level ON reports(level_id);"
+    "CREATE TABLE report_limits(client TEXT PRIMARY KEY, window_start BIGINT NOT NULL,"
+    " count BIGINT NOT NULL);",
 };
 
 std::string message(PGconn* conn) {
@@ -227,6 +233,39 @@ bool PostgresAccountStore::forgiveAttempt(const std::string& key, bool all, std:
                   all ? "DELETE FROM login_attempts WHERE key = $1"
                       : "UPDATE login_attempts SET count = count - 1 WHERE key = $1 AND count > 0",
                   {key}, error));
+}
+
+AccountStore::Reported PostgresAccountStore::addReport(std::int64_t levelId,
+                                                       const std::string& time,
+                                                       const std::string& client, std::int64_t now,
+                                                       int perHour, std::string& error) {
+    if (perHour <= 0) return Reported::Limited;
+    StoreTransaction tx = transaction(conn_.get());
+    if (!tx.begin(error)) return Reported::Failed;
+    // Raised only while under the limit: no row comes back when the client has used it up.
+    Result limit =
+        run(conn_.get(),
+            "INSERT INTO report_limits AS l(client, window_start, count)"
+            " VALUES($1, $2::bigint, 1) ON CONFLICT(client) DO UPDATE SET"
+            " count = CASE WHEN l.window_start = $2::bigint THEN l.count + 1 ELSE 1 END,"
+            " window_start = $2::bigint"
+            " WHERE l.window_start <> $2::bigint OR l.count < $3::bigint RETURNING count",
+            {client, std::to_string(now - now % 3600), std::to_string(perHour)}, error);
+    if (!ok(limit)) return Reported::Failed;
+    if (PQntuples(limit.get()) == 0) return Reported::Limited;
+    if (!ok(run(conn_.get(),
+                "INSERT INTO reports(level_id, time, client) VALUES($1::bigint, $2, $3)",
+                {std::to_string(levelId), time, client}, error))) {
+        return Reported::Failed;
+    }
+    return tx.commit(error) ? Reported::Stored : Reported::Failed;
+}
+
+long long PostgresAccountStore::countReports(std::int64_t levelId, std::string& error) {
+    Result r = run(conn_.get(), "SELECT COUNT(*) FROM reports WHERE level_id = $1::bigint",
+                   {std::to_string(levelId)}, error);
+    if (!ok(r) || PQntuples(r.get()) != 1) return -1;
+    return std::strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10);
 }
 
 }  // namespace lettrail::server

@@ -26,6 +26,9 @@ public:
     long long countAttempt(const std::string& key, std::int64_t now, std::int64_t windowSeconds,
                            std::string& error) override;
     bool forgiveAttempt(const std::string& key, bool all, std::string& error) override;
+    Reported addReport(std::int64_t levelId, const std::string& time, const std::string& client,
+                       std::int64_t now, int perHour, std::string& error) override;
+    long long countReports(std::int64_t levelId, std::string& error) override;
 
 private:
     struct Closer {

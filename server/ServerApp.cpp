@@ -98,8 +98,8 @@ void ServerApp::install(httplib::Server& server, ServerPaths paths, ServerLog lo
         }
         // Never the error itself in the answer: a PostgreSQL one may name hosts and users.
         if (!accounts) log("health: accounts: " + error);
-        const bool reports = ReportStore::count(p->store, 0) >= 0;
-        if (!reports) log("health: reports: cannot read " + p->store);
+        const bool reports = accounts && ReportStore::count(p->database, 0) >= 0;
+        if (accounts && !reports) log("health: reports: cannot read the reports");
         nlohmann::ordered_json a;
         a["status"] = accounts && reports ? "ok" : "unavailable";
         a["accounts"] = accounts ? "ok" : "unreachable";
@@ -161,7 +161,7 @@ void ServerApp::install(httplib::Server& server, ServerPaths paths, ServerLog lo
         }
         long long id = 0;
         if (!parseId(req.get_param_value("id"), id)) return text(res, 400, "bad level id");
-        switch (ReportStore::add(p->store, id, *now, req.remote_addr,
+        switch (ReportStore::add(p->database, id, *now, req.remote_addr,
                                  static_cast<std::int64_t>(std::time(nullptr)),
                                  config->reportsPerHour, error)) {
             case ReportStore::Outcome::Stored:

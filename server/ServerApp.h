@@ -7,8 +7,8 @@
 //   GET /corrupted.jsp?sec=CODE&id=LEVEL   a faulty-level report (code checked, rate-limited)
 //   POST /orvuser/player/newplayer|login|updatedata   the player accounts (see AccountApi)
 //   GET /config                the config file's "remoteConfig" object, {} without one
-//   GET /health                200 {"status":"ok","accounts":"ok","reports":"ok"} when both
-//                              databases answer; 503 with "unreachable" for the one that does not
+//   GET /health                200 {"status":"ok","accounts":"ok","reports":"ok"} when the
+//                              database answers with both; 503 with "unreachable" otherwise
 //
 // Each request reads the config file and opens the store afresh: nothing is kept in memory
 // between requests, so several servers can run behind a load balancer. One access-log line per
@@ -26,8 +26,8 @@ namespace lettrail::server {
 
 struct ServerPaths {
     std::string files;     ///< folder of the served level files
-    std::string store;     ///< the SQLite file of the reports
-    std::string database;  ///< the accounts: a SQLite file or a postgresql:// URI
+    std::string store;     ///< --store: beside it the default SQLite database
+    std::string database;  ///< the accounts and reports: a SQLite file or a postgresql:// URI
     std::string config;    ///< the config file; may be absent (defaults)
 };
 

@@ -29,7 +29,20 @@ constexpr const char* kMigrations[] = {
     "CREATE TABLE IF NOT EXISTS login_attempts(key TEXT PRIMARY KEY,"
     " window_start INTEGER NOT NULL, count INTEGER NOT NULL);"
     "CREATE INDEX IF NOT EXISTS login_attempts_window ON login_attempts(window_start);",
+    // The reports and their limit, until now in a file of their own (--store).
+    "CREATE TABLE reports(id INTEGER PRIMARY KEY, level_id INTEGER NOT NULL,"
+    " time TEXT NOT NULL, client TEXT NOT NULL);"
+    "CREATE INDEX reports_level ON reports(level_id);"
+    "CREATE TABLE report_limits(client TEXT PRIMARY KEY, window_start INTEGER NOT NULL,"
+    " count INTEGER NOT NULL);",
 };
+
+// Raised only while under the limit: no row comes back when the client has used it up.
+constexpr const char* kReportLimit =
+    "INSERT INTO report_limits AS l(client, window_start, count) VALUES(?1, ?2, 1)"
+    " ON CONFLICT(client) DO UPDATE SET"
+    " count = CASE WHEN l.window_start = ?2 THEN l.count + 1 ELSE 1 END, window_start = ?2"
+    " WHERE l.window_start <> ?2 OR l.count < ?3 RETURNING count";
 
 Stmt prepare(sqlite3* db, const char* sql, std::string& error) {
     sqlite3_stmt* s = nullptr;
@@ -276,6 +289,49 @@ bool SqliteAccountStore::forgiveAttempt(const std::string& key, bool all, std::s
         return false;
     }
     return true;
+}
+
+AccountStore::Reported SqliteAccountStore::addReport(std::int64_t levelId, const std::string& time,
+                                                     const std::string& client, std::int64_t now,
+                                                     int perHour, std::string& error) {
+    if (perHour <= 0) return Reported::Limited;
+    StoreTransaction tx = transaction(db_.get());
+    if (!tx.begin(error)) return Reported::Failed;
+    Stmt limit = prepare(db_.get(), kReportLimit, error);
+    if (!limit) return Reported::Failed;
+    bind(limit.get(), 1, client);
+    sqlite3_bind_int64(limit.get(), 2, now - now % 3600);
+    sqlite3_bind_int(limit.get(), 3, perHour);
+    const int rc = sqlite3_step(limit.get());
+    if (rc == SQLITE_DONE) return Reported::Limited;
+    if (rc != SQLITE_ROW) {
+        error = sqlite3_errmsg(db_.get());
+        return Reported::Failed;
+    }
+    limit.reset();
+    Stmt report =
+        prepare(db_.get(), "INSERT INTO reports(level_id, time, client) VALUES(?1, ?2, ?3)", error);
+    if (!report) return Reported::Failed;
+    sqlite3_bind_int64(report.get(), 1, levelId);
+    bind(report.get(), 2, time);
+    bind(report.get(), 3, client);
+    if (sqlite3_step(report.get()) != SQLITE_DONE) {
+        error = sqlite3_errmsg(db_.get());
+        return Reported::Failed;
+    }
+    report.reset();
+    return tx.commit(error) ? Reported::Stored : Reported::Failed;
+}
+
+long long SqliteAccountStore::countReports(std::int64_t levelId, std::string& error) {
+    Stmt s = prepare(db_.get(), "SELECT COUNT(*) FROM reports WHERE level_id = ?1", error);
+    if (!s) return -1;
+    sqlite3_bind_int64(s.get(), 1, levelId);
+    if (sqlite3_step(s.get()) != SQLITE_ROW) {
+        error = sqlite3_errmsg(db_.get());
+        return -1;
+    }
+    return sqlite3_column_int64(s.get(), 0);
 }
 
 }  // namespace lettrail::server

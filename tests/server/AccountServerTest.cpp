@@ -2,7 +2,7 @@
 // embedded SQLite file and PostgreSQL (a throwaway cluster; skipped, saying why, without the
 // PostgreSQL server binaries). Registration, login and update with their result codes, the
 // password check of an update, the limit of failed logins, the secrets kept out of the log and
-// the database, and two servers sharing one database.
+// the database, and two servers sharing one database, its reports and their limit.
 
 #include <httplib.h>
 
@@ -17,6 +17,7 @@
 
 #include "AccountSecrets.h"
 #include "AccountStore.h"
+#include "ReportStore.h"
 #include "support/PostgresCluster.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
@@ -517,6 +518,28 @@ TEST_P(AccountServer, TwoServersShareOneDatabase) {
     EXPECT_EQ(post(*one, kLogin, player("ivy@example.com", "wrong")).code(), 500);
     EXPECT_EQ(post(*two, kLogin, player("ivy@example.com", "wrong")).code(), 500);
     EXPECT_EQ(post(*one, kLogin, player("ivy@example.com", password)).code(), 700);
+}
+
+TEST_P(AccountServer, TwoServersKeepOneReportListAndCountOneReportLimit) {
+    const json limits = {{"reportsPerHour", 3}};
+    auto one = start(limits);
+    auto two = start(limits);
+    ASSERT_GT(one->port(), 0) << one->log();
+    ASSERT_GT(two->port(), 0) << two->log();
+    auto report = [](const ServerProcess& server, int level) {
+        httplib::Client client("127.0.0.1", server.port());
+        auto res = client.Get("/corrupted.jsp?sec=LT7R4K&id=" + std::to_string(level));
+        return res ? res->status : 0;
+    };
+    EXPECT_EQ(report(*one, 1004), 200);
+    EXPECT_EQ(report(*two, 1004), 200);
+    EXPECT_EQ(report(*one, 1005), 200);
+    // The limit used up through both holds on both.
+    EXPECT_EQ(report(*two, 1004), 429) << two->log();
+    EXPECT_EQ(report(*one, 1004), 429) << one->log();
+    EXPECT_EQ(server::ReportStore::count(database_, 1004), 2);
+    EXPECT_EQ(server::ReportStore::count(database_, 1005), 1);
+    EXPECT_EQ(server::ReportStore::count(database_, 1006), 0);
 }
 
 std::string backendName(const ::testing::TestParamInfo<Backend>& info) {

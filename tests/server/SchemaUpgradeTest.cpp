@@ -43,15 +43,23 @@ const json kConfig = {{"passwordCost", {{"opsLimit", 1}, {"memLimitKiB", 8}}},
                       {"clock", {{"fixed", "05.03.2021 12:00"}}}};
 
 std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(LETTRAIL_TEST_DIR) + "/server/fixtures/" + name,
-                     std::ios::binary);
+    std::ifstream in(std::string(LETTRAIL_TEST_DIR) + "/server/fixtures/" + name, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 json login(const ServerProcess& server, const std::string& email, const std::string& password) {
-    json p = {{"id", 0},          {"email", email}, {"nick", ""},     {"s1data", ""},
-              {"s2data", ""},     {"s3data", ""},   {"s4data", ""},   {"s5data", ""},
-              {"diamond", 0},     {"noads", false}, {"fbId", 0},      {"servicesToken", ""},
+    json p = {{"id", 0},
+              {"email", email},
+              {"nick", ""},
+              {"s1data", ""},
+              {"s2data", ""},
+              {"s3data", ""},
+              {"s4data", ""},
+              {"s5data", ""},
+              {"diamond", 0},
+              {"noads", false},
+              {"fbId", 0},
+              {"servicesToken", ""},
               {"password", password}};
     httplib::Client client("127.0.0.1", server.port());
     auto res = client.Post("/orvuser/player/login", p.dump(), "application/json");

@@ -123,7 +123,8 @@ TEST(ServerStart, HealthTellsWhetherTheDatabasesAnswer) {
     EXPECT_EQ(down->status, 503);
     EXPECT_EQ(
         nlohmann::json::parse(down->body, nullptr, false),
-        (nlohmann::json{{"status", "unavailable"}, {"accounts", "unreachable"}, {"reports", "ok"}}))
+        (nlohmann::json{
+            {"status", "unavailable"}, {"accounts", "unreachable"}, {"reports", "unreachable"}}))
         << down->body;
 
     // Requests and faults are logged apart, each line after its time in UTC.

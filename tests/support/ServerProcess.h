@@ -98,7 +98,8 @@ public:
     }
     /// Takes a served file away.
     void unpublish(const std::string& name) { std::remove(dir_.file("files/" + name).c_str()); }
-    std::string storePath() const { return dir_.file("store.db"); }
+    /// Where the reports are when the server is given no --database: the accounts' file.
+    std::string storePath() const { return accountsPath(); }
     /// The SQLite accounts file the server uses when it is given no --database.
     std::string accountsPath() const { return dir_.file("accounts.db"); }
     /// What the server has written to its standard output and error so far.
