@@ -10,12 +10,14 @@
 //   GET /health                200 {"status":"ok","accounts":"ok","reports":"ok"} when the
 //                              database answers with both; 503 with "unreachable" otherwise
 //
-// Each request reads the config file and opens the store afresh: nothing is kept in memory
-// between requests, so several servers can run behind a load balancer. One access-log line per
+// Each request takes the configuration in force (ConfigWatcher, never the file itself) and
+// opens the store afresh: nothing else is kept in memory between requests, so several servers
+// can run behind a load balancer. One access-log line per
 // request, without the query string (the report code travels in it); faults go to the error log.
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace httplib {
@@ -23,6 +25,8 @@ class Server;
 }
 
 namespace lettrail::server {
+
+class ConfigWatcher;
 
 struct ServerPaths {
     std::string files;     ///< folder of the served level files
@@ -48,8 +52,10 @@ public:
     /// the files folder has every language's level file. The first fault, or success.
     static bool checkStart(const ServerPaths& paths, std::string& error);
 
-    /// Installs the routes and the request log on `server`.
-    static void install(httplib::Server& server, ServerPaths paths, ServerLog log);
+    /// Installs the routes and the request log on `server`, the routes answering with the
+    /// configuration `configs` has in force.
+    static void install(httplib::Server& server, ServerPaths paths, ServerLog log,
+                        std::shared_ptr<const ConfigWatcher> configs);
 
     /// `text` after its time in ISO 8601, UTC, to the millisecond: "2027-01-03T19:58:00.123Z ".
     static std::string stamped(std::chrono::system_clock::time_point at, const std::string& text);

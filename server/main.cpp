@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,7 +19,9 @@
 #include <httplib.h>
 
 #include "AccountStore.h"
+#include "ConfigWatcher.h"
 #include "ServerApp.h"
+#include "ServerConfig.h"
 #include "platform/CommandLine.h"
 
 namespace {
@@ -45,8 +49,9 @@ const char* kUsage =
     "                    Its password belongs in a PGPASSFILE, not in the URI (ps shows it)\n"
     "  --config FILE     report code, rate limits, clock, tuning values, password cost,\n"
     "                    token lifetimes and the GET /config values (JSON; checked at the\n"
-    "                    start, read again on every request; see server/ServerConfig.h);\n"
-    "                    without it the defaults apply\n"
+    "                    start, read again when it changes or on SIGHUP: a faulty new file\n"
+    "                    is logged once and the last good one stays in force; see\n"
+    "                    server/ServerConfig.h); without it the defaults apply\n"
     "  --host ADDR       address to listen on (default 127.0.0.1)\n"
     "  --port N          port to listen on; 0 (the default) takes a free one\n"
     "  --port-file FILE  write the port there once listening\n"
@@ -59,7 +64,8 @@ const char* kUsage =
     "(dataTRNEW.json, dataENNEW.json, dataESNEW.json, dataDENEW.json) is refused before the\n"
     "server listens (exit status 1), naming the fault. GET /health answers 200 while the\n"
     "database answers, 503 otherwise. One line per request goes to standard output and every\n"
-    "fault to standard error, each after its time (ISO 8601, UTC). SIGINT or SIGTERM stops it.\n";
+    "fault to standard error, each after its time (ISO 8601, UTC). SIGINT or SIGTERM stops it;\n"
+    "SIGHUP reads the config file again.\n";
 
 // True for a postgresql:// URI with a password in it ("user:secret@host" or "password=").
 bool carriesPassword(const std::string& database) {
@@ -156,6 +162,7 @@ int main(int argc, char** argv) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     // Each line stamped with its time in UTC; requests on standard output, faults on standard
@@ -169,9 +176,20 @@ int main(int argc, char** argv) {
             stream << text << std::endl;
         };
     };
+    std::shared_ptr<ConfigWatcher> configs;
+    {
+        std::string error;
+        std::optional<ServerConfig> first = ServerConfig::load(paths.config, error);
+        if (!first) {
+            std::cerr << "lettrail-server: " << error << "\n";
+            return 1;
+        }
+        configs = std::make_shared<ConfigWatcher>(
+            paths.config, std::move(*first), writer(std::cout, ""), writer(std::cerr, "error "));
+    }
     httplib::Server server;
-    ServerApp::install(server, paths,
-                       ServerLog{writer(std::cout, ""), writer(std::cerr, "error ")});
+    ServerApp::install(server, paths, ServerLog{writer(std::cout, ""), writer(std::cerr, "error ")},
+                       configs);
     const int bound = port == 0                         ? server.bind_to_any_port(host)
                       : server.bind_to_port(host, port) ? port
                                                         : -1;
@@ -192,9 +210,13 @@ int main(int argc, char** argv) {
     }
     writer(std::cout,
            "")("lettrail-server: listening on http://" + host + ":" + std::to_string(bound));
-    std::thread stopper([&server, &stopSignals] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
+    std::thread stopper([&server, &stopSignals, configs] {
+        for (;;) {
+            int signal = 0;
+            sigwait(&stopSignals, &signal);
+            if (signal != SIGHUP) break;
+            configs->reload();
+        }
         server.stop();
     });
     stopper.detach();

@@ -577,18 +577,22 @@ TEST(AccountServerClients, AreToldApartBehindATrustedProxyOnly) {
 TEST(AccountServerConfig, ACostBelowTheMinimumIsRefusedNotRoundedUp) {
     ServerProcess server(config());
     ASSERT_GT(server.port(), 0) << server.log();
+    std::string error;
+    int n = 0;
     for (const json& cost : {json{{"opsLimit", 0}}, json{{"memLimitKiB", 4}},
                              json{{"opsLimit", -1}}, json{{"opsLimit", "cheap"}}}) {
+        const std::size_t faults = server.errors().size();
         server.setConfig(config({{"passwordCost", cost}}));
-        httplib::Client client("127.0.0.1", server.port());
-        auto res = client.Post(kNew, player("lea@example.com").dump(), "application/json");
-        ASSERT_TRUE(res);
-        EXPECT_EQ(res->status, 500) << cost;
+        EXPECT_NE(server.errors().find("passwordCost.", faults), std::string::npos)
+            << cost << server.errors();
+        // Never in force: a registration goes on at the last good cost.
+        const std::string email = "lea" + std::to_string(++n) + "@example.com";
+        EXPECT_EQ(post(server, kNew, player(email)).code(), 200) << cost;
+        auto store = server::AccountStore::open(server.accountsPath(), error);
+        ASSERT_TRUE(store) << error;
+        EXPECT_NE(store->find(email, error)->passwordHash.find("$m=8,t=1,"), std::string::npos)
+            << cost;
     }
-    server.setConfig(config());
-    EXPECT_EQ(post(server, kNew, player("lea@example.com")).code(), 200)
-        << "nothing was registered while the cost was wrong";
-    EXPECT_NE(server.log().find("config: "), std::string::npos) << server.log();
 }
 
 TEST(AccountServerStart, RefusesADatabaseItCannotPrepare) {

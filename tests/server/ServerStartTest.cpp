@@ -1,10 +1,12 @@
 // lettrail-server refuses to start on a faulty configuration, naming the fault, and answers
-// GET /health with the state of its databases.
+// GET /health with the state of its databases; a config changed under it is read again.
 
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -127,7 +129,10 @@ TEST(ServerStart, HealthTellsWhetherTheDatabasesAnswer) {
             {"status", "unavailable"}, {"accounts", "unreachable"}, {"reports", "unreachable"}}))
         << down->body;
 
-    // Requests and faults are logged apart, each line after its time in UTC.
+    // Requests and faults are logged apart, each line after its time in UTC. The access line
+    // is written once the answer has gone out, so it may come a moment after it.
+    for (int i = 0; i < 200 && server.log().find("GET /health 503") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const std::string log = server.log(), errors = server.errors();
     EXPECT_NE(errors.find("Z error health: accounts: "), std::string::npos) << errors;
     EXPECT_EQ(errors.find("GET /health"), std::string::npos) << errors;
@@ -142,6 +147,60 @@ TEST(ServerStart, HealthTellsWhetherTheDatabasesAnswer) {
         EXPECT_EQ(line[10], 'T') << line;
         EXPECT_EQ(line.substr(23, 2), "Z ") << line;
     }
+}
+
+TEST(ServerStart, TheConfigIsReadAgainWhenItChangesAndAFaultyOneIsLoggedOnce) {
+    auto config = [](int adFreq) {
+        return nlohmann::json{{"tuning", {{"adFreqInSec", adFreq}}},
+                              {"remoteConfig", {{"interstitial_level", adFreq}}}};
+    };
+    test::ServerProcess server(config(100));
+    ASSERT_GT(server.port(), 0) << server.log();
+    httplib::Client client("127.0.0.1", server.port());
+    auto adFreq = [&client]() {
+        auto res = client.Get("/basic/orv/start/get");
+        if (!res || res->status != 200) return -1;
+        return nlohmann::json::parse(res->body, nullptr, false).value("adFreqInSec", -2);
+    };
+    auto faults = [&server]() {
+        const std::string errors = server.errors();
+        std::size_t n = 0;
+        for (std::size_t at = errors.find("error config: "); at != std::string::npos;
+             at = errors.find("error config: ", at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(adFreq(), 100);
+
+    server.setConfig(config(200));
+    EXPECT_EQ(adFreq(), 200) << server.log();
+    auto remote = client.Get("/config");
+    ASSERT_TRUE(remote);
+    EXPECT_EQ(remote->body, R"({"interstitial_level":200})");
+
+    // Faulty new files: each logged once, with its fault, however many requests follow and
+    // however long it stays; the last good one answers meanwhile.
+    for (const char* faulty : {R"({"tuning": {"adFreqInSec": 300)", R"({"reportcode": "X"})"}) {
+        const std::size_t before = faults();
+        server.setConfigText(faulty);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(adFreq(), 200) << faulty;
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        EXPECT_EQ(faults(), before + 1) << server.errors();
+    }
+    EXPECT_NE(server.errors().find("unknown key \"reportcode\"; the last good configuration "
+                                   "stays in force"),
+              std::string::npos)
+        << server.errors();
+    EXPECT_NE(server.errors().find("line 1, column"), std::string::npos) << server.errors();
+
+    // Mended, it takes effect; SIGHUP reads it again at once and says so.
+    server.setConfig(config(300));
+    EXPECT_EQ(adFreq(), 300) << server.log();
+    const std::size_t lines = server.configLines();
+    server.hangUp();
+    EXPECT_EQ(server.configLines(), lines + 1) << server.log();
+    EXPECT_EQ(adFreq(), 300);
 }
 
 TEST(ServerStart, ALineIsStampedWithItsTimeInUtcToTheMillisecond) {
