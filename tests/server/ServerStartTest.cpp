@@ -13,6 +13,7 @@
 
 #include "ServerApp.h"
 #include "support/Command.h"
+#include "support/PostgresCluster.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
 
@@ -147,6 +148,43 @@ TEST(ServerStart, HealthTellsWhetherTheDatabasesAnswer) {
         EXPECT_EQ(line[10], 'T') << line;
         EXPECT_EQ(line.substr(23, 2), "Z ") << line;
     }
+}
+
+TEST(ServerStart, HealthTellsWhetherPostgresAnswers) {
+    test::PostgresCluster& pg = test::PostgresCluster::shared();
+    if (!pg.running()) {
+        if (pg.installed()) FAIL() << pg.why();
+        GTEST_SKIP() << pg.why();
+    }
+    std::string error;
+    const std::string name = pg.newDatabase(error);
+    ASSERT_FALSE(name.empty()) << error;
+    test::ServerProcess server(nlohmann::json::object(), {"--database", pg.uri(name)});
+    ASSERT_GT(server.port(), 0) << server.log();
+    httplib::Client client("127.0.0.1", server.port());
+    auto status = [&client]() {
+        auto res = client.Get("/health");
+        return res ? std::make_pair(res->status, nlohmann::json::parse(res->body, nullptr, false))
+                   : std::make_pair(0, nlohmann::json());
+    };
+    EXPECT_EQ(status().first, 200);
+
+    // The database gone from under its name, as when the server cannot reach it, and back.
+    ASSERT_TRUE(
+        pg.execute("postgres", "ALTER DATABASE " + name + " RENAME TO " + name + "_away", error))
+        << error;
+    const auto down = status();
+    EXPECT_EQ(down.first, 503);
+    EXPECT_EQ(down.second, (nlohmann::json{{"status", "unavailable"},
+                                           {"accounts", "unreachable"},
+                                           {"reports", "unreachable"}}))
+        << down.second;
+    EXPECT_EQ(down.second.dump().find(name), std::string::npos) << "no database detail answered";
+    EXPECT_NE(server.errors().find("error health: accounts: "), std::string::npos)
+        << server.errors();
+    ASSERT_TRUE(pg.execute("postgres", "ALTER DATABASE " + name + "_away RENAME TO " + name, error))
+        << error;
+    EXPECT_EQ(status().first, 200);
 }
 
 TEST(ServerStart, TheConfigIsReadAgainWhenItChangesAndAFaultyOneIsLoggedOnce) {
