@@ -37,6 +37,13 @@ struct StoredToken {
     std::int64_t expiresAt = 0;  ///< Unix seconds
 };
 
+/// A faulty-level report as stored.
+struct StoredReport {
+    std::int64_t levelId = 0;
+    std::string time;  ///< the server clock's text when it came
+    std::string client;
+};
+
 class AccountStore {
 public:
     enum class Created { Created, Exists, Failed };
@@ -89,6 +96,9 @@ public:
                                std::string& error) = 0;
     /// How many reports of `levelId` are stored; -1 with `error` on failure.
     virtual long long countReports(std::int64_t levelId, std::string& error) = 0;
+    /// Adds `reports` as they are (no limit counted), all or nothing: the reports an older
+    /// server kept in a file of their own.
+    virtual bool importReports(const std::vector<StoredReport>& reports, std::string& error) = 0;
 };
 
 }  // namespace lettrail::server

@@ -49,8 +49,8 @@ ConfigWatcher::Stamp ConfigWatcher::stampOf(const std::string& path) {
     s.device = info.st_dev;
     s.inode = info.st_ino;
     s.size = info.st_size;
-    s.modifiedNs = static_cast<long long>(info.st_mtim.tv_sec) * 1'000'000'000LL +
-                   info.st_mtim.tv_nsec;
+    s.modifiedNs =
+        static_cast<long long>(info.st_mtim.tv_sec) * 1'000'000'000LL + info.st_mtim.tv_nsec;
     return s;
 }
 

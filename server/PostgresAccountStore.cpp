@@ -268,4 +268,18 @@ long long PostgresAccountStore::countReports(std::int64_t levelId, std::string& 
     return std::strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10);
 }
 
+bool PostgresAccountStore::importReports(const std::vector<StoredReport>& reports,
+                                         std::string& error) {
+    StoreTransaction tx = transaction(conn_.get());
+    if (!tx.begin(error)) return false;
+    for (const StoredReport& r : reports) {
+        if (!ok(run(conn_.get(),
+                    "INSERT INTO reports(level_id, time, client) VALUES($1::bigint, $2, $3)",
+                    {std::to_string(r.levelId), r.time, r.client}, error))) {
+            return false;
+        }
+    }
+    return tx.commit(error);
+}
+
 }  // namespace lettrail::server

@@ -24,6 +24,13 @@ public:
     /// How many reports of `levelId` are stored (for tests, operators and the health check);
     /// -1 on failure.
     static long long count(const std::string& database, std::int64_t levelId);
+
+    /// Moves the reports an older server kept in the SQLite file `oldFile` (--store) into
+    /// `database`, once: the old table is renamed to reports_moved afterwards and kept. Nothing
+    /// happens when the file does not exist or has no such table. The number moved, or -1 with
+    /// `error`.
+    static long long moveOldFile(const std::string& oldFile, const std::string& database,
+                                 std::string& error);
 };
 
 }  // namespace lettrail::server

@@ -334,4 +334,25 @@ long long SqliteAccountStore::countReports(std::int64_t levelId, std::string& er
     return sqlite3_column_int64(s.get(), 0);
 }
 
+bool SqliteAccountStore::importReports(const std::vector<StoredReport>& reports,
+                                       std::string& error) {
+    StoreTransaction tx = transaction(db_.get());
+    if (!tx.begin(error)) return false;
+    Stmt add =
+        prepare(db_.get(), "INSERT INTO reports(level_id, time, client) VALUES(?1, ?2, ?3)", error);
+    if (!add) return false;
+    for (const StoredReport& r : reports) {
+        sqlite3_reset(add.get());
+        sqlite3_bind_int64(add.get(), 1, r.levelId);
+        bind(add.get(), 2, r.time);
+        bind(add.get(), 3, r.client);
+        if (sqlite3_step(add.get()) != SQLITE_DONE) {
+            error = sqlite3_errmsg(db_.get());
+            return false;
+        }
+    }
+    add.reset();
+    return tx.commit(error);
+}
+
 }  // namespace lettrail::server

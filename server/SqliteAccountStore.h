@@ -29,6 +29,7 @@ public:
     Reported addReport(std::int64_t levelId, const std::string& time, const std::string& client,
                        std::int64_t now, int perHour, std::string& error) override;
     long long countReports(std::int64_t levelId, std::string& error) override;
+    bool importReports(const std::vector<StoredReport>& reports, std::string& error) override;
 
 private:
     struct Closer {

@@ -20,6 +20,7 @@
 
 #include "AccountStore.h"
 #include "ConfigWatcher.h"
+#include "ReportStore.h"
 #include "ServerApp.h"
 #include "ServerConfig.h"
 #include "platform/CommandLine.h"
@@ -40,8 +41,8 @@ const char* kUsage =
     "\"remoteConfig\" object.\n"
     "\n"
     "  --files DIR       the level files to serve\n"
-    "  --store FILE      names the folder of the default --database (the file itself is\n"
-    "                    no longer written)\n"
+    "  --store FILE      names the folder of the default --database; the reports an\n"
+    "                    older server kept in FILE are moved into the database at start\n"
     "  --database DB     the accounts and reports: a SQLite file (default: accounts.db\n"
     "                    beside the --store FILE) or postgresql://USER@HOST/NAME for\n"
     "                    PostgreSQL, which several servers may share; its schema is migrated\n"
@@ -154,6 +155,15 @@ int main(int argc, char** argv) {
         if (!store || !store->migrate(error)) {
             std::cerr << "lettrail-server: cannot prepare the account database: " << error << "\n";
             return 1;
+        }
+        const long long moved = ReportStore::moveOldFile(paths.store, paths.database, error);
+        if (moved < 0) {
+            std::cerr << "lettrail-server: " << error << "\n";
+            return 1;
+        }
+        if (moved > 0) {
+            std::cout << "lettrail-server: moved " << moved << " reports of " << paths.store
+                      << " into the database\n";
         }
     }
 

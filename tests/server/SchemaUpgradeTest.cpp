@@ -1,10 +1,12 @@
 // The schema versions of lettrail-server's database. The fixtures in tests/server/fixtures were
 // made by the server from before the versions (commit 5191701), which created its tables without
-// one: three accounts registered at the cheapest password cost (fixed clock 05.03.2021 12:00),
-// the SQLite file as that server left it and PostgreSQL as `pg_dump --inserts --no-owner
+// one: three accounts registered at the cheapest password cost (fixed clock 05.03.2021 12:00) and
+// one report of level 1004, which that server kept in a file of its own (--store); the SQLite
+// files as that server left them and PostgreSQL as `pg_dump --inserts --no-owner
 // --no-privileges` wrote it (the dump's \restrict lines and comments taken out, since the test
 // runs it as plain SQL). A server of today upgrades either in place and every account still logs
-// in with its password and keeps its saved game; a database newer than the server is refused.
+// in with its password and keeps its saved game, the old report moved into the database once; a
+// database newer than the server is refused.
 
 #include <httplib.h>
 
@@ -15,6 +17,7 @@
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
+#include "ReportStore.h"
 #include "support/PostgresCluster.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
@@ -96,22 +99,27 @@ long long sqliteVersion(const std::string& path) {
 TEST(SchemaUpgrade, AnUnversionedSqliteDatabaseIsUpgradedAndKeepsItsAccounts) {
     test::TempDir dir;
     const std::string database = dir.write("accounts.db", fixture("unversioned-accounts.db"));
+    const std::string oldStore = dir.write("store.db", fixture("unversioned-store.db"));
     ASSERT_GT(std::filesystem::file_size(database), 0u) << "fixture missing";
     long long version = -1;
     {
-        ServerProcess server(kConfig, {"--database", database});
+        ServerProcess server(kConfig, {"--database", database, "--store", oldStore});
         ASSERT_GT(server.port(), 0) << server.log();
         expectAccountsKept(server, false);
         version = sqliteVersion(database);
         EXPECT_GE(version, 1);
+        EXPECT_NE(server.log().find("moved 1 reports of " + oldStore), std::string::npos)
+            << server.log();
     }
+    EXPECT_EQ(server::ReportStore::count(database, 1004), 1);
     // A second start finds nothing to do.
     {
-        ServerProcess again(kConfig, {"--database", database});
+        ServerProcess again(kConfig, {"--database", database, "--store", oldStore});
         ASSERT_GT(again.port(), 0) << again.log();
         expectAccountsKept(again, false);
         EXPECT_EQ(sqliteVersion(database), version);
     }
+    EXPECT_EQ(server::ReportStore::count(database, 1004), 1) << "moved once";
 
     // A database a newer server has migrated is refused, not written.
     sqlite3* db = nullptr;
@@ -141,11 +149,14 @@ TEST(SchemaUpgrade, AnUnversionedPostgresDatabaseIsUpgradedAndKeepsItsAccounts) 
     ASSERT_FALSE(dump.empty()) << "fixture missing";
     ASSERT_TRUE(pg.execute(name, dump, error)) << error;
     ASSERT_EQ(pg.query(name, "SELECT to_regclass('public.schema_version') IS NULL"), "t\n");
+    test::TempDir dir;
+    const std::string oldStore = dir.write("store.db", fixture("unversioned-store.db"));
     {
-        ServerProcess server(kConfig, {"--database", pg.uri(name)});
+        ServerProcess server(kConfig, {"--database", pg.uri(name), "--store", oldStore});
         ASSERT_GT(server.port(), 0) << server.log();
         expectAccountsKept(server, true);
     }
+    EXPECT_EQ(server::ReportStore::count(pg.uri(name), 1004), 1);
     const std::string version = pg.query(name, "SELECT version FROM schema_version");
     EXPECT_NE(version, "") << "the server recorded its version";
     EXPECT_NE(version, "0\n");
