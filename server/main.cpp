@@ -220,12 +220,14 @@ int main(int argc, char** argv) {
     }
     writer(std::cout,
            "")("lettrail-server: listening on http://" + host + ":" + std::to_string(bound));
-    std::thread stopper([&server, &stopSignals, configs] {
+    // Weak: the watcher must end with main (its thread writes through main's log mutex), not
+    // with this detached thread.
+    std::thread stopper([&server, &stopSignals, watcher = std::weak_ptr<ConfigWatcher>(configs)] {
         for (;;) {
             int signal = 0;
             sigwait(&stopSignals, &signal);
             if (signal != SIGHUP) break;
-            configs->reload();
+            if (auto configs = watcher.lock()) configs->reload();
         }
         server.stop();
     });
