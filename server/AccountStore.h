@@ -1,13 +1,14 @@
 #pragma once
-// AccountStore: where lettrail-server keeps the player accounts, their tokens and the counters of
-// failed logins. One connection per request, opened by open() and closed with the object: the
-// server keeps nothing in memory between requests, so any number of servers may share one
-// database. Two kinds:
+// AccountStore: where lettrail-server keeps the player accounts, their tokens, the counters of
+// failed logins, the faulty-level reports and the counters of their rate limit. One connection per
+// request, opened by open() and closed with the object: the server keeps nothing in memory between
+// requests, so any number of servers may share one database. Two kinds:
 //
 //   a file path                          SQLite (WAL), for one machine; the default
 //   postgresql://… or postgres://…       PostgreSQL through libpq, for several servers
 //
-// Both hold the same three tables, created by createSchema() when the server starts. Only hashes
+// Both hold the same tables, brought to this server's schema version by migrate() when the server
+// starts (see SchemaMigrations). Only hashes
 // of the password and the tokens are stored; every value reaches SQL as a bound parameter. Error
 // texts never carry a secret (they may name an address).
 
@@ -36,6 +37,13 @@ struct StoredToken {
     std::int64_t expiresAt = 0;  ///< Unix seconds
 };
 
+/// A faulty-level report as stored.
+struct StoredReport {
+    std::int64_t levelId = 0;
+    std::string time;  ///< the server clock's text when it came
+    std::string client;
+};
+
 class AccountStore {
 public:
     enum class Created { Created, Exists, Failed };
@@ -47,8 +55,9 @@ public:
     /// True for the PostgreSQL form of `database`.
     static bool isPostgres(const std::string& database);
 
-    /// Creates whatever of the schema is missing; safe while other servers do the same.
-    virtual bool createSchema(std::string& error) = 0;
+    /// Applies the schema migrations the database lacks; safe while other servers do the same.
+    /// False with `error` when one fails or the database is newer than this server.
+    virtual bool migrate(std::string& error) = 0;
 
     /// Adds `account` (its email must be free) with `tokens`, all or nothing; Exists when the
     /// address is taken, also by a registration running at the same moment.
@@ -75,6 +84,21 @@ public:
 
     /// Takes back one counted attempt of `key` (it turned out good), or all of them.
     virtual bool forgiveAttempt(const std::string& key, bool all, std::string& error) = 0;
+
+    enum class Reported { Stored, Limited, Failed };
+    /// Records a faulty-level report of `levelId` by `client` at `time` (the server clock's
+    /// text) unless the client has sent `perHour` reports in the hour window that `now` (Unix
+    /// seconds) falls in. The limit's counter and the report are written in one transaction, the
+    /// counter checked and raised in one statement, so servers sharing the database count one
+    /// limit.
+    virtual Reported addReport(std::int64_t levelId, const std::string& time,
+                               const std::string& client, std::int64_t now, int perHour,
+                               std::string& error) = 0;
+    /// How many reports of `levelId` are stored; -1 with `error` on failure.
+    virtual long long countReports(std::int64_t levelId, std::string& error) = 0;
+    /// Adds `reports` as they are (no limit counted), all or nothing: the reports an older
+    /// server kept in a file of their own.
+    virtual bool importReports(const std::vector<StoredReport>& reports, std::string& error) = 0;
 };
 
 }  // namespace lettrail::server

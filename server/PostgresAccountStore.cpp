@@ -5,6 +5,7 @@
 
 #include <libpq-fe.h>
 
+#include "SchemaMigrations.h"
 #include "StoreTransaction.h"
 
 namespace lettrail::server {
@@ -16,11 +17,14 @@ struct ResultDeleter {
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
-// Any key works as long as every server uses the same one: it serialises the schema creation of
+// Any key works as long as every server uses the same one: it serialises the migrations of
 // servers starting together, which CREATE … IF NOT EXISTS alone does not.
-constexpr const char* kSchema =
-    "BEGIN;"
-    "SELECT pg_advisory_xact_lock(7305142081);"
+constexpr const char* kMigrationBegin = "BEGIN; SELECT pg_advisory_xact_lock(7305142081)";
+
+// Migration n takes schema version n - 1 to n. Never edit one that has shipped: add the next.
+// Migration 1 is the schema from before the versions, created only where missing, so that it
+// adopts the tables of such a database.
+constexpr const char* kMigrations[] = {
     "CREATE TABLE IF NOT EXISTS accounts(id BIGSERIAL PRIMARY KEY, email TEXT NOT NULL UNIQUE,"
     " password_hash TEXT NOT NULL, s1data TEXT NOT NULL, s2data TEXT NOT NULL,"
     " s3data TEXT NOT NULL, s4data TEXT NOT NULL, diamond INTEGER NOT NULL,"
@@ -31,8 +35,14 @@ constexpr const char* kSchema =
     "CREATE INDEX IF NOT EXISTS tokens_account ON tokens(account_id);"
     "CREATE TABLE IF NOT EXISTS login_attempts(key TEXT PRIMARY KEY,"
     " window_start BIGINT NOT NULL, count BIGINT NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS login_attempts_window ON login_attempts(window_start);"
-    "COMMIT;";
+    "CREATE INDEX IF NOT EXISTS login_attempts_window ON login_attempts(window_start);",
+    // The reports and their limit, until now in a SQLite file of their own (--store).
+    "CREATE TABLE reports(id BIGSERIAL PRIMARY KEY, level_id BIGINT NOT NULL,"
+    " time TEXT NOT NULL, client TEXT NOT NULL);"
+    "CREATE INDEX reports_level ON reports(level_id);"
+    "CREATE TABLE report_limits(client TEXT PRIMARY KEY, window_start BIGINT NOT NULL,"
+    " count BIGINT NOT NULL);",
+};
 
 std::string message(PGconn* conn) {
     std::string m = PQerrorMessage(conn);
@@ -94,14 +104,23 @@ std::unique_ptr<PostgresAccountStore> PostgresAccountStore::open(const std::stri
     return std::unique_ptr<PostgresAccountStore>(new PostgresAccountStore(std::move(conn)));
 }
 
-bool PostgresAccountStore::createSchema(std::string& error) {
-    Result r(PQexec(conn_.get(), kSchema));
-    if (!ok(r)) {
-        error = message(conn_.get());
-        PQclear(PQexec(conn_.get(), "ROLLBACK"));
+bool PostgresAccountStore::migrate(std::string& error) {
+    PGconn* conn = conn_.get();
+    SchemaMigrations::Database migrations;
+    // PQexec, not run(): a migration may hold several statements.
+    migrations.exec = [conn](const char* sql, std::string& e) {
+        Result r(PQexec(conn, sql));
+        if (ok(r)) return true;
+        e = message(conn);
         return false;
-    }
-    return true;
+    };
+    migrations.number = [conn](const char* sql, std::string& e) -> std::optional<long long> {
+        Result r = run(conn, sql, {}, e);
+        if (!ok(r) || PQntuples(r.get()) != 1) return std::nullopt;
+        return std::strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10);
+    };
+    migrations.begin = kMigrationBegin;
+    return SchemaMigrations::apply(migrations, kMigrations, error);
 }
 
 bool PostgresAccountStore::addTokens(std::int64_t id, const std::vector<StoredToken>& tokens,
@@ -214,6 +233,53 @@ bool PostgresAccountStore::forgiveAttempt(const std::string& key, bool all, std:
                   all ? "DELETE FROM login_attempts WHERE key = $1"
                       : "UPDATE login_attempts SET count = count - 1 WHERE key = $1 AND count > 0",
                   {key}, error));
+}
+
+AccountStore::Reported PostgresAccountStore::addReport(std::int64_t levelId,
+                                                       const std::string& time,
+                                                       const std::string& client, std::int64_t now,
+                                                       int perHour, std::string& error) {
+    if (perHour <= 0) return Reported::Limited;
+    StoreTransaction tx = transaction(conn_.get());
+    if (!tx.begin(error)) return Reported::Failed;
+    // Raised only while under the limit: no row comes back when the client has used it up.
+    Result limit =
+        run(conn_.get(),
+            "INSERT INTO report_limits AS l(client, window_start, count)"
+            " VALUES($1, $2::bigint, 1) ON CONFLICT(client) DO UPDATE SET"
+            " count = CASE WHEN l.window_start = $2::bigint THEN l.count + 1 ELSE 1 END,"
+            " window_start = $2::bigint"
+            " WHERE l.window_start <> $2::bigint OR l.count < $3::bigint RETURNING count",
+            {client, std::to_string(now - now % 3600), std::to_string(perHour)}, error);
+    if (!ok(limit)) return Reported::Failed;
+    if (PQntuples(limit.get()) == 0) return Reported::Limited;
+    if (!ok(run(conn_.get(),
+                "INSERT INTO reports(level_id, time, client) VALUES($1::bigint, $2, $3)",
+                {std::to_string(levelId), time, client}, error))) {
+        return Reported::Failed;
+    }
+    return tx.commit(error) ? Reported::Stored : Reported::Failed;
+}
+
+long long PostgresAccountStore::countReports(std::int64_t levelId, std::string& error) {
+    Result r = run(conn_.get(), "SELECT COUNT(*) FROM reports WHERE level_id = $1::bigint",
+                   {std::to_string(levelId)}, error);
+    if (!ok(r) || PQntuples(r.get()) != 1) return -1;
+    return std::strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10);
+}
+
+bool PostgresAccountStore::importReports(const std::vector<StoredReport>& reports,
+                                         std::string& error) {
+    StoreTransaction tx = transaction(conn_.get());
+    if (!tx.begin(error)) return false;
+    for (const StoredReport& r : reports) {
+        if (!ok(run(conn_.get(),
+                    "INSERT INTO reports(level_id, time, client) VALUES($1::bigint, $2, $3)",
+                    {std::to_string(r.levelId), r.time, r.client}, error))) {
+            return false;
+        }
+    }
+    return tx.commit(error);
 }
 
 }  // namespace lettrail::server

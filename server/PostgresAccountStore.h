@@ -15,7 +15,7 @@ public:
     PostgresAccountStore(const PostgresAccountStore&) = delete;
     PostgresAccountStore& operator=(const PostgresAccountStore&) = delete;
 
-    bool createSchema(std::string& error) override;
+    bool migrate(std::string& error) override;
     Created create(const StoredAccount& account, const std::vector<StoredToken>& tokens,
                    std::int64_t now, std::string& error) override;
     std::optional<StoredAccount> find(const std::string& email, std::string& error) override;
@@ -26,6 +26,10 @@ public:
     long long countAttempt(const std::string& key, std::int64_t now, std::int64_t windowSeconds,
                            std::string& error) override;
     bool forgiveAttempt(const std::string& key, bool all, std::string& error) override;
+    Reported addReport(std::int64_t levelId, const std::string& time, const std::string& client,
+                       std::int64_t now, int perHour, std::string& error) override;
+    long long countReports(std::int64_t levelId, std::string& error) override;
+    bool importReports(const std::vector<StoredReport>& reports, std::string& error) override;
 
 private:
     struct Closer {

@@ -13,6 +13,7 @@
 
 #include "AccountApi.h"
 #include "AccountStore.h"
+#include "ConfigWatcher.h"
 #include "LevelFiles.h"
 #include "ReportStore.h"
 #include "ServerConfig.h"
@@ -79,7 +80,8 @@ std::string ServerApp::stamped(std::chrono::system_clock::time_point at, const s
     return stamp + text;
 }
 
-void ServerApp::install(httplib::Server& server, ServerPaths paths, ServerLog logs) {
+void ServerApp::install(httplib::Server& server, ServerPaths paths, ServerLog logs,
+                        std::shared_ptr<const ConfigWatcher> configs) {
     auto p = std::make_shared<ServerPaths>(std::move(paths));
     server.set_payload_max_length(64 * 1024);
     server.set_logger(
@@ -98,8 +100,8 @@ void ServerApp::install(httplib::Server& server, ServerPaths paths, ServerLog lo
         }
         // Never the error itself in the answer: a PostgreSQL one may name hosts and users.
         if (!accounts) log("health: accounts: " + error);
-        const bool reports = ReportStore::count(p->store, 0) >= 0;
-        if (!reports) log("health: reports: cannot read " + p->store);
+        const bool reports = accounts && ReportStore::count(p->database, 0) >= 0;
+        if (accounts && !reports) log("health: reports: cannot read the reports");
         nlohmann::ordered_json a;
         a["status"] = accounts && reports ? "ok" : "unavailable";
         a["accounts"] = accounts ? "ok" : "unreachable";
@@ -108,35 +110,36 @@ void ServerApp::install(httplib::Server& server, ServerPaths paths, ServerLog lo
         res.set_content(a.dump(), "application/json; charset=utf-8");
     });
 
-    server.Get("/basic/orv/start/get", [p, log](const httplib::Request&, httplib::Response& res) {
-        std::string error;
-        auto config = ServerConfig::load(p->config, error);
-        std::optional<std::string> now = config ? config->systemTime(error) : std::nullopt;
-        if (!now) {
-            log("config: " + error);
-            return text(res, 500, "server misconfigured");
-        }
-        nlohmann::ordered_json a;
-        a["systemTime"] = *now;
-        a["version"] = 0;
-        a["version2"] = 0;
-        a["versionEn"] = LevelFiles::version(p->files, "dataENNEW.json");
-        a["version2En"] = 0;
-        a["versionEs"] = LevelFiles::version(p->files, "dataESNEW.json");
-        a["version2Es"] = 0;
-        a["versionDe"] = LevelFiles::version(p->files, "dataDENEW.json");
-        a["version2De"] = 0;
-        a["versionDu"] = 0;
-        a["version2Du"] = 0;
-        a["versionRu"] = 0;
-        a["version2Ru"] = 0;
-        a["versionTrNew"] = LevelFiles::version(p->files, "dataTRNEW.json");
-        for (const char* key : kTuning) {
-            auto it = config->tuning.find(key);
-            a[key] = it == config->tuning.end() ? 0 : it->second;
-        }
-        res.set_content(a.dump(), "application/json; charset=utf-8");
-    });
+    server.Get("/basic/orv/start/get",
+               [p, log, configs](const httplib::Request&, httplib::Response& res) {
+                   std::string error;
+                   const std::shared_ptr<const ServerConfig> config = configs->current();
+                   std::optional<std::string> now = config->systemTime(error);
+                   if (!now) {
+                       log("config: " + error);
+                       return text(res, 500, "server misconfigured");
+                   }
+                   nlohmann::ordered_json a;
+                   a["systemTime"] = *now;
+                   a["version"] = 0;
+                   a["version2"] = 0;
+                   a["versionEn"] = LevelFiles::version(p->files, "dataENNEW.json");
+                   a["version2En"] = 0;
+                   a["versionEs"] = LevelFiles::version(p->files, "dataESNEW.json");
+                   a["version2Es"] = 0;
+                   a["versionDe"] = LevelFiles::version(p->files, "dataDENEW.json");
+                   a["version2De"] = 0;
+                   a["versionDu"] = 0;
+                   a["version2Du"] = 0;
+                   a["versionRu"] = 0;
+                   a["version2Ru"] = 0;
+                   a["versionTrNew"] = LevelFiles::version(p->files, "dataTRNEW.json");
+                   for (const char* key : kTuning) {
+                       auto it = config->tuning.find(key);
+                       a[key] = it == config->tuning.end() ? 0 : it->second;
+                   }
+                   res.set_content(a.dump(), "application/json; charset=utf-8");
+               });
 
     server.Get(R"(/lttr/([A-Za-z0-9]+\.json))", [p](const httplib::Request& req,
                                                     httplib::Response& res) {
@@ -148,40 +151,36 @@ void ServerApp::install(httplib::Server& server, ServerPaths paths, ServerLog lo
         res.set_content(std::move(bytes), "application/json; charset=utf-8");
     });
 
-    server.Get("/corrupted.jsp", [p, log](const httplib::Request& req, httplib::Response& res) {
-        std::string error;
-        auto config = ServerConfig::load(p->config, error);
-        std::optional<std::string> now = config ? config->systemTime(error) : std::nullopt;
-        if (!now) {
-            log("config: " + error);
-            return text(res, 500, "server misconfigured");
-        }
-        if (!sameCode(req.get_param_value("sec"), config->reportCode)) {
-            return text(res, 403, "denied");
-        }
-        long long id = 0;
-        if (!parseId(req.get_param_value("id"), id)) return text(res, 400, "bad level id");
-        switch (ReportStore::add(p->store, id, *now, req.remote_addr,
-                                 static_cast<std::int64_t>(std::time(nullptr)),
-                                 config->reportsPerHour, error)) {
-            case ReportStore::Outcome::Stored:
-                return text(res, 200, "OK");
-            case ReportStore::Outcome::Limited:
-                return text(res, 429, "too many reports");
-            case ReportStore::Outcome::Failed:
-                log("store: " + error);
-                return text(res, 500, "not stored");
-        }
-    });
+    server.Get("/corrupted.jsp",
+               [p, log, configs](const httplib::Request& req, httplib::Response& res) {
+                   std::string error;
+                   const std::shared_ptr<const ServerConfig> config = configs->current();
+                   std::optional<std::string> now = config->systemTime(error);
+                   if (!now) {
+                       log("config: " + error);
+                       return text(res, 500, "server misconfigured");
+                   }
+                   if (!sameCode(req.get_param_value("sec"), config->reportCode)) {
+                       return text(res, 403, "denied");
+                   }
+                   long long id = 0;
+                   if (!parseId(req.get_param_value("id"), id))
+                       return text(res, 400, "bad level id");
+                   switch (ReportStore::add(p->database, id, *now, req.remote_addr,
+                                            static_cast<std::int64_t>(std::time(nullptr)),
+                                            config->reportsPerHour, error)) {
+                       case ReportStore::Outcome::Stored:
+                           return text(res, 200, "OK");
+                       case ReportStore::Outcome::Limited:
+                           return text(res, 429, "too many reports");
+                       case ReportStore::Outcome::Failed:
+                           log("store: " + error);
+                           return text(res, 500, "not stored");
+                   }
+               });
 
-    server.Get("/config", [p, log](const httplib::Request&, httplib::Response& res) {
-        std::string error;
-        auto config = ServerConfig::load(p->config, error);
-        if (!config) {
-            log("config: " + error);
-            return text(res, 500, "server misconfigured");
-        }
-        res.set_content(config->remoteConfig, "application/json; charset=utf-8");
+    server.Get("/config", [configs](const httplib::Request&, httplib::Response& res) {
+        res.set_content(configs->current()->remoteConfig, "application/json; charset=utf-8");
     });
 
     const std::pair<const char*, AccountApi::Action> accountRoutes[] = {
@@ -189,22 +188,22 @@ void ServerApp::install(httplib::Server& server, ServerPaths paths, ServerLog lo
         {"/orvuser/player/login", AccountApi::Action::Login},
         {"/orvuser/player/updatedata", AccountApi::Action::Update}};
     for (const auto& [path, action] : accountRoutes) {
-        server.Post(
-            path, [p, log, action = action](const httplib::Request& req, httplib::Response& res) {
-                std::string error;
-                auto config = ServerConfig::load(p->config, error);
-                std::optional<long long> now = config ? config->unixTime(error) : std::nullopt;
-                if (!now) {
-                    log("config: " + error);
-                    return text(res, 500, "server misconfigured");
-                }
-                AccountAnswer a = AccountApi::handle(
-                    action, req.body, p->database, *config,
-                    config->clientOf(req.remote_addr, req.get_header_value("X-Forwarded-For")),
-                    *now, log);
-                res.status = a.status;
-                res.set_content(a.body, "application/json; charset=utf-8");
-            });
+        server.Post(path, [p, log, configs, action = action](const httplib::Request& req,
+                                                             httplib::Response& res) {
+            std::string error;
+            const std::shared_ptr<const ServerConfig> config = configs->current();
+            std::optional<long long> now = config->unixTime(error);
+            if (!now) {
+                log("config: " + error);
+                return text(res, 500, "server misconfigured");
+            }
+            AccountAnswer a = AccountApi::handle(
+                action, req.body, p->database, *config,
+                config->clientOf(req.remote_addr, req.get_header_value("X-Forwarded-For")), *now,
+                log);
+            res.status = a.status;
+            res.set_content(a.body, "application/json; charset=utf-8");
+        });
     }
 }
 

@@ -7,15 +7,17 @@
 //   GET /corrupted.jsp?sec=CODE&id=LEVEL   a faulty-level report (code checked, rate-limited)
 //   POST /orvuser/player/newplayer|login|updatedata   the player accounts (see AccountApi)
 //   GET /config                the config file's "remoteConfig" object, {} without one
-//   GET /health                200 {"status":"ok","accounts":"ok","reports":"ok"} when both
-//                              databases answer; 503 with "unreachable" for the one that does not
+//   GET /health                200 {"status":"ok","accounts":"ok","reports":"ok"} when the
+//                              database answers with both; 503 with "unreachable" otherwise
 //
-// Each request reads the config file and opens the store afresh: nothing is kept in memory
-// between requests, so several servers can run behind a load balancer. One access-log line per
+// Each request takes the configuration in force (ConfigWatcher, never the file itself) and
+// opens the store afresh: nothing else is kept in memory between requests, so several servers
+// can run behind a load balancer. One access-log line per
 // request, without the query string (the report code travels in it); faults go to the error log.
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace httplib {
@@ -24,10 +26,12 @@ class Server;
 
 namespace lettrail::server {
 
+class ConfigWatcher;
+
 struct ServerPaths {
     std::string files;     ///< folder of the served level files
-    std::string store;     ///< the SQLite file of the reports
-    std::string database;  ///< the accounts: a SQLite file or a postgresql:// URI
+    std::string store;     ///< --store: beside it the default SQLite database
+    std::string database;  ///< the accounts and reports: a SQLite file or a postgresql:// URI
     std::string config;    ///< the config file; may be absent (defaults)
 };
 
@@ -48,8 +52,10 @@ public:
     /// the files folder has every language's level file. The first fault, or success.
     static bool checkStart(const ServerPaths& paths, std::string& error);
 
-    /// Installs the routes and the request log on `server`.
-    static void install(httplib::Server& server, ServerPaths paths, ServerLog log);
+    /// Installs the routes and the request log on `server`, the routes answering with the
+    /// configuration `configs` has in force.
+    static void install(httplib::Server& server, ServerPaths paths, ServerLog log,
+                        std::shared_ptr<const ConfigWatcher> configs);
 
     /// `text` after its time in ISO 8601, UTC, to the millisecond: "2027-01-03T19:58:00.123Z ".
     static std::string stamped(std::chrono::system_clock::time_point at, const std::string& text);

@@ -1,9 +1,8 @@
 #pragma once
 // ServerConfig: the operator's settings of lettrail-server, one JSON file. The server checks it
-// before it listens and refuses to start on a fault; it then reads it again on every request, so
-// a changed clock, report code or tuning value takes effect at once and several servers behind a
-// load balancer agree as soon as they share the file (a file made faulty while running answers
-// 500 "server misconfigured" and is logged, until it is mended).
+// before it listens and refuses to start on a fault; it then reads it again when it changes or on
+// SIGHUP (ConfigWatcher), so a changed clock, report code or tuning value takes effect within a
+// moment; a file made faulty while running is logged once and the last good one stays in force.
 //
 //   {
 //     "reportCode": "LT7R4K",               six letters or digits the game sends with a report

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "SchemaMigrations.h"
 #include "StoreTransaction.h"
 
 namespace lettrail::server {
@@ -13,7 +14,10 @@ struct StmtDeleter {
 };
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
-constexpr const char* kSchema =
+// Migration n takes schema version n - 1 to n. Never edit one that has shipped: add the next.
+// Migration 1 is the schema from before the versions, created only where missing, so that it
+// adopts the tables of such a database.
+constexpr const char* kMigrations[] = {
     "CREATE TABLE IF NOT EXISTS accounts(id INTEGER PRIMARY KEY, email TEXT NOT NULL UNIQUE,"
     " password_hash TEXT NOT NULL, s1data TEXT NOT NULL, s2data TEXT NOT NULL,"
     " s3data TEXT NOT NULL, s4data TEXT NOT NULL, diamond INTEGER NOT NULL,"
@@ -24,7 +28,21 @@ constexpr const char* kSchema =
     "CREATE INDEX IF NOT EXISTS tokens_account ON tokens(account_id);"
     "CREATE TABLE IF NOT EXISTS login_attempts(key TEXT PRIMARY KEY,"
     " window_start INTEGER NOT NULL, count INTEGER NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS login_attempts_window ON login_attempts(window_start);";
+    "CREATE INDEX IF NOT EXISTS login_attempts_window ON login_attempts(window_start);",
+    // The reports and their limit, until now in a file of their own (--store).
+    "CREATE TABLE reports(id INTEGER PRIMARY KEY, level_id INTEGER NOT NULL,"
+    " time TEXT NOT NULL, client TEXT NOT NULL);"
+    "CREATE INDEX reports_level ON reports(level_id);"
+    "CREATE TABLE report_limits(client TEXT PRIMARY KEY, window_start INTEGER NOT NULL,"
+    " count INTEGER NOT NULL);",
+};
+
+// Raised only while under the limit: no row comes back when the client has used it up.
+constexpr const char* kReportLimit =
+    "INSERT INTO report_limits AS l(client, window_start, count) VALUES(?1, ?2, 1)"
+    " ON CONFLICT(client) DO UPDATE SET"
+    " count = CASE WHEN l.window_start = ?2 THEN l.count + 1 ELSE 1 END, window_start = ?2"
+    " WHERE l.window_start <> ?2 OR l.count < ?3 RETURNING count";
 
 Stmt prepare(sqlite3* db, const char* sql, std::string& error) {
     sqlite3_stmt* s = nullptr;
@@ -93,8 +111,21 @@ bool SqliteAccountStore::exec(const char* sql, std::string& error) {
     return false;
 }
 
-bool SqliteAccountStore::createSchema(std::string& error) {
-    return exec(kSchema, error);
+bool SqliteAccountStore::migrate(std::string& error) {
+    sqlite3* db = db_.get();
+    SchemaMigrations::Database migrations;
+    migrations.exec = [this](const char* sql, std::string& e) { return exec(sql, e); };
+    migrations.number = [db](const char* sql, std::string& e) -> std::optional<long long> {
+        Stmt s = prepare(db, sql, e);
+        if (!s) return std::nullopt;
+        if (sqlite3_step(s.get()) != SQLITE_ROW) {
+            e = sqlite3_errmsg(db);
+            return std::nullopt;
+        }
+        return sqlite3_column_int64(s.get(), 0);
+    };
+    migrations.begin = "BEGIN IMMEDIATE";
+    return SchemaMigrations::apply(migrations, kMigrations, error);
 }
 
 bool SqliteAccountStore::addTokens(std::int64_t id, const std::vector<StoredToken>& tokens,
@@ -258,6 +289,70 @@ bool SqliteAccountStore::forgiveAttempt(const std::string& key, bool all, std::s
         return false;
     }
     return true;
+}
+
+AccountStore::Reported SqliteAccountStore::addReport(std::int64_t levelId, const std::string& time,
+                                                     const std::string& client, std::int64_t now,
+                                                     int perHour, std::string& error) {
+    if (perHour <= 0) return Reported::Limited;
+    StoreTransaction tx = transaction(db_.get());
+    if (!tx.begin(error)) return Reported::Failed;
+    Stmt limit = prepare(db_.get(), kReportLimit, error);
+    if (!limit) return Reported::Failed;
+    bind(limit.get(), 1, client);
+    sqlite3_bind_int64(limit.get(), 2, now - now % 3600);
+    sqlite3_bind_int(limit.get(), 3, perHour);
+    const int rc = sqlite3_step(limit.get());
+    if (rc == SQLITE_DONE) return Reported::Limited;
+    if (rc != SQLITE_ROW) {
+        error = sqlite3_errmsg(db_.get());
+        return Reported::Failed;
+    }
+    limit.reset();
+    Stmt report =
+        prepare(db_.get(), "INSERT INTO reports(level_id, time, client) VALUES(?1, ?2, ?3)", error);
+    if (!report) return Reported::Failed;
+    sqlite3_bind_int64(report.get(), 1, levelId);
+    bind(report.get(), 2, time);
+    bind(report.get(), 3, client);
+    if (sqlite3_step(report.get()) != SQLITE_DONE) {
+        error = sqlite3_errmsg(db_.get());
+        return Reported::Failed;
+    }
+    report.reset();
+    return tx.commit(error) ? Reported::Stored : Reported::Failed;
+}
+
+long long SqliteAccountStore::countReports(std::int64_t levelId, std::string& error) {
+    Stmt s = prepare(db_.get(), "SELECT COUNT(*) FROM reports WHERE level_id = ?1", error);
+    if (!s) return -1;
+    sqlite3_bind_int64(s.get(), 1, levelId);
+    if (sqlite3_step(s.get()) != SQLITE_ROW) {
+        error = sqlite3_errmsg(db_.get());
+        return -1;
+    }
+    return sqlite3_column_int64(s.get(), 0);
+}
+
+bool SqliteAccountStore::importReports(const std::vector<StoredReport>& reports,
+                                       std::string& error) {
+    StoreTransaction tx = transaction(db_.get());
+    if (!tx.begin(error)) return false;
+    Stmt add =
+        prepare(db_.get(), "INSERT INTO reports(level_id, time, client) VALUES(?1, ?2, ?3)", error);
+    if (!add) return false;
+    for (const StoredReport& r : reports) {
+        sqlite3_reset(add.get());
+        sqlite3_bind_int64(add.get(), 1, r.levelId);
+        bind(add.get(), 2, r.time);
+        bind(add.get(), 3, r.client);
+        if (sqlite3_step(add.get()) != SQLITE_DONE) {
+            error = sqlite3_errmsg(db_.get());
+            return false;
+        }
+    }
+    add.reset();
+    return tx.commit(error);
 }
 
 }  // namespace lettrail::server

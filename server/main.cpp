@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,7 +19,10 @@
 #include <httplib.h>
 
 #include "AccountStore.h"
+#include "ConfigWatcher.h"
+#include "ReportStore.h"
 #include "ServerApp.h"
+#include "ServerConfig.h"
 #include "platform/CommandLine.h"
 
 namespace {
@@ -30,21 +35,24 @@ const char* kUsage =
     "Serves the Lettrail basics (GET /basic/orv/start/get), the level files in DIR under\n"
     "/lttr/ (dataTRNEW.json, dataENNEW.json, dataESNEW.json, dataDENEW.json and the test\n"
     "files dataTR2.json ...; a file's version is derived from its bytes, so replacing a file\n"
-    "publishes it) and the faulty-level reports (GET /corrupted.jsp?sec=CODE&id=LEVEL), which\n"
-    "go into the SQLite FILE of --store, and the player accounts (POST /orvuser/player/\n"
-    "newplayer, login, updatedata) in the database of --database; GET /config answers the\n"
-    "config file's \"remoteConfig\" object.\n"
+    "publishes it), the faulty-level reports (GET /corrupted.jsp?sec=CODE&id=LEVEL) and the\n"
+    "player accounts (POST /orvuser/player/newplayer, login, updatedata), both with their\n"
+    "rate limits in the database of --database; GET /config answers the config file's\n"
+    "\"remoteConfig\" object.\n"
     "\n"
     "  --files DIR       the level files to serve\n"
-    "  --store FILE      the reports database (created when missing)\n"
-    "  --database DB     the accounts: a SQLite file (default: accounts.db beside the\n"
-    "                    --store FILE) or postgresql://USER@HOST/NAME for PostgreSQL,\n"
-    "                    which several servers may share; the tables are created at start.\n"
+    "  --store FILE      names the folder of the default --database; the reports an\n"
+    "                    older server kept in FILE are moved into the database at start\n"
+    "  --database DB     the accounts and reports: a SQLite file (default: accounts.db\n"
+    "                    beside the --store FILE) or postgresql://USER@HOST/NAME for\n"
+    "                    PostgreSQL, which several servers may share; its schema is migrated\n"
+    "                    at start (a database newer than this server is refused).\n"
     "                    Its password belongs in a PGPASSFILE, not in the URI (ps shows it)\n"
     "  --config FILE     report code, rate limits, clock, tuning values, password cost,\n"
     "                    token lifetimes and the GET /config values (JSON; checked at the\n"
-    "                    start, read again on every request; see server/ServerConfig.h);\n"
-    "                    without it the defaults apply\n"
+    "                    start, read again when it changes or on SIGHUP: a faulty new file\n"
+    "                    is logged once and the last good one stays in force; see\n"
+    "                    server/ServerConfig.h); without it the defaults apply\n"
     "  --host ADDR       address to listen on (default 127.0.0.1)\n"
     "  --port N          port to listen on; 0 (the default) takes a free one\n"
     "  --port-file FILE  write the port there once listening\n"
@@ -55,9 +63,10 @@ const char* kUsage =
     "\n"
     "A faulty config file or a files folder without one of the four level files\n"
     "(dataTRNEW.json, dataENNEW.json, dataESNEW.json, dataDENEW.json) is refused before the\n"
-    "server listens (exit status 1), naming the fault. GET /health answers 200 while both\n"
-    "databases answer, 503 otherwise. One line per request goes to standard output and every\n"
-    "fault to standard error, each after its time (ISO 8601, UTC). SIGINT or SIGTERM stops it.\n";
+    "server listens (exit status 1), naming the fault. GET /health answers 200 while the\n"
+    "database answers, 503 otherwise. One line per request goes to standard output and every\n"
+    "fault to standard error, each after its time (ISO 8601, UTC). SIGINT or SIGTERM stops it;\n"
+    "SIGHUP reads the config file again.\n";
 
 // True for a postgresql:// URI with a password in it ("user:secret@host" or "password=").
 bool carriesPassword(const std::string& database) {
@@ -143,9 +152,18 @@ int main(int argc, char** argv) {
         // Never printed: a PostgreSQL URI may carry a password.
         std::string error;
         auto store = AccountStore::open(paths.database, error);
-        if (!store || !store->createSchema(error)) {
+        if (!store || !store->migrate(error)) {
             std::cerr << "lettrail-server: cannot prepare the account database: " << error << "\n";
             return 1;
+        }
+        const long long moved = ReportStore::moveOldFile(paths.store, paths.database, error);
+        if (moved < 0) {
+            std::cerr << "lettrail-server: " << error << "\n";
+            return 1;
+        }
+        if (moved > 0) {
+            std::cout << "lettrail-server: moved " << moved << " reports of " << paths.store
+                      << " into the database\n";
         }
     }
 
@@ -154,6 +172,7 @@ int main(int argc, char** argv) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     // Each line stamped with its time in UTC; requests on standard output, faults on standard
@@ -167,9 +186,20 @@ int main(int argc, char** argv) {
             stream << text << std::endl;
         };
     };
+    std::shared_ptr<ConfigWatcher> configs;
+    {
+        std::string error;
+        std::optional<ServerConfig> first = ServerConfig::load(paths.config, error);
+        if (!first) {
+            std::cerr << "lettrail-server: " << error << "\n";
+            return 1;
+        }
+        configs = std::make_shared<ConfigWatcher>(
+            paths.config, std::move(*first), writer(std::cout, ""), writer(std::cerr, "error "));
+    }
     httplib::Server server;
-    ServerApp::install(server, paths,
-                       ServerLog{writer(std::cout, ""), writer(std::cerr, "error ")});
+    ServerApp::install(server, paths, ServerLog{writer(std::cout, ""), writer(std::cerr, "error ")},
+                       configs);
     const int bound = port == 0                         ? server.bind_to_any_port(host)
                       : server.bind_to_port(host, port) ? port
                                                         : -1;
@@ -190,9 +220,15 @@ int main(int argc, char** argv) {
     }
     writer(std::cout,
            "")("lettrail-server: listening on http://" + host + ":" + std::to_string(bound));
-    std::thread stopper([&server, &stopSignals] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
+    // Weak: the watcher must end with main (its thread writes through main's log mutex), not
+    // with this detached thread.
+    std::thread stopper([&server, &stopSignals, watcher = std::weak_ptr<ConfigWatcher>(configs)] {
+        for (;;) {
+            int signal = 0;
+            sigwait(&stopSignals, &signal);
+            if (signal != SIGHUP) break;
+            if (auto configs = watcher.lock()) configs->reload();
+        }
         server.stop();
     });
     stopper.detach();

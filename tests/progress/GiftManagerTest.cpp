@@ -234,8 +234,9 @@ TEST_F(GiftTest, AClaimRacingAFailingBasicsAnswerPaysOnceAndRecordsOnce) {
     ASSERT_GT(server.port(), 0) << server.log();
     startAt("05.03.2021 23:00");
     ASSERT_EQ(panel(), "offer");
-    // The next basics answer fails (a misconfigured server answers 500) before the claim.
-    server.setConfig(clockAt("not a time"));
+    // The next basics answer fails (without the Turkish file it carries no version) before the
+    // claim.
+    server.unpublish("dataTRNEW.json");
     GlobalManager::instance()->networkManager->startProcess(
         NetworkManager::ACTION_CHECK_MAIN_GIFT_AND_SHOW);
     frames(2);
@@ -249,6 +250,7 @@ TEST_F(GiftTest, AClaimRacingAFailingBasicsAnswerPaysOnceAndRecordsOnce) {
     EXPECT_EQ(perm().mainGiftDay, 2);
 
     // A start on the same day afterwards offers nothing: the claim was recorded.
+    server.publish("dataTRNEW.json", test::levelFile(test::smallCatalog(3, 6)));
     startAt("05.03.2021 23:30");
     EXPECT_EQ(panel(), "none");
     EXPECT_TRUE(engine->log().contains("Alreadytaken :True"));

@@ -2,7 +2,7 @@
 // embedded SQLite file and PostgreSQL (a throwaway cluster; skipped, saying why, without the
 // PostgreSQL server binaries). Registration, login and update with their result codes, the
 // password check of an update, the limit of failed logins, the secrets kept out of the log and
-// the database, and two servers sharing one database.
+// the database, and two servers sharing one database, its reports and their limit.
 
 #include <httplib.h>
 
@@ -17,6 +17,7 @@
 
 #include "AccountSecrets.h"
 #include "AccountStore.h"
+#include "ReportStore.h"
 #include "support/PostgresCluster.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
@@ -519,6 +520,28 @@ TEST_P(AccountServer, TwoServersShareOneDatabase) {
     EXPECT_EQ(post(*one, kLogin, player("ivy@example.com", password)).code(), 700);
 }
 
+TEST_P(AccountServer, TwoServersKeepOneReportListAndCountOneReportLimit) {
+    const json limits = {{"reportsPerHour", 3}};
+    auto one = start(limits);
+    auto two = start(limits);
+    ASSERT_GT(one->port(), 0) << one->log();
+    ASSERT_GT(two->port(), 0) << two->log();
+    auto report = [](const ServerProcess& server, int level) {
+        httplib::Client client("127.0.0.1", server.port());
+        auto res = client.Get("/corrupted.jsp?sec=LT7R4K&id=" + std::to_string(level));
+        return res ? res->status : 0;
+    };
+    EXPECT_EQ(report(*one, 1004), 200);
+    EXPECT_EQ(report(*two, 1004), 200);
+    EXPECT_EQ(report(*one, 1005), 200);
+    // The limit used up through both holds on both.
+    EXPECT_EQ(report(*two, 1004), 429) << two->log();
+    EXPECT_EQ(report(*one, 1004), 429) << one->log();
+    EXPECT_EQ(server::ReportStore::count(database_, 1004), 2);
+    EXPECT_EQ(server::ReportStore::count(database_, 1005), 1);
+    EXPECT_EQ(server::ReportStore::count(database_, 1006), 0);
+}
+
 std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
 }
@@ -554,18 +577,22 @@ TEST(AccountServerClients, AreToldApartBehindATrustedProxyOnly) {
 TEST(AccountServerConfig, ACostBelowTheMinimumIsRefusedNotRoundedUp) {
     ServerProcess server(config());
     ASSERT_GT(server.port(), 0) << server.log();
+    std::string error;
+    int n = 0;
     for (const json& cost : {json{{"opsLimit", 0}}, json{{"memLimitKiB", 4}},
                              json{{"opsLimit", -1}}, json{{"opsLimit", "cheap"}}}) {
+        const std::size_t faults = server.errors().size();
         server.setConfig(config({{"passwordCost", cost}}));
-        httplib::Client client("127.0.0.1", server.port());
-        auto res = client.Post(kNew, player("lea@example.com").dump(), "application/json");
-        ASSERT_TRUE(res);
-        EXPECT_EQ(res->status, 500) << cost;
+        EXPECT_NE(server.errors().find("passwordCost.", faults), std::string::npos)
+            << cost << server.errors();
+        // Never in force: a registration goes on at the last good cost.
+        const std::string email = "lea" + std::to_string(++n) + "@example.com";
+        EXPECT_EQ(post(server, kNew, player(email)).code(), 200) << cost;
+        auto store = server::AccountStore::open(server.accountsPath(), error);
+        ASSERT_TRUE(store) << error;
+        EXPECT_NE(store->find(email, error)->passwordHash.find("$m=8,t=1,"), std::string::npos)
+            << cost;
     }
-    server.setConfig(config());
-    EXPECT_EQ(post(server, kNew, player("lea@example.com")).code(), 200)
-        << "nothing was registered while the cost was wrong";
-    EXPECT_NE(server.log().find("config: "), std::string::npos) << server.log();
 }
 
 TEST(AccountServerStart, RefusesADatabaseItCannotPrepare) {

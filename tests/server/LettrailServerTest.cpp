@@ -48,16 +48,14 @@ TEST(LettrailServer, BasicsCarryTheClockTheVersionsAndTheTuningOfTheConfig) {
     EXPECT_EQ(a["versionTrNew"], server::LevelFiles::versionOf("turkish levels, second edition"));
     EXPECT_NE(a["versionTrNew"], server::LevelFiles::versionOf("turkish levels"));
 
-    for (const char* bad : {"31.04.2024 10:00", "1.3.2021 10:00", "05.03.2021 10:00:00"}) {
-        server.setConfig({{"clock", {{"fixed", bad}}}});
-        auto res = client.Get("/basic/orv/start/get");
-        ASSERT_TRUE(res);
-        EXPECT_EQ(res->status, 500) << bad;
+    // A faulty clock is refused, naming the key, and the last good one goes on.
+    for (const json& bad : {json{{"fixed", "31.04.2024 10:00"}}, json{{"fixed", "1.3.2021 10:00"}},
+                            json{{"fixed", "05.03.2021 10:00:00"}}, json(5)}) {
+        const std::size_t faults = server.errors().size();
+        server.setConfig({{"clock", bad}});
+        EXPECT_NE(server.errors().find("clock", faults), std::string::npos) << bad;
+        EXPECT_EQ(basics(client)["systemTime"], "29.02.2024 06:00") << bad;
     }
-    server.setConfig({{"clock", 5}});
-    auto res = client.Get("/basic/orv/start/get");
-    ASSERT_TRUE(res);
-    EXPECT_EQ(res->status, 500);
 }
 
 TEST(LettrailServer, ServesTheLevelFilesAndNothingElse) {
@@ -128,10 +126,15 @@ TEST(LettrailServer, ConfigServesTheRemoteConfigValuesOfTheConfigFile) {
 
     for (const json& bad : {json({{"remoteConfig", 15}}),
                             json({{"remoteConfig", {{"interstitial_level", {{"a", 1}}}}}})}) {
+        const std::size_t faults = server.errors().size();
         server.setConfig(bad);
+        EXPECT_NE(server.errors().find("remoteConfig", faults), std::string::npos) << bad;
         auto res = client.Get("/config");
         ASSERT_TRUE(res);
-        EXPECT_EQ(res->status, 500) << bad;
+        EXPECT_EQ(res->status, 200) << bad;
+        EXPECT_EQ(json::parse(res->body, nullptr, false),
+                  json({{"interstitial_level", 1}, {"greeting", "merhaba"}}))
+            << "the last good one stays in force";
     }
 }
 

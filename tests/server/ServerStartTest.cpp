@@ -1,16 +1,19 @@
 // lettrail-server refuses to start on a faulty configuration, naming the fault, and answers
-// GET /health with the state of its databases.
+// GET /health with the state of its databases; a config changed under it is read again.
 
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "ServerApp.h"
 #include "support/Command.h"
+#include "support/PostgresCluster.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
 
@@ -123,10 +126,14 @@ TEST(ServerStart, HealthTellsWhetherTheDatabasesAnswer) {
     EXPECT_EQ(down->status, 503);
     EXPECT_EQ(
         nlohmann::json::parse(down->body, nullptr, false),
-        (nlohmann::json{{"status", "unavailable"}, {"accounts", "unreachable"}, {"reports", "ok"}}))
+        (nlohmann::json{
+            {"status", "unavailable"}, {"accounts", "unreachable"}, {"reports", "unreachable"}}))
         << down->body;
 
-    // Requests and faults are logged apart, each line after its time in UTC.
+    // Requests and faults are logged apart, each line after its time in UTC. The access line
+    // is written once the answer has gone out, so it may come a moment after it.
+    for (int i = 0; i < 200 && server.log().find("GET /health 503") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const std::string log = server.log(), errors = server.errors();
     EXPECT_NE(errors.find("Z error health: accounts: "), std::string::npos) << errors;
     EXPECT_EQ(errors.find("GET /health"), std::string::npos) << errors;
@@ -141,6 +148,97 @@ TEST(ServerStart, HealthTellsWhetherTheDatabasesAnswer) {
         EXPECT_EQ(line[10], 'T') << line;
         EXPECT_EQ(line.substr(23, 2), "Z ") << line;
     }
+}
+
+TEST(ServerStart, HealthTellsWhetherPostgresAnswers) {
+    test::PostgresCluster& pg = test::PostgresCluster::shared();
+    if (!pg.running()) {
+        if (pg.installed()) FAIL() << pg.why();
+        GTEST_SKIP() << pg.why();
+    }
+    std::string error;
+    const std::string name = pg.newDatabase(error);
+    ASSERT_FALSE(name.empty()) << error;
+    test::ServerProcess server(nlohmann::json::object(), {"--database", pg.uri(name)});
+    ASSERT_GT(server.port(), 0) << server.log();
+    httplib::Client client("127.0.0.1", server.port());
+    auto status = [&client]() {
+        auto res = client.Get("/health");
+        return res ? std::make_pair(res->status, nlohmann::json::parse(res->body, nullptr, false))
+                   : std::make_pair(0, nlohmann::json());
+    };
+    EXPECT_EQ(status().first, 200);
+
+    // The database gone from under its name, as when the server cannot reach it, and back.
+    ASSERT_TRUE(
+        pg.execute("postgres", "ALTER DATABASE " + name + " RENAME TO " + name + "_away", error))
+        << error;
+    const auto down = status();
+    EXPECT_EQ(down.first, 503);
+    EXPECT_EQ(down.second, (nlohmann::json{{"status", "unavailable"},
+                                           {"accounts", "unreachable"},
+                                           {"reports", "unreachable"}}))
+        << down.second;
+    EXPECT_EQ(down.second.dump().find(name), std::string::npos) << "no database detail answered";
+    EXPECT_NE(server.errors().find("error health: accounts: "), std::string::npos)
+        << server.errors();
+    ASSERT_TRUE(pg.execute("postgres", "ALTER DATABASE " + name + "_away RENAME TO " + name, error))
+        << error;
+    EXPECT_EQ(status().first, 200);
+}
+
+TEST(ServerStart, TheConfigIsReadAgainWhenItChangesAndAFaultyOneIsLoggedOnce) {
+    auto config = [](int adFreq) {
+        return nlohmann::json{{"tuning", {{"adFreqInSec", adFreq}}},
+                              {"remoteConfig", {{"interstitial_level", adFreq}}}};
+    };
+    test::ServerProcess server(config(100));
+    ASSERT_GT(server.port(), 0) << server.log();
+    httplib::Client client("127.0.0.1", server.port());
+    auto adFreq = [&client]() {
+        auto res = client.Get("/basic/orv/start/get");
+        if (!res || res->status != 200) return -1;
+        return nlohmann::json::parse(res->body, nullptr, false).value("adFreqInSec", -2);
+    };
+    auto faults = [&server]() {
+        const std::string errors = server.errors();
+        std::size_t n = 0;
+        for (std::size_t at = errors.find("error config: "); at != std::string::npos;
+             at = errors.find("error config: ", at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(adFreq(), 100);
+
+    server.setConfig(config(200));
+    EXPECT_EQ(adFreq(), 200) << server.log();
+    auto remote = client.Get("/config");
+    ASSERT_TRUE(remote);
+    EXPECT_EQ(remote->body, R"({"interstitial_level":200})");
+
+    // Faulty new files: each logged once, with its fault, however many requests follow and
+    // however long it stays; the last good one answers meanwhile.
+    for (const char* faulty : {R"({"tuning": {"adFreqInSec": 300)", R"({"reportcode": "X"})"}) {
+        const std::size_t before = faults();
+        server.setConfigText(faulty);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(adFreq(), 200) << faulty;
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        EXPECT_EQ(faults(), before + 1) << server.errors();
+    }
+    EXPECT_NE(server.errors().find("unknown key \"reportcode\"; the last good configuration "
+                                   "stays in force"),
+              std::string::npos)
+        << server.errors();
+    EXPECT_NE(server.errors().find("line 1, column"), std::string::npos) << server.errors();
+
+    // Mended, it takes effect; SIGHUP reads it again at once and says so.
+    server.setConfig(config(300));
+    EXPECT_EQ(adFreq(), 300) << server.log();
+    const std::size_t lines = server.configLines();
+    server.hangUp();
+    EXPECT_EQ(server.configLines(), lines + 1) << server.log();
+    EXPECT_EQ(adFreq(), 300);
 }
 
 TEST(ServerStart, ALineIsStampedWithItsTimeInUtcToTheMillisecond) {

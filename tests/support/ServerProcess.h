@@ -100,15 +100,43 @@ public:
     std::string url(const std::string& path = "") const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
-    /// Rewrites the config; the server reads it on its next request.
-    void setConfig(const nlohmann::json& config) { dir_.write("config.json", config.dump()); }
+    /// Rewrites the config, as an operator should, whole under another name and then moved into
+    /// place; once the server runs, waits (up to 5 s) until it has read the new file and logged
+    /// the outcome, taken into force or refused.
+    void setConfig(const nlohmann::json& config) { setConfigText(config.dump()); }
+    /// The same with any text, a faulty one for example.
+    void setConfigText(const std::string& text) {
+        const std::size_t before = configLines();
+        dir_.write("config.json.part", text);
+        std::rename(dir_.file("config.json.part").c_str(), dir_.file("config.json").c_str());
+        if (port_ > 0) waitForConfigLines(before + 1);
+    }
+    /// Sends SIGHUP (read the config again) and waits until the server has logged the outcome.
+    void hangUp() {
+        const std::size_t before = configLines();
+        if (pid_ > 0) ::kill(pid_, SIGHUP);
+        waitForConfigLines(before + 1);
+    }
+    /// How many lines about reading its config the server has logged so far.
+    std::size_t configLines() const {
+        const std::string all = log();
+        std::size_t n = 0;
+        for (std::size_t at = all.find("Z config: "); at != std::string::npos;
+             at = all.find("Z config: ", at + 1))
+            ++n;
+        for (std::size_t at = all.find("Z error config: "); at != std::string::npos;
+             at = all.find("Z error config: ", at + 1))
+            ++n;
+        return n;
+    }
     /// Publishes (or replaces) a served file, "dataTRNEW.json" for example.
     void publish(const std::string& name, const std::string& bytes) {
         dir_.write("files/" + name, bytes);
     }
     /// Takes a served file away.
     void unpublish(const std::string& name) { std::remove(dir_.file("files/" + name).c_str()); }
-    std::string storePath() const { return dir_.file("store.db"); }
+    /// Where the reports are when the server is given no --database: the accounts' file.
+    std::string storePath() const { return accountsPath(); }
     /// The SQLite accounts file the server uses when it is given no --database.
     std::string accountsPath() const { return dir_.file("accounts.db"); }
     /// What the server has written to its standard output and error so far.
@@ -117,6 +145,10 @@ public:
     std::string errors() const { return read("server.log.err"); }
 
 private:
+    void waitForConfigLines(std::size_t count) const {
+        for (int i = 0; i < 500 && configLines() < count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     std::string read(const std::string& name) const {
         std::ifstream in(dir_.file(name));
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
