@@ -29,10 +29,10 @@ struct Store {
         // The cheapest hash, so a registration costs microseconds rather than a fuzz run's time.
         config.passwordOpsLimit = 1;
         config.passwordMemLimitKiB = 8;
-        // The server makes its tables when it starts, before it answers anything.
+        // The server brings its tables to its schema when it starts, before it answers anything.
         std::string error;
         const auto accounts = server::AccountStore::open(database(), error);
-        if (!accounts || !accounts->createSchema(error)) fuzz::fail(error.c_str());
+        if (!accounts || !accounts->migrate(error)) fuzz::fail(error.c_str());
     }
     std::string database() const { return (dir / "accounts.db").string(); }
     ~Store() {
