@@ -35,6 +35,7 @@ enum class Kind {
     Status500,
     Garbage,
     Body20MB,
+    Body20MBUnannounced,
     TruncatedFile,
     ForeignFile,
     SelfSignedTls
@@ -49,37 +50,52 @@ class FaultyEnd {
 public:
     FaultyEnd(Kind kind, const std::string& goodFile) {
         switch (kind) {
-        case Kind::Refused: {
-            // A port that was just free and is closed again: nothing listens there.
-            FaultServer gone([](const httplib::Request&, httplib::Response&) {});
-            url_ = gone.url();
-            return;
-        }
-        case Kind::ResetMidBody:
-            raw_ = std::make_unique<RawServer>(RawServer::Fault::ResetMidBody);
-            break;
-        case Kind::Trickle:
-            raw_ = std::make_unique<RawServer>(RawServer::Fault::Trickle);
-            break;
-        case Kind::SelfSignedTls:
-            raw_ = std::make_unique<RawServer>(RawServer::Fault::SelfSignedTls);
-            break;
-        case Kind::RedirectElsewhere:
-            // "localhost" is another host than the "127.0.0.1" asked; it would answer well.
-            elsewhere_ = std::make_unique<FaultServer>(
-                [this, goodFile](const httplib::Request&, httplib::Response& res) {
-                    ++elsewhereHits_;
-                    res.set_content(goodFile, "application/json");
-                });
-            http_ = std::make_unique<FaultServer>(
-                [this](const httplib::Request& req, httplib::Response& res) {
-                    res.set_redirect("http://localhost:" + std::to_string(elsewhere_->port()) +
-                                     req.path);
-                });
-            break;
-        default:
-            http_ = std::make_unique<FaultServer>(
-                [kind, goodFile](const httplib::Request&, httplib::Response& res) {
+            case Kind::Refused: {
+                // A port that was just free and is closed again: nothing listens there.
+                FaultServer gone([](const httplib::Request&, httplib::Response&) {});
+                url_ = gone.url();
+                return;
+            }
+            case Kind::ResetMidBody:
+                raw_ = std::make_unique<RawServer>(RawServer::Fault::ResetMidBody);
+                break;
+            case Kind::Trickle:
+                raw_ = std::make_unique<RawServer>(RawServer::Fault::Trickle);
+                break;
+            case Kind::SelfSignedTls:
+                raw_ = std::make_unique<RawServer>(RawServer::Fault::SelfSignedTls);
+                break;
+            case Kind::Body20MBUnannounced:
+                // Chunked, with no length ahead: the cap must end it as the bytes arrive.
+                http_ = std::make_unique<FaultServer>(
+                    [](const httplib::Request&, httplib::Response& res) {
+                        res.set_chunked_content_provider(
+                            "application/json", [](std::size_t offset, httplib::DataSink& sink) {
+                                if (offset >= (20u << 20)) {
+                                    sink.done();
+                                    return true;
+                                }
+                                const std::string chunk(1u << 20, 'A');
+                                return sink.write(chunk.data(), chunk.size());
+                            });
+                    });
+                break;
+            case Kind::RedirectElsewhere:
+                // "localhost" is another host than the "127.0.0.1" asked; it would answer well.
+                elsewhere_ = std::make_unique<FaultServer>(
+                    [this, goodFile](const httplib::Request&, httplib::Response& res) {
+                        ++elsewhereHits_;
+                        res.set_content(goodFile, "application/json");
+                    });
+                http_ = std::make_unique<FaultServer>(
+                    [this](const httplib::Request& req, httplib::Response& res) {
+                        res.set_redirect("http://localhost:" + std::to_string(elsewhere_->port()) +
+                                         req.path);
+                    });
+                break;
+            default:
+                http_ = std::make_unique<FaultServer>([kind, goodFile](const httplib::Request&,
+                                                                       httplib::Response& res) {
                     if (kind == Kind::Status500) {
                         res.status = 500;
                         res.set_content(goodFile, "application/json");
@@ -193,8 +209,7 @@ TEST_F(NetworkFaultsTest, EveryFaultLeavesPlayGoingAndTheStoredFileAndVersionAsT
          "ERR:Failed to connect"},
         {"reset mid-body", Kind::ResetMidBody, "ERR:Recv failure", "ERR:Recv failure",
          "ERR:Recv failure"},
-        {"1 byte/s past the time-out", Kind::Trickle, "ERR:Operation timed out", nullptr,
-         nullptr},
+        {"1 byte/s past the time-out", Kind::Trickle, "ERR:Operation timed out", nullptr, nullptr},
         {"redirect to another host", Kind::RedirectElsewhere, "ERR:HTTP 302", "ERR:HTTP 302",
          "ERR:HTTP 302"},
         {"500", Kind::Status500, "ERR:HTTP 500", "ERR:HTTP 500", "ERR:HTTP 500"},
@@ -202,6 +217,8 @@ TEST_F(NetworkFaultsTest, EveryFaultLeavesPlayGoingAndTheStoredFileAndVersionAsT
         // The length is announced: libcurl ends the transfer before a byte of the body.
         {"20 MB body", Kind::Body20MB, "ERR:Maximum file size exceeded",
          "ERR:Maximum file size exceeded", "ERR:Maximum file size exceeded"},
+        {"20 MB body, unannounced", Kind::Body20MBUnannounced, "ERR:the answer is larger than",
+         "ERR:the answer is larger than", "ERR:the answer is larger than"},
         {"truncated level file", Kind::TruncatedFile, nullptr, "Err: ", nullptr},
         {"EN level file served for TR", Kind::ForeignFile, nullptr,
          "Err: refused level file: its levels are in EN", nullptr},
@@ -236,8 +253,8 @@ TEST_F(NetworkFaultsTest, EveryFaultLeavesPlayGoingAndTheStoredFileAndVersionAsT
             if (target == Target::Account) {
                 state = localState();
                 engine->log().takeNew();
-                GlobalManager::instance()->gameDataNetwork()->loadPlayerData("a@b.c",
-                                                                             "typed-pw-77", true);
+                GlobalManager::instance()->gameDataNetwork()->loadPlayerData("a@b.c", "typed-pw-77",
+                                                                             true);
                 frames(3);
                 EXPECT_EQ(localState(), state) << "a failed login changes nothing";
             }
