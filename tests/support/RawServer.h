@@ -97,8 +97,9 @@ private:
     }
 
     void serve(int fd) {
-        const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
-                                 "Content-Length: 100000\r\nConnection: close\r\n\r\n";
+        const std::string head =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+            "Content-Length: 100000\r\nConnection: close\r\n\r\n";
         if (fault_ == Fault::SelfSignedTls) {
             const std::unique_ptr<SSL, Free<SSL_free>> owned(SSL_new(ctx_.get()));
             SSL* ssl = owned.get();
@@ -106,8 +107,9 @@ private:
             if (SSL_accept(ssl) == 1) {
                 ++handshakes_;
                 readRequest([ssl](char* b, int n) { return long(SSL_read(ssl, b, n)); });
-                const std::string ok = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n"
-                                       "Connection: close\r\n\r\n{}";
+                const std::string ok =
+                    "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n"
+                    "Connection: close\r\n\r\n{}";
                 SSL_write(ssl, ok.data(), static_cast<int>(ok.size()));
                 SSL_shutdown(ssl);
             }
