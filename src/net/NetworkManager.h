@@ -11,9 +11,9 @@
 //
 // Traps:
 //  - A download records its version only when PermData stored the text (writeData refuses text
-//    that does not decode into valid levels, and fails when the store refuses it), and takes the
-//    version from the basics answer that asked for it: `remoteData` may have been replaced or
-//    cleared by a later answer meanwhile.
+//    that does not decode into valid levels of the language asked for, and fails when the store
+//    refuses it), and takes the version from the basics answer that asked for it: `remoteData`
+//    may have been replaced or cleared by a later answer meanwhile.
 //  - The storage row is chosen by the download's language, never by the scene's name.
 //  - The report code is registered as a log secret and never written into a line.
 

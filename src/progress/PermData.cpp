@@ -546,6 +546,16 @@ Status PermData::writeData(std::string_view data, std::string_view lang) {
     if (!json) return Status::failure("refused level file: " + json.error().message);
     auto catalog = LevelFileCodec::readCatalog(json.value(), false);
     if (!catalog) return Status::failure("refused level file: " + catalog.error().message);
+    // Every level names its language: a file of another (a server's mix-up) would replace this
+    // language's levels with words the player did not choose, and its version would keep it.
+    for (std::int32_t island : catalog.value().islandNumbers()) {
+        for (const LevelData& level : *catalog.value().levels(island)) {
+            if (!level.language.empty() && level.language != lang) {
+                return Status::failure("refused level file: its levels are in " + level.language +
+                                       ", not " + std::string(lang));
+            }
+        }
+    }
 
     PreferencesStore::Batch batch;
     for (int i = 0; i < 3; ++i)

@@ -166,8 +166,9 @@ public:
     Result<std::string> loadData2(const std::string& fileName) const;
     Status writeData(std::string_view data);
     /// Stores a downloaded level file after checking that it decodes into valid levels
-    /// (LevelValidation; one faulty level refuses the file), with the fingerprint of that check;
-    /// a text that does not is refused and the stored copy stays.
+    /// (LevelValidation; one faulty level refuses the file) of `lang` (a level naming another
+    /// language refuses it), with the fingerprint of that check; a text that does not is refused
+    /// and the stored copy stays.
     Status writeData(std::string_view data, std::string_view lang);
     Status writeDataTest(std::string_view data, std::string_view lang);
 
