@@ -83,6 +83,7 @@ std::string ServerApp::stamped(std::chrono::system_clock::time_point at, const s
 void ServerApp::install(httplib::Server& server, ServerPaths paths, ServerLog logs,
                         std::shared_ptr<const ConfigWatcher> configs) {
     auto p = std::make_shared<ServerPaths>(std::move(paths));
+    auto levels = std::make_shared<LevelFiles>(p->files);
     server.set_payload_max_length(64 * 1024);
     server.set_logger(
         [access = logs.access](const httplib::Request& req, const httplib::Response& res) {
@@ -111,7 +112,7 @@ void ServerApp::install(httplib::Server& server, ServerPaths paths, ServerLog lo
     });
 
     server.Get("/basic/orv/start/get",
-               [p, log, configs](const httplib::Request&, httplib::Response& res) {
+               [levels, log, configs](const httplib::Request&, httplib::Response& res) {
                    std::string error;
                    const std::shared_ptr<const ServerConfig> config = configs->current();
                    std::optional<std::string> now = config->systemTime(error);
@@ -123,17 +124,17 @@ void ServerApp::install(httplib::Server& server, ServerPaths paths, ServerLog lo
                    a["systemTime"] = *now;
                    a["version"] = 0;
                    a["version2"] = 0;
-                   a["versionEn"] = LevelFiles::version(p->files, "dataENNEW.json");
+                   a["versionEn"] = levels->version("dataENNEW.json");
                    a["version2En"] = 0;
-                   a["versionEs"] = LevelFiles::version(p->files, "dataESNEW.json");
+                   a["versionEs"] = levels->version("dataESNEW.json");
                    a["version2Es"] = 0;
-                   a["versionDe"] = LevelFiles::version(p->files, "dataDENEW.json");
+                   a["versionDe"] = levels->version("dataDENEW.json");
                    a["version2De"] = 0;
                    a["versionDu"] = 0;
                    a["version2Du"] = 0;
                    a["versionRu"] = 0;
                    a["version2Ru"] = 0;
-                   a["versionTrNew"] = LevelFiles::version(p->files, "dataTRNEW.json");
+                   a["versionTrNew"] = levels->version("dataTRNEW.json");
                    for (const char* key : kTuning) {
                        auto it = config->tuning.find(key);
                        a[key] = it == config->tuning.end() ? 0 : it->second;
