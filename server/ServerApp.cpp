@@ -8,6 +8,8 @@
 #include <fstream>
 #include <memory>
 
+#include <sys/socket.h>
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -85,6 +87,21 @@ void ServerApp::install(httplib::Server& server, ServerPaths paths, ServerLog lo
     auto p = std::make_shared<ServerPaths>(std::move(paths));
     auto levels = std::make_shared<LevelFiles>(p->files);
     server.set_payload_max_length(64 * 1024);
+    // SO_REUSEADDR alone: the library's default adds SO_REUSEPORT, with which a second server
+    // started on a port in use binds it too and the kernel splits the players between two
+    // databases. Without it the second one's bind fails and it exits.
+    server.set_socket_options([](int sock) {
+        const int on = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    });
+    // Without it a keep-alive answer waits on the client's delayed ACK, about 40 ms a request.
+    server.set_tcp_nodelay(true);
+    // A read (headers or body) or a write that makes no progress for this long ends the
+    // connection, so a client that stops sending does not hold a worker for ever. The game's
+    // client gives up after 5 s itself.
+    server.set_read_timeout(std::chrono::seconds(5));
+    server.set_write_timeout(std::chrono::seconds(5));
+    server.set_keep_alive_timeout(5);
     server.set_logger(
         [access = logs.access](const httplib::Request& req, const httplib::Response& res) {
             // req.path never holds the query string.
