@@ -69,6 +69,59 @@ bool ServerApp::checkStart(const ServerPaths& paths, std::string& error) {
     return true;
 }
 
+std::string ServerApp::logSafe(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    auto hex = [&out](unsigned char c) {
+        static const char digits[] = "0123456789abcdef";
+        out += "\\x";
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\\') {
+            out += "\\\\";
+            ++i;
+            continue;
+        }
+        if (c < 0x20 || c == 0x7f) {
+            hex(c);
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // A whole UTF-8 sequence (shortest form, no surrogate) stays, but for the C1 controls
+        // U+0080..U+009F, which some terminals take as escape sequences too.
+        const std::size_t length = c >= 0xc2 && c <= 0xdf   ? 2
+                                   : c >= 0xe0 && c <= 0xef ? 3
+                                   : c >= 0xf0 && c <= 0xf4 ? 4
+                                                            : 0;
+        bool whole = length > 0 && i + length <= text.size();
+        std::uint32_t point = length == 2 ? c & 0x1f : length == 3 ? c & 0x0f : c & 0x07;
+        for (std::size_t k = 1; whole && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xc0) == 0x80;
+            point = (point << 6) | (next & 0x3f);
+        }
+        whole = whole && !(length == 3 && point < 0x800) && !(length == 4 && point < 0x10000) &&
+                !(point >= 0xd800 && point <= 0xdfff) && point <= 0x10ffff &&
+                !(point >= 0x80 && point <= 0x9f);
+        if (!whole) {
+            hex(c);
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
 std::string ServerApp::stamped(std::chrono::system_clock::time_point at, const std::string& text) {
     using namespace std::chrono;
     const auto ms = duration_cast<milliseconds>(at.time_since_epoch()).count();
@@ -102,6 +155,12 @@ void ServerApp::install(httplib::Server& server, ServerPaths paths, ServerLog lo
     server.set_read_timeout(std::chrono::seconds(5));
     server.set_write_timeout(std::chrono::seconds(5));
     server.set_keep_alive_timeout(5);
+    // Every line, a fault's too (it may quote what a client or a config file said), made safe.
+    auto safe = [](std::function<void(const std::string&)> to) {
+        return [to = std::move(to)](const std::string& line) { to(logSafe(line)); };
+    };
+    logs.access = safe(std::move(logs.access));
+    logs.error = safe(std::move(logs.error));
     server.set_logger(
         [access = logs.access](const httplib::Request& req, const httplib::Response& res) {
             // req.path never holds the query string.
