@@ -23,7 +23,8 @@ TEST(ServerLog, ControlCharactersAreShownEscaped) {
         std::string text, logged;
     };
     const Case cases[] = {
-        {"plain", "GET /basic/orv/start/get 200 127.0.0.1", "GET /basic/orv/start/get 200 127.0.0.1"},
+        {"plain", "GET /basic/orv/start/get 200 127.0.0.1",
+         "GET /basic/orv/start/get 200 127.0.0.1"},
         {"a new line", "/a\nGET /forged 200", "/a\\x0aGET /forged 200"},
         {"a carriage return", "/a\r/b", "/a\\x0d/b"},
         {"a NUL and a tab", std::string("/a\0\t", 4), "/a\\x00\\x09"},
@@ -31,8 +32,14 @@ TEST(ServerLog, ControlCharactersAreShownEscaped) {
         {"DEL", "/a\x7f", "/a\\x7f"},
         {"a backslash, so an escape cannot be faked", "/a\\x0a", "/a\\\\x0a"},
         {"letters beyond ASCII stay", "/çğış/€/😀", "/çğış/€/😀"},
-        {"a C1 control (U+009B, CSI)", "/a\xc2\x9b" "31m", "/a\\xc2\\x9b31m"},
-        {"a lone CSI byte, no UTF-8", "/a\x9b" "31m", "/a\\x9b31m"},
+        {"a C1 control (U+009B, CSI)",
+         "/a\xc2\x9b"
+         "31m",
+         "/a\\xc2\\x9b31m"},
+        {"a lone CSI byte, no UTF-8",
+         "/a\x9b"
+         "31m",
+         "/a\\x9b31m"},
         {"an overlong slash", "/a\xc0\xaf", "/a\\xc0\\xaf"},
         {"a cut sequence at the end", "/a\xe2\x82", "/a\\xe2\\x82"},
         {"a surrogate", "/a\xed\xa0\x80", "/a\\xed\\xa0\\x80"},
