@@ -137,6 +137,10 @@ std::optional<AccountAnswer> parse(const std::string& body, PlayerRequest& r) {
     for (int i = 0; i < 4; ++i) {
         if (!readText(j, kProgressFields[i], AccountApi::kMaxProgress, r.progress[i]))
             return answer(200, AccountApi::BAD_FORMAT);
+        // SQLite would keep the NUL and PostgreSQL's text cut the string at it: the two stores
+        // would hand back different progress, so neither takes it.
+        if (r.progress[i].find('\0') != std::string::npos)
+            return answer(200, AccountApi::BAD_FORMAT);
     }
     if (auto it = j.find("diamond"); it != j.end() && !it->is_null()) {
         if (!fitsInt32(*it)) return answer(200, AccountApi::BAD_FORMAT);

@@ -14,7 +14,7 @@
 //   login       400 logged in (progress, diamonds, new tokens)   500 wrong address or password
 //   updatedata  1000 stored                                1002 wrong address or password
 //   any         600 address or password missing   1001 a member of the wrong kind or too long,
-//               or (registration) an address that is none
+//               a progress string with a NUL in it, or (registration) an address that is none
 //
 // The HTTP status and "httpStatus" agree: 200 whenever the request was understood, whatever its
 // result code; 400 (code 1001) for a body that is no JSON object, 429 (code 700) while failed

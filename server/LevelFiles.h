@@ -3,7 +3,14 @@
 // their versions. A version is derived from the file's bytes (a 31-bit FNV-1a hash, never 0), so
 // publishing a new file bumps it with nothing else to edit, and every server that serves the same
 // bytes reports the same number. Any static web server or CDN may serve the files themselves.
+//
+// The basics route asks for every language's version on each call; reading and hashing megabytes
+// each time made it the costliest route, so a version is kept with the file's size and
+// modification time and worked out again only when either changes (a published file has both new).
 
+#include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -11,13 +18,29 @@ namespace lettrail::server {
 
 class LevelFiles {
 public:
+    /// The files of folder `dir`.
+    explicit LevelFiles(std::string dir);
+
     /// "dataTRNEW.json" … "dataDENEW.json" and the test files "dataTR2.json" … "dataDE2.json";
     /// nothing else is served (no paths, no other names).
     static bool served(std::string_view name);
-    /// The file's version; 0 when it is missing or unreadable.
-    static int version(const std::string& dir, std::string_view name);
+    /// The file's version; 0 when it is missing or unreadable. Safe from any thread.
+    int version(std::string_view name);
+    /// How often version() has read a file since construction (what the cache saves).
+    std::uint64_t reads() const;
     /// The hash behind version(): 1..2^31-1 for any bytes.
     static int versionOf(std::string_view bytes);
+
+private:
+    struct Known {
+        std::uintmax_t size = 0;
+        std::int64_t modified = 0;  ///< nanoseconds of the file clock
+        int version = 0;
+    };
+    std::string dir_;
+    mutable std::mutex mutex_;
+    std::map<std::string, Known, std::less<>> known_;
+    std::uint64_t reads_ = 0;
 };
 
 }  // namespace lettrail::server

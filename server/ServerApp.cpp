@@ -8,6 +8,8 @@
 #include <fstream>
 #include <memory>
 
+#include <sys/socket.h>
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -67,6 +69,59 @@ bool ServerApp::checkStart(const ServerPaths& paths, std::string& error) {
     return true;
 }
 
+std::string ServerApp::logSafe(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    auto hex = [&out](unsigned char c) {
+        static const char digits[] = "0123456789abcdef";
+        out += "\\x";
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\\') {
+            out += "\\\\";
+            ++i;
+            continue;
+        }
+        if (c < 0x20 || c == 0x7f) {
+            hex(c);
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // A whole UTF-8 sequence (shortest form, no surrogate) stays, but for the C1 controls
+        // U+0080..U+009F, which some terminals take as escape sequences too.
+        const std::size_t length = c >= 0xc2 && c <= 0xdf   ? 2
+                                   : c >= 0xe0 && c <= 0xef ? 3
+                                   : c >= 0xf0 && c <= 0xf4 ? 4
+                                                            : 0;
+        bool whole = length > 0 && i + length <= text.size();
+        std::uint32_t point = length == 2 ? c & 0x1f : length == 3 ? c & 0x0f : c & 0x07;
+        for (std::size_t k = 1; whole && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xc0) == 0x80;
+            point = (point << 6) | (next & 0x3f);
+        }
+        whole = whole && !(length == 3 && point < 0x800) && !(length == 4 && point < 0x10000) &&
+                !(point >= 0xd800 && point <= 0xdfff) && point <= 0x10ffff &&
+                !(point >= 0x80 && point <= 0x9f);
+        if (!whole) {
+            hex(c);
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
 std::string ServerApp::stamped(std::chrono::system_clock::time_point at, const std::string& text) {
     using namespace std::chrono;
     const auto ms = duration_cast<milliseconds>(at.time_since_epoch()).count();
@@ -83,7 +138,29 @@ std::string ServerApp::stamped(std::chrono::system_clock::time_point at, const s
 void ServerApp::install(httplib::Server& server, ServerPaths paths, ServerLog logs,
                         std::shared_ptr<const ConfigWatcher> configs) {
     auto p = std::make_shared<ServerPaths>(std::move(paths));
+    auto levels = std::make_shared<LevelFiles>(p->files);
     server.set_payload_max_length(64 * 1024);
+    // SO_REUSEADDR alone: the library's default adds SO_REUSEPORT, with which a second server
+    // started on a port in use binds it too and the kernel splits the players between two
+    // databases. Without it the second one's bind fails and it exits.
+    server.set_socket_options([](int sock) {
+        const int on = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    });
+    // Without it a keep-alive answer waits on the client's delayed ACK, about 40 ms a request.
+    server.set_tcp_nodelay(true);
+    // A read (headers or body) or a write that makes no progress for this long ends the
+    // connection, so a client that stops sending does not hold a worker for ever. The game's
+    // client gives up after 5 s itself.
+    server.set_read_timeout(std::chrono::seconds(5));
+    server.set_write_timeout(std::chrono::seconds(5));
+    server.set_keep_alive_timeout(5);
+    // Every line, a fault's too (it may quote what a client or a config file said), made safe.
+    auto safe = [](std::function<void(const std::string&)> to) {
+        return [to = std::move(to)](const std::string& line) { to(logSafe(line)); };
+    };
+    logs.access = safe(std::move(logs.access));
+    logs.error = safe(std::move(logs.error));
     server.set_logger(
         [access = logs.access](const httplib::Request& req, const httplib::Response& res) {
             // req.path never holds the query string.
@@ -111,7 +188,7 @@ void ServerApp::install(httplib::Server& server, ServerPaths paths, ServerLog lo
     });
 
     server.Get("/basic/orv/start/get",
-               [p, log, configs](const httplib::Request&, httplib::Response& res) {
+               [levels, log, configs](const httplib::Request&, httplib::Response& res) {
                    std::string error;
                    const std::shared_ptr<const ServerConfig> config = configs->current();
                    std::optional<std::string> now = config->systemTime(error);
@@ -123,17 +200,17 @@ void ServerApp::install(httplib::Server& server, ServerPaths paths, ServerLog lo
                    a["systemTime"] = *now;
                    a["version"] = 0;
                    a["version2"] = 0;
-                   a["versionEn"] = LevelFiles::version(p->files, "dataENNEW.json");
+                   a["versionEn"] = levels->version("dataENNEW.json");
                    a["version2En"] = 0;
-                   a["versionEs"] = LevelFiles::version(p->files, "dataESNEW.json");
+                   a["versionEs"] = levels->version("dataESNEW.json");
                    a["version2Es"] = 0;
-                   a["versionDe"] = LevelFiles::version(p->files, "dataDENEW.json");
+                   a["versionDe"] = levels->version("dataDENEW.json");
                    a["version2De"] = 0;
                    a["versionDu"] = 0;
                    a["version2Du"] = 0;
                    a["versionRu"] = 0;
                    a["version2Ru"] = 0;
-                   a["versionTrNew"] = LevelFiles::version(p->files, "dataTRNEW.json");
+                   a["versionTrNew"] = levels->version("dataTRNEW.json");
                    for (const char* key : kTuning) {
                        auto it = config->tuning.find(key);
                        a[key] = it == config->tuning.end() ? 0 : it->second;

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace httplib {
 class Server;
@@ -56,6 +57,12 @@ public:
     /// configuration `configs` has in force.
     static void install(httplib::Server& server, ServerPaths paths, ServerLog log,
                         std::shared_ptr<const ConfigWatcher> configs);
+
+    /// `text` fit for one log line: control characters (C0, DEL, C1), a backslash and bytes that
+    /// are no UTF-8 shown as \xNN (a backslash as \\), so that what a client sends can neither
+    /// start a line of its own nor reach a terminal as an escape sequence. Letters stay as they
+    /// are.
+    static std::string logSafe(std::string_view text);
 
     /// `text` after its time in ISO 8601, UTC, to the millisecond: "2027-01-03T19:58:00.123Z ".
     static std::string stamped(std::chrono::system_clock::time_point at, const std::string& text);

@@ -113,6 +113,34 @@ bool SqliteAccountStore::exec(const char* sql, std::string& error) {
 
 bool SqliteAccountStore::migrate(std::string& error) {
     sqlite3* db = db_.get();
+    // A damaged file goes on answering until a request reaches a bad page, and then fails that
+    // one player's account for good; refused at the start it is restored before anyone plays.
+    const char* file = sqlite3_db_filename(db, "main");
+    const std::string name = file && *file ? file : "the SQLite database";
+    std::string damage;
+    {
+        std::string failed;
+        Stmt check = prepare(db, "PRAGMA quick_check", failed);
+        if (!check) {
+            damage = failed;
+        } else {
+            const int rc = sqlite3_step(check.get());
+            if (rc == SQLITE_ROW) {
+                const auto* text =
+                    reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+                if (!text || std::string(text) != "ok") damage = text ? text : "no answer";
+            } else {
+                damage = sqlite3_errmsg(db);
+            }
+        }
+    }
+    if (!damage.empty()) {
+        for (char& c : damage)
+            if (c == '\n' || c == '\r') c = ' ';
+        error = name + " is damaged (PRAGMA quick_check: " + damage +
+                "); restore it from a backup before starting the server";
+        return false;
+    }
     SchemaMigrations::Database migrations;
     migrations.exec = [this](const char* sql, std::string& e) { return exec(sql, e); };
     migrations.number = [db](const char* sql, std::string& e) -> std::optional<long long> {

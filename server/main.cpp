@@ -204,7 +204,10 @@ int main(int argc, char** argv) {
                       : server.bind_to_port(host, port) ? port
                                                         : -1;
     if (bound < 0) {
-        std::cerr << "lettrail-server: cannot listen on " << host << ":" << port << "\n";
+        // Another server on the port is refused here: the socket is not shared (no SO_REUSEPORT).
+        std::cerr << "lettrail-server: cannot listen on " << host << ":" << port
+                  << " (the port is in use, by another server perhaps, or the address is not "
+                     "this machine's)\n";
         return 1;
     }
     if (!portFile.empty()) {

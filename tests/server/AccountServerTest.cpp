@@ -305,6 +305,11 @@ TEST_P(AccountServer, AnswersEveryRefusedRequestWithItsCode) {
         {kLogin, player("not-an-address", password).dump(), 200, 500},
         {kUpdate, player("eve@example.com", "").dump(), 200, 600},
         {kUpdate, with(player("eve@example.com", password), "s1data", 7), 200, 1001},
+        {kNew, with(player("fay@example.com"), "s3data", std::string("1,2\0,3", 6)), 200, 1001},
+        {kUpdate, with(player("eve@example.com", password), "s1data", std::string("7\0", 2)), 200,
+         1001},
+        {kUpdate, with(player("eve@example.com", password), "s4data", std::string(1, '\0')), 200,
+         1001},
     };
     for (const Case& c : cases) {
         Answer a = post(*server, c.path, c.body);
@@ -330,6 +335,7 @@ TEST_P(AccountServer, AnswersEveryRefusedRequestWithItsCode) {
     Answer eve = post(*server, kLogin, player("eve@example.com", password));
     EXPECT_EQ(eve.code(), 400) << "the account is untouched: " << eve.body;
     EXPECT_EQ(eve.body["orvPlayer"]["diamond"], 0);
+    EXPECT_EQ(eve.body["orvPlayer"]["s1data"], "1@1@0@null") << "no update with a NUL stored";
 }
 
 // An address with an invisible or reordering character would register, and show, as another

@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
 #include "ServerApp.h"
@@ -246,6 +248,53 @@ TEST(ServerStart, ALineIsStampedWithItsTimeInUtcToTheMillisecond) {
                                              std::chrono::milliseconds(1'609'459'200'007)),
                                          "GET /x 200"),
               "2021-01-01T00:00:00.007Z GET /x 200");
+}
+
+TEST(ServerStart, ADamagedSqliteFileIsRefusedBeforeListening) {
+    struct Case {
+        const char* what;
+        int badPages;
+    };
+    for (const Case c : {Case{"undamaged", 0}, Case{"20 pages overwritten", 20}}) {
+        test::TempDir dir;
+        const std::string db = dir.file("accounts.db");
+        {
+            // The server's own schema first, then enough rows to fill pages past the first ones.
+            test::ServerProcess first(nlohmann::json::object(), {"--database", db});
+            ASSERT_GT(first.port(), 0) << first.log();
+        }
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "PRAGMA journal_mode=DELETE; CREATE TABLE padding(b BLOB);"
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < 400) INSERT INTO padding SELECT randomblob(500) FROM n;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+        ASSERT_GT(std::filesystem::file_size(db), 40u * 4096u);
+        {
+            // Pages 10 to 29 full of garbage; the header page stays, so the file still opens.
+            std::fstream file(db, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(10 * 4096);
+            const std::string garbage(4096, '\xa5');
+            for (int page = 0; page < c.badPages; ++page)
+                file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+        }
+        test::ServerProcess server(nlohmann::json::object(), {"--database", db});
+        if (c.badPages == 0) {
+            EXPECT_GT(server.port(), 0) << c.what << ": " << server.log();
+            continue;
+        }
+        EXPECT_LE(server.port(), 0) << c.what << ": listens on a damaged file";
+        EXPECT_EQ(server.exitStatus(), 1) << c.what;
+        EXPECT_NE(server.errors().find("cannot prepare the account database: " + db +
+                                       " is damaged (PRAGMA quick_check: "),
+                  std::string::npos)
+            << c.what << ": " << server.errors();
+        EXPECT_NE(server.errors().find("restore it from a backup"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ public:
             // A server that refused to start (a database it cannot prepare) is not waited for.
             int status = 0;
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
                 pid_ = -1;
                 break;
             }
@@ -97,6 +98,9 @@ public:
     }
 
     int port() const { return port_; }
+    /// The exit status of a server that refused to start (128 + the signal that ended it); -1
+    /// while it runs or once it listened.
+    int exitStatus() const { return exitStatus_; }
     std::string url(const std::string& path = "") const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
@@ -158,6 +162,7 @@ private:
     TempDir dir_;
     pid_t pid_ = -1;
     int port_ = 0;
+    int exitStatus_ = -1;
 };
 
 }  // namespace lettrail::test
