@@ -8,12 +8,12 @@ CommandLine::CommandLine(std::string program, std::string usage)
     : program_(std::move(program)), usage_(std::move(usage)) {}
 
 CommandLine& CommandLine::option(std::string name, Apply apply) {
-    specs_.push_back(Spec{.name = std::move(name), .takesValue = true, .apply = std::move(apply)});
+    rules_.push_back(Rule{.name = std::move(name), .takesValue = true, .apply = std::move(apply)});
     return *this;
 }
 
 CommandLine& CommandLine::flag(std::string name, std::function<void()> set) {
-    specs_.push_back(Spec{.name = std::move(name), .set = std::move(set)});
+    rules_.push_back(Rule{.name = std::move(name), .set = std::move(set)});
     return *this;
 }
 
@@ -22,9 +22,9 @@ CommandLine& CommandLine::operands(Apply take) {
     return *this;
 }
 
-const CommandLine::Spec* CommandLine::find(const std::string& name) const {
-    for (const Spec& spec : specs_) {
-        if (spec.name == name) return &spec;
+const CommandLine::Rule* CommandLine::find(const std::string& name) const {
+    for (const Rule& rule : rules_) {
+        if (rule.name == name) return &rule;
     }
     return nullptr;
 }
@@ -56,11 +56,11 @@ Result<CommandLine::Outcome> CommandLine::parse(const std::vector<std::string>& 
             value = a.substr(eq + 1);
             inlineValue = true;
         }
-        const Spec* spec = find(name);
-        if (!spec) return R::failure("unknown option \"" + a + "\" (see --help)");
-        if (!spec->takesValue) {
+        const Rule* rule = find(name);
+        if (!rule) return R::failure("unknown option \"" + a + "\" (see --help)");
+        if (!rule->takesValue) {
             if (inlineValue) return R::failure("option " + name + " takes no value");
-            spec->set();
+            rule->set();
             continue;
         }
         if (!inlineValue) {
@@ -68,7 +68,7 @@ Result<CommandLine::Outcome> CommandLine::parse(const std::vector<std::string>& 
             value = args[++i];
         }
         if (value.empty()) return R::failure("option " + name + " needs a value");
-        if (std::string error = spec->apply(value); !error.empty()) return R::failure(error);
+        if (std::string error = rule->apply(value); !error.empty()) return R::failure(error);
     }
     return Outcome::Run;
 }

@@ -55,17 +55,17 @@ public:
     const std::string& usage() const { return usage_; }
 
 private:
-    struct Spec {
+    struct Rule {
         std::string name;
         bool takesValue = false;
         Apply apply;
         std::function<void()> set;
     };
-    const Spec* find(const std::string& name) const;
+    const Rule* find(const std::string& name) const;
 
     std::string program_;
     std::string usage_;
-    std::vector<Spec> specs_;
+    std::vector<Rule> rules_;
     Apply operands_;
 };
 
