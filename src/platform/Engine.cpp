@@ -210,13 +210,8 @@ void deliver(Engine& engine, const Input::Event& event) {
 
 }  // namespace
 
-bool Engine::fullScreenAdShown() {
-    if (auto* ads = dynamic_cast<SimulatedAdMediationSdk*>(adMediation_.get());
-        ads && ads->fullScreen()) {
-        return true;
-    }
-    auto* network = dynamic_cast<SimulatedAdNetworkSdk*>(adNetwork_.get());
-    return network && network->rewarded() != 0 && network->rewardedUnit().showing();
+bool Engine::fullScreenAdShown() const {
+    return adMediation_->coversScreen() || adNetwork_->coversScreen();
 }
 
 void Engine::frame() {

@@ -114,9 +114,9 @@ public:
     /// The ad-mediation service and the second ad network: simulated or null (config().ads).
     AdMediationSdk& adMediation() { return *adMediation_; }
     AdNetworkSdk& adNetwork() { return *adNetwork_; }
-    /// True while a simulated interstitial or video of either service covers the screen: the
-    /// player sees and touches only the ad then.
-    bool fullScreenAdShown();
+    /// True while an interstitial or video of either service covers the screen: the player sees
+    /// and touches only the ad then.
+    bool fullScreenAdShown() const;
     /// Replaces a service before the first scene starts (a test's own double).
     void setAdMediation(std::unique_ptr<AdMediationSdk> sdk);
     void setAdNetwork(std::unique_ptr<AdNetworkSdk> sdk);

@@ -77,6 +77,8 @@ public:
 
     /// The engine, at the start of every frame before the frame's answers are delivered.
     virtual void beginFrame() {}
+    /// True while an interstitial or a video of this service covers the whole screen.
+    virtual bool coversScreen() const { return false; }
 };
 
 /// Nothing ever loads and no answer ever comes, not even the consent question's.

@@ -53,6 +53,8 @@ public:
     virtual void clearListeners() = 0;
     /// The engine, at the start of every frame before the frame's answers are delivered.
     virtual void beginFrame() {}
+    /// True while a video of this network covers the whole screen.
+    virtual bool coversScreen() const { return false; }
 
     static AdRequest emptyRequest() { return AdRequest{}; }
 };

@@ -51,6 +51,7 @@ public:
     const SimulatedAdUnit& unit(AdFormat format) const;
     /// The full-screen ad on screen, if any.
     std::optional<AdFormat> fullScreen() const;
+    bool coversScreen() const override { return fullScreen().has_value(); }
     const AdMediationConfig& config() const { return config_; }
     /// How often start() was called.
     int starts() const { return starts_; }

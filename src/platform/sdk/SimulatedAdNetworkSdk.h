@@ -43,6 +43,7 @@ public:
     AdId rewarded() const { return rewardedId_; }
     const std::string& rewardedUnitId() const { return rewardedUnitId_; }
     SimulatedAdUnit& rewardedUnit() { return *rewardedUnit_; }
+    bool coversScreen() const override { return rewardedId_ != 0 && rewardedUnit_->showing(); }
 
     void setMode(std::optional<AdLoadMode> mode);
     void close() { rewardedUnit_->close(); }
