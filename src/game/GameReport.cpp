@@ -53,6 +53,12 @@ void GameReport::publishState(json& out) const {
     out["lang"] = g.getLang();
     out["actionAllowed"] = g.actionAllowed;
     out["catText"] = labelText(g.catText);
+    {
+        // Empty while hidden: what the player sees above the card, not what it would say.
+        const GameObject* line = g.catLine.get();
+        const GameObject* label = line && line->activeInHierarchy() ? line->find("text") : nullptr;
+        out["catLine"] = label ? labelText(label->handle()) : json("");
+    }
     out["wordCount"] = labelText(g.wordCount);
     if (g.levelManager) {
         out["progressPercent"] = labelText(g.levelManager->progressPercent);

@@ -144,6 +144,7 @@ void GlobalManager::resolveReferences() {
     testArea = ref("testArea");
     gameAlertPanel = ref("gameAlertPanel");
     catText = ref("catText");
+    catLine = ref("catLine");
     wordCount = ref("wordCount");
 }
 
@@ -284,7 +285,10 @@ void GlobalManager::showLevelHeader() {
     const std::optional<LevelData> level = levelBase->getCurrentLevelData();
     if (!level) return;
     setLabel(catText, level->kategori);
+    if (GameObject* line = catLine.get(); line && line->find("text"))
+        setLabel(line->find("text")->handle(), level->kategori);
     checkSoruText();
+    showCategoryLine();
     setLabel(wordCount, LanguageManager::getKelimeSayisi() + std::to_string(level->kelimeCount));
 }
 
@@ -292,6 +296,17 @@ void GlobalManager::checkSoruText() {
     if (currentWords.empty()) return;
     const std::string& soru = currentWords.front().soru;
     if (!utf8::trim(soru).empty()) setLabel(catText, soru);
+    showCategoryLine();
+}
+
+void GlobalManager::showCategoryLine() {
+    GameObject* card = catText.get();
+    GameObject* line = catLine.get();
+    if (!card || !card->text() || !line) return;
+    GameObject* label = line->find("text");
+    const bool clue = card->activeSelf() && label && label->text() &&
+                      !label->text()->text.empty() && card->text()->text != label->text()->text;
+    setShown(catLine, clue);
 }
 
 void GlobalManager::tutorialChecker(double waitTime) {

@@ -117,6 +117,9 @@ public:
     int timeElapsed = 1;
     int noticePeriod = 45;
     ObjectHandle catText;
+    /// The small line above the header card that keeps the category in view while a clue
+    /// holds the card; hidden while the card shows the category itself.
+    ObjectHandle catLine;
     ObjectHandle wordCount;
     /// Where dust and other one-shot effects go (the animation manager's spawn area).
     ObjectHandle effectsArea;
@@ -132,6 +135,9 @@ public:
     /// The header of the level about to drop: its category (or first clue) and word count.
     void showLevelHeader();
     void checkSoruText();
+    /// Shows the category line when the header card holds something other than the category
+    /// (a clue), hides it otherwise; the report thanks hides both and calls this to return.
+    void showCategoryLine();
     void tutorialChecker(double waitTime);
     void killTutorial();
     void stopPiriltis();

@@ -542,7 +542,10 @@ void GameButtonManager::showReportThanks() {
     panel->setActive(true);
     // The thanks takes the header's place beside the pressed flag; the category or clue, still
     // kept up to date underneath, comes back with the thanks gone.
-    if (GlobalManager* g = GlobalManager::instance()) setShown(g->catText, false);
+    if (GlobalManager* g = GlobalManager::instance()) {
+        setShown(g->catText, false);
+        setShown(g->catLine, false);
+    }
     stopRoutine(reportThanksRoutine_);
     reportThanksRoutine_ = startRoutine(hideReportThanksLater());
 }
@@ -550,7 +553,10 @@ void GameButtonManager::showReportThanks() {
 Routine GameButtonManager::hideReportThanksLater() {
     co_await wait(kReportThanksSeconds);
     setShown(ref("reportThanks"), false);
-    if (GlobalManager* g = GlobalManager::instance()) setShown(g->catText, true);
+    if (GlobalManager* g = GlobalManager::instance()) {
+        setShown(g->catText, true);
+        g->showCategoryLine();
+    }
 }
 
 std::string GameButtonManager::MyEscapeURL(std::string_view text) {

@@ -69,6 +69,22 @@ TEST_F(BoardHeader, ANewLevelsNumbersNeverShowOverTheFinishedLevelsClueOrCount) 
     EXPECT_GT(framesOnLevel2, 60) << "the game moved on to level 2";
 }
 
+// While a clue holds the card the category stays in view on the small line above it; a level
+// without clues shows its category on the card itself and no line.
+TEST_F(BoardHeader, AClueKeepsTheCategoryOnTheLineAboveTheCard) {
+    play();
+    GlobalManager::instance()->gameButtonManager->startGame();
+    seconds(3);
+    EXPECT_EQ(text("Canvas/gameArea/catText"), "Miyavlar");
+    EXPECT_TRUE(shown("Canvas/gameArea/catLine"));
+    EXPECT_EQ(text("Canvas/gameArea/catLine/text"), "Hayvanlar 0");
+    traceRow(0);
+    seconds(3);
+    ASSERT_EQ(perm().currentLevelNo, 2);
+    EXPECT_EQ(text("Canvas/gameArea/catText"), "Hayvanlar 1");
+    EXPECT_FALSE(shown("Canvas/gameArea/catLine")) << "the card shows the category itself";
+}
+
 // The counters are Turkish words of the test panel; a player's board shows them in no language,
 // and in test mode they are on the panel.
 TEST_F(BoardHeader, TheCountersShowOnlyOnTheTestPanelInTestMode) {

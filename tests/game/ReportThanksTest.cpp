@@ -32,6 +32,7 @@ TEST_F(ReportThanks, EachFlagThanksInTheScenesLanguageForAMoment) {
         click("Canvas/gameArea/corruptButton");
         EXPECT_TRUE(shown(thanks));
         EXPECT_FALSE(shown("Canvas/gameArea/catText")) << "the thanks takes the header's place";
+        EXPECT_FALSE(shown("Canvas/gameArea/catLine")) << "and the category line above it";
         EXPECT_FALSE(shown("Canvas/gameArea/corruptButton"));
         EXPECT_TRUE(shown("Canvas/gameArea/corruptButtonSent")) << "the tick stays beside it";
         const std::string text = this->text(std::string(thanks) + "/text");
@@ -47,6 +48,7 @@ TEST_F(ReportThanks, EachFlagThanksInTheScenesLanguageForAMoment) {
         EXPECT_FALSE(shown(thanks));
         EXPECT_TRUE(shown("Canvas/gameArea/catText"));
         EXPECT_EQ(this->text("Canvas/gameArea/catText"), header);
+        EXPECT_TRUE(shown("Canvas/gameArea/catLine")) << "the first level's word has a clue";
         const std::vector<std::string> lines = engine->log().takeNew();
         EXPECT_EQ(std::count(lines.begin(), lines.end(),
                              "informCorrupt " + std::to_string(levels().boardLevel()->id)),
