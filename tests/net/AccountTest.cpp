@@ -164,17 +164,6 @@ protected:
     bool covered(const std::string& area) {
         return find(std::string(kPanel) + area + "/disabled")->activeSelf();
     }
-    /// Everything a login could change: the plain store and the three credentials.
-    std::string localState() {
-        json out;
-        for (const auto& [key, value] : engine->prefs().all())
-            out[key] = std::holds_alternative<std::int32_t>(value)
-                           ? json(std::get<std::int32_t>(value))
-                           : json(std::get<std::string>(value));
-        for (std::string_view k : CredentialStore::kKeys)
-            out["cred:" + std::string(k)] = engine->credentials().get(k, "<none>");
-        return out.dump();
-    }
     /// Progress in four languages, diamonds and a claimed gift, all in the store.
     void playedEverywhere() {
         PreferencesStore& p = engine->prefs();

@@ -4,8 +4,14 @@
 // the next, so a few frames after a start every chain of requests has run.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <variant>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/CredentialStore.h"
 #include "platform/Log.h"
 #include "support/GameFixture.h"
 
@@ -31,6 +37,17 @@ protected:
                                           std::make_unique<SimulatedDeviceClock>());
         GameBootstrap::install(*engine);
         return *engine;
+    }
+    /// Everything a login could change: the plain store and the three credentials, as one text.
+    std::string localState() const {
+        nlohmann::json out;
+        for (const auto& [key, value] : engine->prefs().all())
+            out[key] = std::holds_alternative<std::int32_t>(value)
+                           ? nlohmann::json(std::get<std::int32_t>(value))
+                           : nlohmann::json(std::get<std::string>(value));
+        for (std::string_view k : CredentialStore::kKeys)
+            out["cred:" + std::string(k)] = engine->credentials().get(k, "<none>");
+        return out.dump();
     }
     /// Some kept log line begins with `prefix`.
     bool logged(const std::string& prefix) const {
