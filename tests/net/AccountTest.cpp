@@ -474,10 +474,12 @@ TEST_F(AccountTest, EveryFaultThatAbortsALoginLeavesTheLocalGameAsItWas) {
          200,
          {{"httpStatus", 500}, {"resultCode", 400}, {"orvPlayer", goodPlayer()}}},
         {"transport 500 with a good body", 500, loginAnswer(goodPlayer())},
-        {"time-out", 200, loginAnswer(goodPlayer()), 6000},
+        {"time-out", 200, loginAnswer(goodPlayer()), 900},
         {"empty password", 200, loginAnswer(noPassword)},
         {"blank password", 200, loginAnswer(blankPassword)},
     };
+    // A stalled login fails at the frame's cap, made short, not at its real time-out.
+    lockstepCapSeconds = 0.4;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FaultServer server([&c](const httplib::Request& req, httplib::Response& res) {

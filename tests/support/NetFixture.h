@@ -32,7 +32,8 @@ protected:
         engine = std::make_unique<Engine>(EngineConfig{.overrideAssets = assets.path(),
                                                        .dataDir = dir.path(),
                                                        .servers = servers,
-                                                       .lockstepNetwork = lockstep},
+                                                       .lockstepNetwork = lockstep,
+                                                       .lockstepCapSeconds = lockstepCapSeconds},
                                           std::make_unique<SimulatedFrameClock>(),
                                           std::make_unique<SimulatedDeviceClock>());
         GameBootstrap::install(*engine);
@@ -49,6 +50,9 @@ protected:
             out["cred:" + std::string(k)] = engine->credentials().get(k, "<none>");
         return out.dump();
     }
+    /// The next boots' lockstep cap (0: the game's own limits): a test of a slow server sets it
+    /// short, so the time-out comes without waiting out the real one.
+    double lockstepCapSeconds = 0;
     /// Some kept log line begins with `prefix`.
     bool logged(const std::string& prefix) const {
         const auto& lines = engine->log().lines();
