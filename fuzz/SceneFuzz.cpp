@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "fuzz/FuzzInput.h"
 #include "platform/AssetStore.h"
 #include "platform/GameObject.h"

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "board/DeadEndWatch.h"
 #include "board/IpucuManager.h"
 #include "board/LetterControl.h"

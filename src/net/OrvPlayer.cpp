@@ -3,34 +3,64 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
 namespace lettrail {
+namespace {
+
+// A balance: read as any whole number and clamped to 0 .. int32 max rather than refused.
+template <class Int>
+struct Balance {
+    Int& value;
+};
+
+// The record's members in the record's order. The writer and the reader both walk this one
+// list, so no member can be written and not read, or read under another name.
+template <class Player, class Visit>
+void eachMember(Player& p, Visit&& visit) {
+    visit("id", p.id);
+    visit("email", p.email);
+    visit("nick", p.nick);
+    visit("s1data", p.s1data);
+    visit("s2data", p.s2data);
+    visit("s3data", p.s3data);
+    visit("s4data", p.s4data);
+    visit("s5data", p.s5data);
+    visit("diamond", Balance<std::remove_reference_t<decltype((p.diamond))>>{p.diamond});
+    visit("noads", p.noads);
+    visit("fbId", p.fbId);
+    visit("servicesToken", p.servicesToken);
+    visit("password", p.password);
+    visit("accessToken", p.accessToken);
+    visit("refreshToken", p.refreshToken);
+    visit("device", p.device);
+    visit("deviceId", p.deviceId);
+    visit("appVer", p.appVer);
+    visit("comment", p.comment);
+    visit("language", p.language);
+}
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+}  // namespace
 
 std::string OrvPlayer::write() const {
-    // ordered_json keeps the members in the order they are added: the declaration order.
+    // ordered_json keeps the members in the order they are added: the list's order.
     nlohmann::ordered_json j;
-    j["id"] = id;
-    j["email"] = email;
-    j["nick"] = nick;
-    j["s1data"] = s1data;
-    j["s2data"] = s2data;
-    j["s3data"] = s3data;
-    j["s4data"] = s4data;
-    j["s5data"] = s5data;
-    j["diamond"] = diamond;
-    j["noads"] = noads;
-    j["fbId"] = fbId;
-    j["servicesToken"] = servicesToken;
-    j["password"] = password;
-    j["accessToken"] = accessToken;
-    j["refreshToken"] = refreshToken;
-    j["device"] = device;
-    j["deviceId"] = deviceId;
-    j["appVer"] = appVer;
-    j["comment"] = comment;
-    j["language"] = language;
+    eachMember(*this,
+               Overloaded{
+                   [&j](const char* name, const std::string& v) { j[name] = v; },
+                   [&j](const char* name, std::int32_t v) { j[name] = v; },
+                   [&j](const char* name, bool v) { j[name] = v; },
+                   [&j](const char* name, Balance<const std::int32_t> v) { j[name] = v.value; },
+               });
     // Text that is not UTF-8 (a typed address never is, but the store may hold anything) is
     // replaced rather than thrown on.
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -46,14 +76,6 @@ OrvPlayer OrvPlayer::read(const nlohmann::json& j, std::string* wrongMember) {
         auto it = j.find(name);
         if (it == j.end() || it->is_null()) return nullptr;
         return &*it;
-    };
-    auto readString = [&](const char* name, std::string& out) {
-        if (const nlohmann::json* v = member(name)) {
-            if (v->is_string())
-                out = v->get<std::string>();
-            else
-                wrong(name);
-        }
     };
     constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
@@ -71,40 +93,37 @@ OrvPlayer OrvPlayer::read(const nlohmann::json& j, std::string* wrongMember) {
         wrong(name);
         return std::nullopt;
     };
-    auto readInt = [&](const char* name, std::int32_t& out) {
-        if (auto v = readWhole(name)) {
-            if (*v < kMin || *v > kMax)
-                wrong(name);
-            else
-                out = static_cast<std::int32_t>(*v);
-        }
-    };
-    readInt("id", p.id);
-    readString("email", p.email);
-    readString("nick", p.nick);
-    readString("s1data", p.s1data);
-    readString("s2data", p.s2data);
-    readString("s3data", p.s3data);
-    readString("s4data", p.s4data);
-    readString("s5data", p.s5data);
-    if (auto v = readWhole("diamond"))
-        p.diamond = static_cast<std::int32_t>(std::clamp(*v, std::int64_t{0}, kMax));
-    if (const nlohmann::json* v = member("noads")) {
-        if (v->is_boolean())
-            p.noads = v->get<bool>();
-        else
-            wrong("noads");
-    }
-    readInt("fbId", p.fbId);
-    readString("servicesToken", p.servicesToken);
-    readString("password", p.password);
-    readString("accessToken", p.accessToken);
-    readString("refreshToken", p.refreshToken);
-    readString("device", p.device);
-    readString("deviceId", p.deviceId);
-    readString("appVer", p.appVer);
-    readString("comment", p.comment);
-    readString("language", p.language);
+    eachMember(p, Overloaded{
+                      [&](const char* name, std::string& out) {
+                          if (const nlohmann::json* v = member(name)) {
+                              if (v->is_string())
+                                  out = v->get<std::string>();
+                              else
+                                  wrong(name);
+                          }
+                      },
+                      [&](const char* name, std::int32_t& out) {
+                          if (auto v = readWhole(name)) {
+                              if (*v < kMin || *v > kMax)
+                                  wrong(name);
+                              else
+                                  out = static_cast<std::int32_t>(*v);
+                          }
+                      },
+                      [&](const char* name, bool& out) {
+                          if (const nlohmann::json* v = member(name)) {
+                              if (v->is_boolean())
+                                  out = v->get<bool>();
+                              else
+                                  wrong(name);
+                          }
+                      },
+                      [&](const char* name, Balance<std::int32_t> out) {
+                          if (auto v = readWhole(name))
+                              out.value =
+                                  static_cast<std::int32_t>(std::clamp(*v, std::int64_t{0}, kMax));
+                      },
+                  });
     return p;
 }
 

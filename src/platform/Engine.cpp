@@ -90,13 +90,16 @@ Engine::Engine(EngineConfig config, std::unique_ptr<FrameClock> clock,
       tweens_(std::make_unique<TweenManager>()),
       physics_(std::make_unique<Physics>()),
       audio_(std::make_unique<AudioSystem>()),
-      http_(std::make_unique<HttpClient>(config_.lockstepNetwork)),
+      http_(config_.lockstepCapSeconds > 0
+                ? std::make_unique<HttpClient>(config_.lockstepNetwork, config_.lockstepCapSeconds)
+                : std::make_unique<HttpClient>(config_.lockstepNetwork)),
       shell_(std::make_unique<AppShell>()),
       textEntry_(std::make_unique<TextEntry>(*this)),
       sdkCallbacks_(std::make_unique<SdkCallbackQueue>()),
       adMediation_(makeAdMediation(*sdkCallbacks_, config_.ads)),
       adNetwork_(makeAdNetwork(*sdkCallbacks_, config_.ads)),
-      sdks_(ServiceSdks::simulated(config_.servers.configUrl, config_.lockstepNetwork)),
+      sdks_(ServiceSdks::simulated(config_.servers.configUrl, config_.lockstepNetwork,
+                                   config_.lockstepCapSeconds)),
       kept_(std::make_unique<KeptValues>()),
       scenes_(std::make_unique<SceneManager>(*assets_, *templates_, *log_)) {
     if (config_.packagedAssets.empty()) config_.packagedAssets = assets_->packagedDir();

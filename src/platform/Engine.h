@@ -72,6 +72,10 @@ struct EngineConfig {
     /// for in real time (HttpClient's lockstep), so a script never depends on the network's speed.
     /// The remote configuration then fetches in the frame loop rather than on a thread of its own.
     bool lockstepNetwork = false;
+    /// With `lockstepNetwork`: the longest a frame waits for the network's answers, the remote
+    /// configuration's fetch included, before they fail as time-outs; 0 for the game's own
+    /// limits (HttpClient::kLockstepCap, the requests' time-outs). Tests make it short.
+    double lockstepCapSeconds = 0;
     /// The simulated ad services (consent answer, fill rate, delays); Kind::Null for none.
     AdSimSettings ads;
 };

@@ -68,7 +68,8 @@ struct HttpClient::Impl {
     }
 };
 
-HttpClient::HttpClient(bool lockstep) : impl_(std::make_unique<Impl>()), lockstep_(lockstep) {}
+HttpClient::HttpClient(bool lockstep, double lockstepCapSeconds)
+    : impl_(std::make_unique<Impl>()), lockstep_(lockstep), lockstepCap_(lockstepCapSeconds) {}
 
 HttpClient::~HttpClient() {
     abandonAll();
@@ -102,7 +103,7 @@ void HttpClient::poll() {
         for (auto& [id, t] : impl_->transfers)
             waited.push_back(id);
         const auto until = std::chrono::steady_clock::now() +
-                           std::chrono::milliseconds(static_cast<long>(kLockstepCap * 1000));
+                           std::chrono::milliseconds(static_cast<long>(lockstepCap_ * 1000));
         for (;;) {
             impl_->perform();
             bool all = true;
@@ -120,7 +121,7 @@ void HttpClient::poll() {
                         !it->second->outcome) {
                         it->second->outcome = HttpResult::failure(
                             "Operation timed out (no answer within " +
-                            std::to_string(static_cast<int>(kLockstepCap)) + " s)");
+                            std::to_string(static_cast<long>(lockstepCap_ * 1000)) + " ms)");
                     }
                 }
                 break;

@@ -14,7 +14,8 @@
 // callback ever reaches a manager that is gone.
 //
 // Lockstep delivery (the simulator): poll() first waits, in real time, for every request started
-// before it (up to kLockstepCap; one still running then fails as a time-out) and then delivers
+// before it (up to its cap, kLockstepCap unless made shorter; one still running then fails as a
+// time-out) and then delivers
 // them all. A request started in frame k is thus answered in frame k + 1 whatever the network's
 // speed, and a script replays the same way on a fast or a slow machine.
 //
@@ -59,7 +60,9 @@ public:
     static constexpr double kLockstepCap = 10.0;
 
     /// `lockstep`: see the header comment (the simulator); otherwise poll() never waits.
-    explicit HttpClient(bool lockstep = false);
+    /// `lockstepCapSeconds`: how long a lockstep poll waits (tests shorten it to meet a time-out
+    /// without waiting the real one out).
+    explicit HttpClient(bool lockstep = false, double lockstepCapSeconds = kLockstepCap);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -86,6 +89,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     bool lockstep_ = false;
+    double lockstepCap_ = kLockstepCap;
 };
 
 }  // namespace lettrail

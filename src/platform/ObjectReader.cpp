@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/AssetStore.h"
 #include "platform/JsonDepth.h"
 #include "platform/TemplateLibrary.h"

@@ -40,7 +40,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/GameObject.h"
 #include "platform/Result.h"

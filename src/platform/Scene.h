@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/GameObject.h"
 
@@ -17,6 +17,9 @@ class Scene {
 public:
     Scene(std::string name, int number, nlohmann::json settings, std::unique_ptr<GameObject> root,
           std::vector<std::string> templates);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
     /// The scene's number in the build list, or -1 when the list does not have it.
@@ -27,7 +30,7 @@ public:
     GameObject* find(std::string_view path) const { return root_->find(path); }
 
     /// The "settings" object of the scene file (an empty object when the file has none).
-    const nlohmann::json& settings() const { return settings_; }
+    const nlohmann::json& settings() const { return *settings_; }
     /// A number setting, or `fallback` when missing or not a number.
     double numberSetting(std::string_view key, double fallback) const;
     /// The templates the scene file declared (all read and checked before the scene started).
@@ -39,7 +42,9 @@ public:
 private:
     std::string name_;
     int number_;
-    nlohmann::json settings_;
+    // Held apart so that the many files that reach the scene for its name or its objects need
+    // not parse the whole JSON library.
+    std::unique_ptr<nlohmann::json> settings_;
     std::unique_ptr<GameObject> root_;
     std::vector<std::string> templates_;
 };

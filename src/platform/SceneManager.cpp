@@ -1,5 +1,7 @@
 #include "platform/SceneManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/AssetStore.h"
 #include "platform/Log.h"
 #include "platform/ObjectReader.h"

@@ -1,5 +1,7 @@
 #include "platform/TemplateLibrary.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/AssetStore.h"
 #include "platform/ObjectReader.h"
 

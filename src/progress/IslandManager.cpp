@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "game/GlobalManager.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Engine.h"

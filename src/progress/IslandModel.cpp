@@ -1,5 +1,7 @@
 #include "progress/IslandModel.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/GlobalManager.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"

@@ -2,6 +2,8 @@
 
 #include <tuple>
 
+#include <nlohmann/json.hpp>
+
 #include "game/GlobalManager.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"

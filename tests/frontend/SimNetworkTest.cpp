@@ -2,10 +2,7 @@
 // that sent it, so a script's chain of requests (the basics, then the download) is done within a
 // few frames whatever the network's speed, and the state shows what the server decided.
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,6 +10,7 @@
 
 #include "support/GameFixture.h"
 #include "support/ServerProcess.h"
+#include "support/SimRun.h"
 #include "support/TempDir.h"
 
 namespace lettrail {
@@ -26,23 +24,12 @@ TEST(SimNetwork, AScriptSeesTheGiftAndTheDownloadAFewFramesAfterTheStart) {
 
     test::TempDir dir;
     const std::string script = dir.write("net.sim", "scene Main\nframes 3\nstate\n");
-    const std::string command = std::string(LETTRAIL_SIM_EXE) + " --server " + server.url() +
-                                " --script " + script + " 2>&1";
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    const int raw = ::pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << out;
+    const test::SimRun run = test::runSim("--server " + server.url() + " --script " + script);
+    const std::string& out = run.out;
+    ASSERT_EQ(run.status, 0) << out;
     nlohmann::json state;
-    for (std::size_t start = 0; start < out.size();) {
-        const std::size_t end = std::min(out.find('\n', start), out.size());
-        auto line = nlohmann::json::parse(out.substr(start, end - start), nullptr, false);
+    for (const nlohmann::json& line : run.lines)
         if (line.is_object() && line.contains("dateOk")) state = line;
-        start = end + 1;
-    }
     ASSERT_TRUE(state.is_object()) << out;
     EXPECT_EQ(state["dateOk"], true);
     EXPECT_EQ(state["giftPanel"], "offer");
@@ -53,16 +40,9 @@ TEST(SimNetwork, AScriptSeesTheGiftAndTheDownloadAFewFramesAfterTheStart) {
 }
 
 TEST(SimNetwork, AFaultyServerUrlIsRefusedWithOneMessage) {
-    const std::string command =
-        std::string(LETTRAIL_SIM_EXE) + " --server http://play.example.org < /dev/null 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    const int raw = ::pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << out;
+    const test::SimRun run = test::runSim("--server http://play.example.org");
+    const std::string& out = run.out;
+    EXPECT_EQ(run.status, 2) << out;
     EXPECT_NE(out.find("plain http is only for this machine"), std::string::npos) << out;
 }
 

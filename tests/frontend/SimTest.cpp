@@ -1,8 +1,5 @@
 // Runs the lettrail-sim executable on scripts, as a tester or CI would.
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,41 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include "support/GameFixture.h"
+#include "support/SimRun.h"
 #include "support/TempDir.h"
 
 namespace lettrail {
 namespace {
 
-struct SimRun {
-    int status = -1;
-    std::vector<nlohmann::json> lines;
-    std::string out;
-};
-
-// The script goes to stdin unless the arguments name one; stderr is folded into `out`.
-SimRun runSim(const std::string& args, const std::string& stdinText = "") {
-    test::TempDir dir;
-    std::string input = dir.write("stdin.txt", stdinText);
-    std::string command = std::string(LETTRAIL_SIM_EXE) + " " + args + " < " + input + " 2>&1";
-    SimRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        run.out += buffer;
-    int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::size_t start = 0;
-    while (start < run.out.size()) {
-        std::size_t end = run.out.find('\n', start);
-        std::string line = run.out.substr(start, end - start);
-        auto parsed = nlohmann::json::parse(line, nullptr, false);
-        if (!parsed.is_discarded()) run.lines.push_back(parsed);
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return run;
-}
+using test::runSim;
+using test::SimRun;
 
 const std::string kAssets = std::string(" --assets ") + LETTRAIL_TEST_DIR + "/scenarios/assets";
 

@@ -164,17 +164,6 @@ protected:
     bool covered(const std::string& area) {
         return find(std::string(kPanel) + area + "/disabled")->activeSelf();
     }
-    /// Everything a login could change: the plain store and the three credentials.
-    std::string localState() {
-        json out;
-        for (const auto& [key, value] : engine->prefs().all())
-            out[key] = std::holds_alternative<std::int32_t>(value)
-                           ? json(std::get<std::int32_t>(value))
-                           : json(std::get<std::string>(value));
-        for (std::string_view k : CredentialStore::kKeys)
-            out["cred:" + std::string(k)] = engine->credentials().get(k, "<none>");
-        return out.dump();
-    }
     /// Progress in four languages, diamonds and a claimed gift, all in the store.
     void playedEverywhere() {
         PreferencesStore& p = engine->prefs();
@@ -485,10 +474,12 @@ TEST_F(AccountTest, EveryFaultThatAbortsALoginLeavesTheLocalGameAsItWas) {
          200,
          {{"httpStatus", 500}, {"resultCode", 400}, {"orvPlayer", goodPlayer()}}},
         {"transport 500 with a good body", 500, loginAnswer(goodPlayer())},
-        {"time-out", 200, loginAnswer(goodPlayer()), 6000},
+        {"time-out", 200, loginAnswer(goodPlayer()), 900},
         {"empty password", 200, loginAnswer(noPassword)},
         {"blank password", 200, loginAnswer(blankPassword)},
     };
+    // A stalled login fails at the frame's cap, made short, not at its real time-out.
+    lockstepCapSeconds = 0.4;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FaultServer server([&c](const httplib::Request& req, httplib::Response& res) {

@@ -162,17 +162,6 @@ protected:
             out[key] = p.hasKey(key) ? p.getInt(key) : -1;
         return out.dump();
     }
-    /// Everything a login could change: the plain store and the three credentials.
-    std::string localState() {
-        json out;
-        for (const auto& [key, value] : engine->prefs().all())
-            out[key] = std::holds_alternative<std::int32_t>(value)
-                           ? json(std::get<std::int32_t>(value))
-                           : json(std::get<std::string>(value));
-        for (std::string_view k : CredentialStore::kKeys)
-            out["cred:" + std::string(k)] = engine->credentials().get(k, "<none>");
-        return out.dump();
-    }
     int countPrefixed(const std::string& prefix) const {
         int n = 0;
         for (const std::string& l : engine->log().lines())

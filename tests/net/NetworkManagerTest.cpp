@@ -307,9 +307,11 @@ TEST_F(NetworkManagerTest, ServerDownOrTooSlowIsAFailure) {
     EXPECT_TRUE(engine->log().contains("***NETWORK FAILED!"));
     EXPECT_FALSE(net().dateOk);
 
-    // Slower than the 5 s the basics may take: a time-out, and the game went on meanwhile.
+    // Slower than the basics may take (here the frame's cap, made short): a time-out, and the
+    // game went on meanwhile.
+    lockstepCapSeconds = 0.4;
     FaultServer slow([](const httplib::Request&, httplib::Response& res) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5600));
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
         res.set_content(goodAnswer(7), "application/json");
     });
     bootAt(slow.url());

@@ -23,6 +23,7 @@
 #include "platform/Log.h"
 #include "support/NetFixture.h"
 #include "support/ServerProcess.h"
+#include "support/SimRun.h"
 #include "support/TempDir.h"
 
 namespace lettrail {
@@ -163,17 +164,11 @@ TEST(SecretsInTheSimulator, NeitherItsOutputNorItsStoresShowThem) {
                       "kaydetarea/kaydet\nframes 10\nkey back\npress GameButtonManager.startGame\n"
                       "wait 2\npress GameButtonManager.informCorrupt\nframes 3\n"
                       "log\nstate\nprefs\n");
-    const std::string command = std::string(LETTRAIL_SIM_EXE) + " --server " + server.url() +
-                                " --report-code " + kReportCode + " --data-dir " + stores.path() +
-                                " --script " + script + " 2>&1";
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    const int raw = ::pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << out;
+    const test::SimRun run =
+        test::runSim("--server " + server.url() + " --report-code " + kReportCode + " --data-dir " +
+                     stores.path() + " --script " + script);
+    const std::string& out = run.out;
+    ASSERT_EQ(run.status, 0) << out;
 
     const json credentials = json::parse(fileText(stores.file("credentials.json")), nullptr, false);
     ASSERT_TRUE(credentials.is_object()) << "registered";

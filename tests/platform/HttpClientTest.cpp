@@ -154,10 +154,10 @@ TEST(HttpClient, LockstepAnswersInThePollAfterTheSendWhateverTheDelay) {
 
 TEST(HttpClient, LockstepWaitsNoLongerThanItsCapAndCallsThatATimeOut) {
     FaultServer server([](const httplib::Request&, httplib::Response& res) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10800));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         res.set_content("too late", "text/plain");
     });
-    HttpClient http(true);
+    HttpClient http(true, 0.4);
     std::optional<HttpResult> got;
     // The request itself would wait 30 s; the frame must not.
     http.send(nullptr, {.url = server.url("/stall"), .timeoutSeconds = 30},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/AssetStore.h"
 #include "platform/Log.h"
 #include "platform/TemplateLibrary.h"

@@ -4,8 +4,14 @@
 // the next, so a few frames after a start every chain of requests has run.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <variant>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/CredentialStore.h"
 #include "platform/Log.h"
 #include "support/GameFixture.h"
 
@@ -26,12 +32,27 @@ protected:
         engine = std::make_unique<Engine>(EngineConfig{.overrideAssets = assets.path(),
                                                        .dataDir = dir.path(),
                                                        .servers = servers,
-                                                       .lockstepNetwork = lockstep},
+                                                       .lockstepNetwork = lockstep,
+                                                       .lockstepCapSeconds = lockstepCapSeconds},
                                           std::make_unique<SimulatedFrameClock>(),
                                           std::make_unique<SimulatedDeviceClock>());
         GameBootstrap::install(*engine);
         return *engine;
     }
+    /// Everything a login could change: the plain store and the three credentials, as one text.
+    std::string localState() const {
+        nlohmann::json out;
+        for (const auto& [key, value] : engine->prefs().all())
+            out[key] = std::holds_alternative<std::int32_t>(value)
+                           ? nlohmann::json(std::get<std::int32_t>(value))
+                           : nlohmann::json(std::get<std::string>(value));
+        for (std::string_view k : CredentialStore::kKeys)
+            out["cred:" + std::string(k)] = engine->credentials().get(k, "<none>");
+        return out.dump();
+    }
+    /// The next boots' lockstep cap (0: the game's own limits): a test of a slow server sets it
+    /// short, so the time-out comes without waiting out the real one.
+    double lockstepCapSeconds = 0;
     /// Some kept log line begins with `prefix`.
     bool logged(const std::string& prefix) const {
         const auto& lines = engine->log().lines();

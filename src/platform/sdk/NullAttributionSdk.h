@@ -2,7 +2,7 @@
 // NullAttributionSdk: no attribution SDK at all. Every call succeeds and nothing is tracked;
 // it never counts as started, so a build without the SDK behaves like one whose SDK is silent.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/sdk/AttributionSdk.h"
 
@@ -22,7 +22,7 @@ public:
     Status hostOn(ServiceHost&) override { return success(); }
     Status start(const AttributionConfig&) override { return success(); }
     bool isStarted() const override { return false; }
-    void publishState(nlohmann::json& out) const override { out = {{"sdk", "null"}}; }
+    void publishState(nlohmann::json& out) const override;
 };
 
 }  // namespace lettrail

@@ -59,8 +59,10 @@ const char* statusName(RemoteConfigService::FetchStatus s) {
 
 }  // namespace
 
-ServerRemoteConfig::ServerRemoteConfig(std::string baseUrl, BackgroundWorker& worker)
+ServerRemoteConfig::ServerRemoteConfig(std::string baseUrl, BackgroundWorker& worker,
+                                       double timeoutSeconds)
     : baseUrl_(ServerSettings::trimBase(baseUrl)),
+      timeoutSeconds_(timeoutSeconds),
       worker_(worker),
       state_(std::make_shared<State>()) {}
 
@@ -96,7 +98,8 @@ void ServerRemoteConfig::fetch(double cacheExpirationSeconds,
         state_->info.lastFetchStatus = FetchStatus::Pending;
     }
     const std::string url = baseUrl_.empty() ? "" : baseUrl_ + "/config";
-    worker_.post([state = state_, url, cacheExpirationSeconds, done = std::move(done)] {
+    worker_.post([state = state_, url, cacheExpirationSeconds, timeout = timeoutSeconds_,
+                  done = std::move(done)] {
         auto finish = [&](TaskOutcome outcome) {
             if (done) done(outcome);
         };
@@ -122,7 +125,7 @@ void ServerRemoteConfig::fetch(double cacheExpirationSeconds,
         if (url.empty()) return fail("no configuration server is set");
 
         HttpResult answer = BlockingHttp::perform(
-            HttpRequest{.url = url, .timeoutSeconds = kTimeoutSeconds}, &state->closing);
+            HttpRequest{.url = url, .timeoutSeconds = timeout}, &state->closing);
         if (state->closing) return finish(TaskOutcome::Cancelled);
         if (!answer) return fail(answer.error().message);
         const std::string& body = answer.value().body;

@@ -28,7 +28,8 @@ public:
     static constexpr double kTimeoutSeconds = 5.0;
 
     /// `baseUrl`: where "/config" is; empty for no server. `worker` must outlive the service.
-    ServerRemoteConfig(std::string baseUrl, BackgroundWorker& worker);
+    ServerRemoteConfig(std::string baseUrl, BackgroundWorker& worker,
+                       double timeoutSeconds = kTimeoutSeconds);
     ~ServerRemoteConfig() override;
     ServerRemoteConfig(const ServerRemoteConfig&) = delete;
     ServerRemoteConfig& operator=(const ServerRemoteConfig&) = delete;
@@ -45,6 +46,7 @@ public:
 private:
     struct State;
     std::string baseUrl_;
+    double timeoutSeconds_;
     BackgroundWorker& worker_;
     std::shared_ptr<State> state_;
 };

@@ -1,5 +1,7 @@
 #include "platform/sdk/ServiceSdks.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/DateTime.h"
@@ -17,7 +19,8 @@
 
 namespace lettrail {
 
-std::unique_ptr<ServiceSdks> ServiceSdks::simulated(const std::string& configUrl, bool threadless) {
+std::unique_ptr<ServiceSdks> ServiceSdks::simulated(const std::string& configUrl, bool threadless,
+                                                    double threadlessCapSeconds) {
     Parts parts;
     // Without a server there is nothing slow to do, and a thread would only make the order of
     // the log lines differ from run to run.
@@ -28,7 +31,10 @@ std::unique_ptr<ServiceSdks> ServiceSdks::simulated(const std::string& configUrl
     parts.social = std::make_unique<SimulatedSocialSdk>();
     parts.attribution = std::make_unique<SimulatedAttributionSdk>();
     parts.analytics = std::make_unique<SimulatedAnalyticsSdk>();
-    parts.remoteConfig = std::make_unique<ServerRemoteConfig>(configUrl, *parts.worker);
+    const double timeout = threadless && threadlessCapSeconds > 0
+                               ? std::min(threadlessCapSeconds, ServerRemoteConfig::kTimeoutSeconds)
+                               : ServerRemoteConfig::kTimeoutSeconds;
+    parts.remoteConfig = std::make_unique<ServerRemoteConfig>(configUrl, *parts.worker, timeout);
     return std::make_unique<ServiceSdks>(std::move(parts));
 }
 

@@ -38,8 +38,10 @@ public:
 
     /// The simulated social, attribution and analytics SDKs and the remote configuration of the
     /// server at `configUrl` (empty: none), fetched on a thread of its own or, `threadless` or
-    /// without a server, in the frame loop.
-    static std::unique_ptr<ServiceSdks> simulated(const std::string& configUrl, bool threadless);
+    /// without a server, in the frame loop. `threadlessCapSeconds` (> 0, threadless only) bounds
+    /// the frame loop's fetch below its own time-out, as the lockstep network's cap does.
+    static std::unique_ptr<ServiceSdks> simulated(const std::string& configUrl, bool threadless,
+                                                  double threadlessCapSeconds = 0);
     /// SDKs that never do anything; the remote configuration has no server.
     static std::unique_ptr<ServiceSdks> null();
 

@@ -131,8 +131,10 @@ TEST_F(RemoteConfig, ABadAnswerKeepsTheDefaultWithItsLogLines) {
         {"server error", 500, R"({"interstitial_level": 1})", 0},
         {"malformed JSON", 200, R"({"interstitial_level": 1)", 0},
         {"not an object", 200, "[1]", 0},
-        {"time-out", 200, R"({"interstitial_level": 1})", 5200},
+        {"time-out", 200, R"({"interstitial_level": 1})", 900},
     };
+    // The fetch's time-out is met in the frame loop's short cap, not its real 5 s.
+    lockstepCapSeconds = 0.4;
     for (const Case& c : cases) {
         FaultServer server([&](const httplib::Request&, httplib::Response& res) {
             if (c.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));

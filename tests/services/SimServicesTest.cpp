@@ -2,9 +2,6 @@
 // configuration is fetched in the frame loop and put in use a fixed number of frames after the
 // start, so two runs of one script print the same states.
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/FaultServer.h"
+#include "support/SimRun.h"
 #include "support/TempDir.h"
 
 namespace lettrail {
@@ -20,24 +18,9 @@ namespace {
 using nlohmann::json;
 
 std::vector<json> runSim(const std::string& server, const std::string& script) {
-    const std::string command =
-        std::string(LETTRAIL_SIM_EXE) + " --server " + server + " --script " + script + " 2>&1";
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return {};
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    const int raw = ::pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << out;
-    std::vector<json> states;
-    for (std::size_t start = 0; start < out.size();) {
-        const std::size_t end = std::min(out.find('\n', start), out.size());
-        auto line = json::parse(out.substr(start, end - start), nullptr, false);
-        if (line.is_object() && line.contains("scene")) states.push_back(line);
-        start = end + 1;
-    }
-    return states;
+    const test::SimRun run = test::runSim("--server " + server + " --script " + script);
+    EXPECT_EQ(run.status, 0) << run.out;
+    return test::states(run);
 }
 
 TEST(SimServices, SdksAndRemoteConfigurationInTheState) {

@@ -1,0 +1,11 @@
+#include "platform/sdk/NullAttributionSdk.h"
+
+#include <nlohmann/json.hpp>
+
+namespace lettrail {
+
+void NullAttributionSdk::publishState(nlohmann::json& out) const {
+    out = {{"sdk", "null"}};
+}
+
+}  // namespace lettrail
