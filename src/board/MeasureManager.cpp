@@ -28,12 +28,12 @@ void MeasureManager::start() {
 void MeasureManager::measureLeftToRight() {
     GlobalManager* g = GlobalManager::instance();
     GameObject* area = kalibre.get();
-    if (!g || !area || !area->rect() || g->currentGrid.empty() || g->currentGrid[0].empty()) {
+    if (!g || !area || !area->rect() || g->board->currentGrid.empty() || g->board->currentGrid[0].empty()) {
         log("measureLeftToRight: no board space or no grid");
         return;
     }
-    const int R = static_cast<int>(g->currentGrid.size());
-    const int C = static_cast<int>(g->currentGrid[0].size());
+    const int R = static_cast<int>(g->board->currentGrid.size());
+    const int C = static_cast<int>(g->board->currentGrid[0].size());
     const board::BoxSize size = board::boxSize(area->rect()->width, area->rect()->height, R, C);
     marbleWidth = marbleHeight = size.box;
     log("Width: " + formatFloat(size.usableWidth));

@@ -173,11 +173,11 @@ TEST_F(WindowTutorialHand, EveryLetterOfTheDemonstratedWordStaysReadable) {
         for (int frame = 0; frame < 6 * 60 && !hand.activeSelf(); ++frame)
             frames(1);
         ASSERT_TRUE(hand.activeSelf());
-        ASSERT_FALSE(g.currentWords.empty());
+        ASSERT_FALSE(g.board->currentWords.empty());
         EXPECT_EQ(tutorial.placement().crosses, !level.untouched);
         std::vector<PixelRect> word;
-        for (const std::string& name : g.currentWords.front().mapList) {
-            GameObject* b = g.spawnArea->find(name);
+        for (const std::string& name : g.board->currentWords.front().mapList) {
+            GameObject* b = g.board->spawnArea->find(name);
             ASSERT_NE(b, nullptr) << name;
             word.push_back(renderer->view().toPixels(b->worldPosition(), b->worldSize()));
         }

@@ -223,7 +223,7 @@ TEST_F(WindowScreens, SmallTextReadsOnEveryTheme) {
         GlobalManager& g = play("MainEN");
         g.gameButtonManager->startGame();
         seconds(3);
-        g.currentWords.clear();
+        g.board->currentWords.clear();
         g.checkNextLevel();
         seconds(2);
         EXPECT_TRUE(shown("Canvas/panels/endLevelPanel") || shown("Canvas/panels/endSetPanel"))

@@ -24,7 +24,7 @@ protected:
         }
     }
     void finishLevel(GlobalManager& g) {
-        g.currentWords.clear();
+        g.board->currentWords.clear();
         g.checkNextLevel();
     }
     std::pair<int, int> where() { return {perm().currentIslandNo, perm().currentLevelNo}; }
@@ -32,7 +32,7 @@ protected:
         return {engine->prefs().getInt("currentIslandNoTR"),
                 engine->prefs().getInt("currentLevelNoTR")};
     }
-    std::size_t boxes() { return GlobalManager::instance()->spawnArea->childCount(); }
+    std::size_t boxes() { return GlobalManager::instance()->board->spawnArea->childCount(); }
     /// The level of island 1 whose set ends on a chest.
     int chestLevel() {
         GlobalManager& g = play();
@@ -50,7 +50,7 @@ protected:
 TEST_F(EndOfLevel, InsideASetThePanelShowsOnEveryIntervalthLevelAndTheGameMovesOn) {
     GlobalManager& g = at(3, 4);  // 2 levels left in the set; 4 is a multiple of 2
     finishLevel(g);
-    EXPECT_FALSE(g.actionAllowed);
+    EXPECT_FALSE(g.board->actionAllowed);
     seconds(1);
     EXPECT_TRUE(shown("Canvas/panels/endLevelPanel"));
     EXPECT_EQ(text("Canvas/panels/endLevelPanel/val"), "2");
@@ -248,11 +248,11 @@ TEST_F(EndOfLevel, LeavingTheBoardDuringTheEndOfALevelMovesOnButStartsNothing) {
     EXPECT_EQ(where(), std::make_pair(1, 5)) << "the pending wait moves nothing";
     EXPECT_TRUE(shown("Canvas/mainMenu"));
     EXPECT_FALSE(shown("Canvas/gameArea"));
-    EXPECT_EQ(GlobalManager::instance()->spawnArea->childCount(), 0u) << "no level behind the menu";
+    EXPECT_EQ(GlobalManager::instance()->board->spawnArea->childCount(), 0u) << "no level behind the menu";
     g.gameButtonManager->startGame();
     seconds(3);
     EXPECT_EQ(where(), std::make_pair(1, 5));
-    EXPECT_GT(GlobalManager::instance()->spawnArea->childCount(), 0u);
+    EXPECT_GT(GlobalManager::instance()->board->spawnArea->childCount(), 0u);
 }
 
 TEST_F(EndOfLevel, LeavingDuringARewardFlightKeepsThePaymentAndMovesOnOnce) {
@@ -293,7 +293,7 @@ TEST_F(EndOfLevel, AFlightOfALeftLevelNeverMovesTheLevelPlayedAfterIt) {
         EXPECT_EQ(text("Canvas/gameArea/topBar/diamondBar/diamondBarText"),
                   std::to_string(perm().diamonds));
         EXPECT_GT(boxes(), 0u) << "the next level is being played";
-        EXPECT_FALSE(g.currentWords.empty());
+        EXPECT_FALSE(g.board->currentWords.empty());
     }
 }
 
@@ -338,7 +338,7 @@ TEST_F(EndOfLevel, ARewardLeftOpenReopensOnTheNextPlayAndPaysOnce) {
         EXPECT_TRUE(shown(panel)) << "the same panel, on the board";
         EXPECT_TRUE(shown("Canvas/gameArea"));
         EXPECT_EQ(boxes(), 0u) << "no level starts before the reward";
-        EXPECT_FALSE(again.actionAllowed);
+        EXPECT_FALSE(again.board->actionAllowed);
         EXPECT_EQ(where(), here);
 
         GameObject* button = engine->scenes().activeScene()->find(panel + "/" + c.button);

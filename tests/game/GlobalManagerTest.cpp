@@ -38,13 +38,13 @@ TEST_F(Controller, OneInstanceAndItEndsWithItsScene) {
 
 TEST_F(Controller, InputGateOpensAfterTwoAndAHalfSeconds) {
     GlobalManager& g = play();
-    EXPECT_FALSE(g.actionAllowed) << "closed from scene start until a level starts";
+    EXPECT_FALSE(g.board->actionAllowed) << "closed from scene start until a level starts";
     g.initLevel();
-    EXPECT_FALSE(g.actionAllowed);
+    EXPECT_FALSE(g.board->actionAllowed);
     frames(149);
-    EXPECT_FALSE(g.actionAllowed);
+    EXPECT_FALSE(g.board->actionAllowed);
     frames(1);
-    EXPECT_TRUE(g.actionAllowed);
+    EXPECT_TRUE(g.board->actionAllowed);
 }
 
 TEST_F(Controller, LevelTimerNudgesTheHintButtonAt44ThenEvery10Seconds) {
@@ -149,11 +149,11 @@ TEST_F(Controller, ClueReplacesTheCategoryAndStaysUntilAnotherClue) {
     setLabel(g.catText, "Hayvanlar 0");
     g.checkSoruText();
     EXPECT_EQ(text("Canvas/gameArea/catText"), "Miyavlar");
-    g.currentWords = {Lettrails{"KED", "KED", {"00", "01", "02"}, "   "},
+    g.board->currentWords = {Lettrails{"KED", "KED", {"00", "01", "02"}, "   "},
                       Lettrails{"KED", "KED", {"10", "11", "12"}, ""}};
     g.checkSoruText();
     EXPECT_EQ(text("Canvas/gameArea/catText"), "Miyavlar") << "a blank clue keeps the label";
-    g.currentWords.clear();
+    g.board->currentWords.clear();
     g.checkSoruText();
     EXPECT_EQ(text("Canvas/gameArea/catText"), "Miyavlar");
 }
@@ -205,7 +205,7 @@ TEST_F(Controller, PanelsAlertsAndLogo) {
     g.showGameAlert("theme3", "", "x");
     EXPECT_EQ(scene.find("Canvas/panels/gameAlertPanel/icon")->image()->picture, "theme3");
 
-    GameObject* area = g.spawnArea.get();
+    GameObject* area = g.board->spawnArea.get();
     ASSERT_NE(area, nullptr);
     area->addChild(std::make_unique<GameObject>("00"));
     area->addChild(std::make_unique<GameObject>("01"));

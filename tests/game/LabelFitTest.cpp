@@ -153,7 +153,7 @@ protected:
     }
     // The current level won at once: the end-of-level flow and its panel.
     void win(GlobalManager& g) {
-        g.currentWords.clear();
+        g.board->currentWords.clear();
         g.checkNextLevel();
         seconds(1.1);
     }

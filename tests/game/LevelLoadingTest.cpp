@@ -99,7 +99,7 @@ TEST_F(LevelLoading, PackagedFileFailingEndsTheLoadWithAnErrorNotACrash) {
     EXPECT_EQ(levels().getIslandCount(), 0);
     EXPECT_FALSE(levels().getCurrentLevelData());
     g.initLevel();  // nothing to start, nothing to crash
-    EXPECT_TRUE(g.currentWords.empty());
+    EXPECT_TRUE(g.board->currentWords.empty());
     EXPECT_TRUE(engine->log().contains("initLevel: no level to start"));
 }
 
@@ -159,7 +159,7 @@ TEST_F(LevelLoading, APositionTheCatalogLacksMovesToTheNearestLevel) {
     perm().currentLevelNo = 41;
     g.initLevel();
     EXPECT_EQ(perm().currentLevelNo, 6);
-    EXPECT_FALSE(g.currentWords.empty());
+    EXPECT_FALSE(g.board->currentWords.empty());
 }
 
 TEST_F(LevelLoading, APackagedFileAsTheBuildCheckedItIsReadAsTheGameAsksForIslands) {

@@ -395,7 +395,7 @@ TEST_F(HostileLevelLoading, APackagedFileThatFailsLeavesNoCatalogAndNoCrash) {
     GlobalManager& g = play();
     EXPECT_EQ(levels().getIslandCount(), 0);
     g.initLevel();
-    EXPECT_TRUE(g.currentWords.empty());
+    EXPECT_TRUE(g.board->currentWords.empty());
 }
 
 TEST_F(HostileLevelLoading, ANullClueLeavesTheLevelPlayable) {
@@ -407,9 +407,9 @@ TEST_F(HostileLevelLoading, ANullClueLeavesTheLevelPlayable) {
     GlobalManager& g = play();
     ASSERT_EQ(levels().getIslandCount(), 1);
     g.initLevel();
-    ASSERT_EQ(g.currentWords.size(), 1u);
-    EXPECT_EQ(g.currentWords[0].soru, "");
-    EXPECT_EQ(g.currentGrid.size(), 1u);
+    ASSERT_EQ(g.board->currentWords.size(), 1u);
+    EXPECT_EQ(g.board->currentWords[0].soru, "");
+    EXPECT_EQ(g.board->currentGrid.size(), 1u);
 }
 
 TEST_F(HostileLevelLoading, AStoredFileChangedAfterItsCheckIsCheckedAgain) {

@@ -264,7 +264,7 @@ TEST_F(NetworkFaultsTest, EveryFaultLeavesPlayGoingAndTheStoredFileAndVersionAsT
 
             ASSERT_TRUE(engine->invokeOperation("GameButtonManager.startGame"));
             seconds(2);
-            EXPECT_FALSE(GlobalManager::instance()->currentWords.empty()) << "play goes on";
+            EXPECT_FALSE(GlobalManager::instance()->board->currentWords.empty()) << "play goes on";
         }
     }
 }

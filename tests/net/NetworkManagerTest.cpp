@@ -290,7 +290,7 @@ TEST_F(NetworkManagerTest, BasicsFaultsLeavePlayGoingAndStoreNothing) {
         EXPECT_EQ(levels().getIslandCount(), 3) << c.name;
         EXPECT_TRUE(engine->invokeOperation("GameButtonManager.startGame")) << c.name;
         seconds(3);
-        EXPECT_FALSE(GlobalManager::instance()->currentWords.empty()) << c.name;
+        EXPECT_FALSE(GlobalManager::instance()->board->currentWords.empty()) << c.name;
     }
 }
 

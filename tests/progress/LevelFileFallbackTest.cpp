@@ -92,7 +92,7 @@ TEST_F(LevelFileFallback, ADamagedPackagedFileIsToldOnTheMenuAndPlayIsSwitchedOf
         EXPECT_FALSE(shown("Canvas/gameArea"));
         click("Canvas/storeNotice");
         EXPECT_TRUE(shown("Canvas/storeNotice"));
-        EXPECT_FALSE(g.actionAllowed);
+        EXPECT_FALSE(g.board->actionAllowed);
         EXPECT_EQ(perm().currentDataVersion, PermData::kNoDataVersion)
             << "a download is the way out";
     }
@@ -177,7 +177,7 @@ TEST_F(LevelFileFallback, ADownloadEndsTheNoticeAndSwitchesPlayBackOn) {
     frames(1);
     click("Canvas/mainMenu/playButton");
     EXPECT_TRUE(shown("Canvas/gameArea"));
-    EXPECT_FALSE(GlobalManager::instance()->currentWords.empty());
+    EXPECT_FALSE(GlobalManager::instance()->board->currentWords.empty());
 }
 
 }  // namespace

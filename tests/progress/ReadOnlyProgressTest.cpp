@@ -93,7 +93,7 @@ TEST_F(ReadOnlyProgress, ThePlayerIsToldOnceARunThatProgressCannotBeSaved) {
     EXPECT_TRUE(shown("Canvas/mainMenu")) << "the tap only closed the notice";
     g.gameButtonManager->startGame();
     seconds(3);
-    EXPECT_TRUE(g.actionAllowed);
+    EXPECT_TRUE(g.board->actionAllowed);
 }
 
 TEST_F(ReadOnlyProgress, AStoreThatFillsUpInPlayIsToldAtOnce) {

@@ -44,7 +44,7 @@ protected:
     void playsALevel() {
         GlobalManager& g = play();
         g.initLevel();
-        EXPECT_FALSE(g.currentWords.empty()) << "a level to play";
+        EXPECT_FALSE(g.board->currentWords.empty()) << "a level to play";
         perm().levelUp("TR");
         frames(3);
     }

@@ -32,7 +32,7 @@ protected:
     void promotionOff() { engine->prefs().setInt("privateads", 0); }
     /// The level's last word found: its panel (a step to collect) opens.
     void finishSet(GlobalManager& g) {
-        g.currentWords.clear();
+        g.board->currentWords.clear();
         g.checkNextLevel();
         seconds(1.5);
     }

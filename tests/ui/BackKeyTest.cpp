@@ -261,7 +261,7 @@ TEST_F(BackKey, UnderAFullScreenAdItDoesNothingThenOrAfter) {
 TEST_F(BackKey, LeavingThroughTheConfirmationOverAStepPanelKeepsTheStepPending) {
     GlobalManager& g = at(1, 3);
     const int before = perm().diamonds;
-    g.currentWords.clear();
+    g.board->currentWords.clear();
     g.checkNextLevel();
     seconds(1.5);
     ASSERT_TRUE(shown("Canvas/panels/endSetPanel"));

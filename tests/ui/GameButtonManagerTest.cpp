@@ -77,7 +77,7 @@ TEST_F(Buttons, BackKeyOnTheMainMenuTogglesItsQuitConfirmation) {
 TEST_F(Buttons, BackKeyOnTheBoardTogglesTheInGameConfirmationWhoseYesLeavesTheLevel) {
     call("GameButtonManager.startGame");
     seconds(3);
-    ASSERT_TRUE(g->actionAllowed);
+    ASSERT_TRUE(g->board->actionAllowed);
     back();
     EXPECT_TRUE(shown(kQuit));
     EXPECT_FALSE(shown(kQuitMain));
@@ -96,7 +96,7 @@ TEST_F(Buttons, BackKeyOnTheBoardTogglesTheInGameConfirmationWhoseYesLeavesTheLe
     EXPECT_FALSE(shown(kQuit));
     EXPECT_EQ(screen(), "menu");
     EXPECT_EQ(boxes->childCount(), 0u) << "the board is cleared";
-    EXPECT_FALSE(g->actionAllowed);
+    EXPECT_FALSE(g->board->actionAllowed);
     EXPECT_FALSE(engine->routines().isRunning(g->gameTimer)) << "the level timer is stopped";
     EXPECT_FALSE(gbm->fromGame);
 }
@@ -151,7 +151,7 @@ TEST_F(Buttons, BackKeyClosesOpenPanelsAndReturnsFromTheMap) {
 
 TEST_F(Buttons, MapButtonOnTheBoardWaitsForTouchesToBeAllowed) {
     call("GameButtonManager.startGame");
-    ASSERT_FALSE(g->actionAllowed);
+    ASSERT_FALSE(g->board->actionAllowed);
     call("GameButtonManager.islandInfoAreaFromGame");
     EXPECT_EQ(screen(), "game");
     EXPECT_FALSE(gbm->fromGame);

@@ -30,7 +30,7 @@ protected:
     /// Traces the first row of the test's 3-column boards: true when the word was taken.
     bool traceFirstRow() {
         GlobalManager* g = GlobalManager::instance();
-        const std::size_t before = g->currentWords.size();
+        const std::size_t before = g->board->currentWords.size();
         const char* area = "Canvas/gameArea/board/spawnarea/";
         GameObject* first = find(std::string(area) + "00");
         if (!first) return false;
@@ -43,7 +43,7 @@ protected:
         }
         engine->input().queue(Input::PointerReleased{});
         seconds(1);
-        return g->currentWords.size() < before;
+        return g->board->currentWords.size() < before;
     }
 };
 
