@@ -53,7 +53,8 @@ void LevelManager::init() {
     if (!g || !g->levelBase) return;
     if (!g->levelBase->getCurrentLevelData()) return;
     g->showLevelHeader();
-    currentCol = g->board->currentGrid.empty() ? 0 : static_cast<int>(g->board->currentGrid[0].size());
+    currentCol =
+        g->board->currentGrid.empty() ? 0 : static_cast<int>(g->board->currentGrid[0].size());
     currentRow = static_cast<int>(g->board->currentGrid.size());
     init(currentCol, currentRow);
 }

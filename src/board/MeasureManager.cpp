@@ -3,7 +3,8 @@
 #include "levels/BoardGeometry.h"
 
 #include <nlohmann/json.hpp>
-#include "game/GlobalManager.h"
+#include "board/BoardState.h"
+#include "game/Managers.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/NumberText.h"
@@ -26,9 +27,10 @@ void MeasureManager::start() {
 }
 
 void MeasureManager::measureLeftToRight() {
-    GlobalManager* g = GlobalManager::instance();
+    Managers* g = managers();
     GameObject* area = kalibre.get();
-    if (!g || !area || !area->rect() || g->board->currentGrid.empty() || g->board->currentGrid[0].empty()) {
+    if (!g || !area || !area->rect() || g->board->currentGrid.empty() ||
+        g->board->currentGrid[0].empty()) {
         log("measureLeftToRight: no board space or no grid");
         return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // GlobalManager: the controller of a game scene. Exactly one is active; every other part reaches
-// it through GlobalManager::instance() and the other managers through its reference fields.
+// it through GlobalManager::instance(). The directory of the other managers is its base,
+// Managers (game/Managers.h), which a part that only calls its peers includes instead; the
+// board's live state is the level manager's (BoardState, as Managers::board).
 // It runs the scene's start-up, prepares and starts each level, gates touch input on the board,
 // runs the level timer that draws attention to the hint button, and moves the player between
 // levels and islands. What the simulator reads of the scene is GameReport's, made at start().
@@ -14,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/Manager.h"
 #include "board/BoardState.h"
+#include "game/Manager.h"
 #include "game/Managers.h"
 #include "levels/LevelData.h"
 #include "platform/ObjectHandle.h"

@@ -6,6 +6,7 @@
 #include "board/LetterControl.h"
 #include "board/LevelManager.h"
 #include "board/MeasureManager.h"
+#include "game/GlobalManager.h"
 #include "levels/BoardGeometry.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -152,7 +153,7 @@ TEST_F(Board, BoxesDropRowByRowFromTheBottomRow) {
 
 TEST_F(Board, TracingEveryWordPlaysTheLevelToItsEnd) {
     useLevels({{3, 4}});
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     buttons().startGame();
     seconds(3);
     ASSERT_TRUE(g.board->actionAllowed);
@@ -172,7 +173,7 @@ TEST_F(Board, TracingEveryWordPlaysTheLevelToItsEnd) {
 
 TEST_F(Board, SelectionBacktracksAndRefusesWrongBoxes) {
     useLevels({{3, 4}});
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     buttons().startGame();
     seconds(3);
     press("20");
@@ -204,7 +205,7 @@ TEST_F(Board, SelectionBacktracksAndRefusesWrongBoxes) {
 
 TEST_F(Board, AnOpenDragIsDroppedWhenTheBoardIsLeft) {
     useLevels({{3, 4}});
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     buttons().startGame();
     seconds(3);
     press("20");
@@ -237,7 +238,7 @@ TEST_F(Board, LeavingDuringTheLevelStartWaitDropsNothingBehindTheMenu) {
 
 TEST_F(Board, TouchesInTheFirstTwoAndAHalfSecondsAreIgnored) {
     useLevels({{3, 4}});
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     buttons().startGame();
     seconds(2);
     press("20");
@@ -249,7 +250,7 @@ TEST_F(Board, TouchesInTheFirstTwoAndAHalfSecondsAreIgnored) {
 
 TEST_F(Board, ABoxBelowTheFloorRestartsTheLevel) {
     useLevels({{3, 4}});
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     buttons().startGame();
     seconds(3);
     trace({"20", "21", "22", "23"});
@@ -264,7 +265,7 @@ TEST_F(Board, ABoxBelowTheFloorRestartsTheLevel) {
 }
 
 TEST_F(Board, ProgressOfTheSet) {
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     // Word counts the grids do not have, which no level file may carry: set after the load.
     g.levelBase->data = [] {
         LevelCatalog c = test::smallCatalog(1, 6);
@@ -303,7 +304,7 @@ protected:
 };
 
 TEST_F(PackagedLevel, TheFirstLevelPlaysThroughByItsWordsInListOrder) {
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     buttons().startGame();
     seconds(3);
     ASSERT_FALSE(g.board->currentWords.empty());
@@ -311,8 +312,9 @@ TEST_F(PackagedLevel, TheFirstLevelPlaysThroughByItsWordsInListOrder) {
         const Lettrails word = g.board->currentWords.front();
         trace(word.mapList);
         ASSERT_TRUE(engine->log().contains("CORRECT! " + word.realWord + " - ")) << word.realWord;
-        if (g.board->currentWords.empty()) break;  // the level is over; the next one starts by itself
-        seconds(1.5);                       // the boxes above settle
+        if (g.board->currentWords.empty())
+            break;     // the level is over; the next one starts by itself
+        seconds(1.5);  // the boxes above settle
     }
     EXPECT_TRUE(g.board->currentWords.empty());
 }

@@ -4,6 +4,7 @@
 
 #include "board/DeadEndWatch.h"
 #include "board/LetterControl.h"
+#include "game/GlobalManager.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
@@ -49,7 +50,7 @@ protected:
 
 TEST_F(DeadEnd, AWordFoundInTheWrongOrderOffersARestartThatPlaysTheLevelAgain) {
     assets.write("dataEN.json", test::levelFile(deadEndLevel()));
-    GlobalManager& g = play("MainEN");
+    GlobalManager& g = *play("MainEN").globalManager;
     g.gameButtonManager->startGame();
     seconds(3.5);
     EXPECT_FALSE(offered()) << "both words can be traced at the start";
@@ -90,7 +91,7 @@ LevelCatalog fallMendsLevel() {
 
 TEST_F(DeadEnd, ABoardIsJudgedOnlyAfterTheBoxesAboveAGapHaveFallen) {
     assets.write("dataEN.json", test::levelFile(fallMendsLevel()));
-    GlobalManager& g = play("MainEN");
+    GlobalManager& g = *play("MainEN").globalManager;
     g.gameButtonManager->startGame();
     seconds(3.5);
     DeadEndWatch& watch = *g.object().behaviour<DeadEndWatch>();

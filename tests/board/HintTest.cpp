@@ -3,6 +3,7 @@
 
 #include "board/IpucuManager.h"
 #include "board/LetterControl.h"
+#include "game/GlobalManager.h"
 #include "platform/Input.h"
 #include "platform/Utf8.h"
 #include "progress/DiamondManager.h"
@@ -41,7 +42,7 @@ class Hints : public test::GameFixture {
 protected:
     GlobalManager& startLevel(const std::vector<std::string>& rows, int balance = 1000) {
         assets.write("dataTR.json", test::levelFile(rowWords(rows)));
-        GlobalManager& g = play();
+        GlobalManager& g = *play().globalManager;
         g.diamondManager->increaseDiamond(balance - perm().diamonds);
         g.gameButtonManager->startGame();
         seconds(3);
@@ -181,7 +182,7 @@ TEST_F(Hints, FindingAnotherWordByHandStartsTheHintsAgainAtTheFirstLetter) {
 
 TEST_F(Hints, NothingHappensWhileTheBoardTakesNoTouchesOrAWordIsBeingTraced) {
     assets.write("dataTR.json", test::levelFile(rowWords({"KEDİ", "MASA", "SOBA"})));
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     g.diamondManager->increaseDiamond(1000 - perm().diamonds);
     g.gameButtonManager->startGame();
     double elapsed = 0;
@@ -230,7 +231,7 @@ TEST_F(Hints, OnALargeBoardAHintWaitsForTheWordsLastBoxes) {
         rows.push_back(row);
     }
     assets.write("dataTR.json", test::levelFile(rowWords(rows)));
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     g.diamondManager->increaseDiamond(1000 - perm().diamonds);
     g.gameButtonManager->startGame();
     seconds(2.6);  // the board takes touches, but the top row, the first word, still drops in

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "board/TutorialManager.h"
+#include "game/GlobalManager.h"
 #include "platform/Input.h"
 #include "support/GameFixture.h"
 #include "ui/GameButtonManager.h"
@@ -68,7 +69,7 @@ protected:
     }
     GlobalManager& startLevel(const LevelCatalog& levels) {
         assets.write("dataTR.json", test::levelFile(levels));
-        GlobalManager& g = play();
+        GlobalManager& g = *play().globalManager;
         g.gameButtonManager->startGame();
         return g;
     }

@@ -13,7 +13,7 @@
 #include "frontend/window/ArtPainter.h"
 #include "frontend/window/ParticleEffects.h"
 #include "frontend/window/Screenshot.h"
-#include "game/GlobalManager.h"
+#include "game/Managers.h"
 #include "support/WindowFixture.h"
 #include "ui/GameButtonManager.h"
 
@@ -166,7 +166,7 @@ TEST_F(WindowTutorialHand, EveryLetterOfTheDemonstratedWordStaysReadable) {
         SCOPED_TRACE(level.lang);
         // The packaged level file, not the fixture's own.
         std::filesystem::remove(assets.file(std::string("data") + level.lang + ".json"));
-        GlobalManager& g = play(level.scene);
+        Managers& g = play(level.scene);
         g.gameButtonManager->startGame();
         TutorialManager& tutorial = *g.tutorialManager;
         GameObject& hand = *tutorial.hand.get();

@@ -22,7 +22,7 @@ TEST(GlobalManagerLang, FromTheSceneName) {
 }
 
 TEST_F(Controller, OneInstanceAndItEndsWithItsScene) {
-    GlobalManager& first = play();
+    GlobalManager& first = *play().globalManager;
     EXPECT_EQ(GlobalManager::instance(), &first);
     GameObject& intruder =
         engine->scenes().activeScene()->root().addChild(std::make_unique<GameObject>("second"));
@@ -37,7 +37,7 @@ TEST_F(Controller, OneInstanceAndItEndsWithItsScene) {
 }
 
 TEST_F(Controller, InputGateOpensAfterTwoAndAHalfSeconds) {
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     EXPECT_FALSE(g.board->actionAllowed) << "closed from scene start until a level starts";
     g.initLevel();
     EXPECT_FALSE(g.board->actionAllowed);
@@ -48,7 +48,7 @@ TEST_F(Controller, InputGateOpensAfterTwoAndAHalfSeconds) {
 }
 
 TEST_F(Controller, LevelTimerNudgesTheHintButtonAt44ThenEvery10Seconds) {
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     g.initLevel();
     EXPECT_TRUE(engine->log().contains("Timer is Off. Starting..."));
     seconds(43);
@@ -72,7 +72,7 @@ TEST_F(Controller, LevelTimerNudgesTheHintButtonAt44ThenEvery10Seconds) {
 }
 
 TEST_F(Controller, TheTimerIsReportedOffOnceAtTheFirstLevelStart) {
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     g.initLevel();
     const auto& lines = engine->log().lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Timer is Off. Starting..."), 1);
@@ -81,7 +81,7 @@ TEST_F(Controller, TheTimerIsReportedOffOnceAtTheFirstLevelStart) {
 TEST_F(Controller, TestModeShowsTheTestPanelAndItsButtonsMoveThePlayer) {
     assets.write("scenes/Main.json", R"({"include": ["shared/game", "shared/islands"],
                                          "settings": {"GlobalManager": {"isTest": true}}})");
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     ASSERT_TRUE(g.isTest);
     GameObject* panel = engine->scenes().activeScene()->find("Canvas/panels/testArea");
     ASSERT_NE(panel, nullptr);
@@ -112,7 +112,7 @@ TEST_F(Controller, TestModeShowsTheTestPanelAndItsButtonsMoveThePlayer) {
 }
 
 TEST_F(Controller, NavigationAtIslandBorders) {
-    GlobalManager& g = play();  // 3 islands of 6 levels
+    GlobalManager& g = *play().globalManager;  // 3 islands of 6 levels
     auto at = [&](int island, int levelNo) {
         perm().currentIslandNo = island;
         perm().currentLevelNo = levelNo;
@@ -144,13 +144,13 @@ TEST_F(Controller, NavigationAtIslandBorders) {
 }
 
 TEST_F(Controller, ClueReplacesTheCategoryAndStaysUntilAnotherClue) {
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     g.initLevel();  // level 1: one word with the clue "Miyavlar"
     setLabel(g.catText, "Hayvanlar 0");
     g.checkSoruText();
     EXPECT_EQ(text("Canvas/gameArea/catText"), "Miyavlar");
     g.board->currentWords = {Lettrails{"KED", "KED", {"00", "01", "02"}, "   "},
-                      Lettrails{"KED", "KED", {"10", "11", "12"}, ""}};
+                             Lettrails{"KED", "KED", {"10", "11", "12"}, ""}};
     g.checkSoruText();
     EXPECT_EQ(text("Canvas/gameArea/catText"), "Miyavlar") << "a blank clue keeps the label";
     g.board->currentWords.clear();
@@ -182,7 +182,7 @@ TEST_F(Controller, RatingPromptRule) {
 }
 
 TEST_F(Controller, PanelsAlertsAndLogo) {
-    GlobalManager& g = play("MainDE");
+    GlobalManager& g = *play("MainDE").globalManager;
     Scene& scene = *engine->scenes().activeScene();
     for (const char* panel :
          {"endGameArea", "islandArea", "chestArea", "endLevelPanel", "endSetPanel"}) {

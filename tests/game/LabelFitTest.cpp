@@ -173,7 +173,7 @@ TEST_F(LabelFit, EveryLabelOfEveryScreenFitsItsBoxInEveryLanguage) {
 
     for (const Language& lang : kLanguages) {
         SCOPED_TRACE(lang.code);
-        GlobalManager& g = play(lang.scene);
+        GlobalManager& g = *play(lang.scene).globalManager;
         seconds(1);
         survey(lang.code, "menu");
         for (const char* panel :

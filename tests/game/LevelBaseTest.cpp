@@ -56,7 +56,7 @@ TEST_F(LevelQueries, WordCountsOfTheSet) {
 }
 
 TEST_F(LevelQueries, CurrentLevelAndGrid) {
-    GlobalManager& g = play();
+    Managers& g = play();
     at(2, 3);
     auto level = levels().getCurrentLevelData();
     ASSERT_TRUE(level);

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/GlobalManager.h"
 #include "game/LevelBase.h"
 #include "net/NetworkManager.h"
 #include "platform/GameObject.h"
@@ -70,7 +71,8 @@ protected:
     /// the file landed while it is played.
     GlobalManager& playingWhenTheFileLands(int levelNo, const test::TempDir& phone) {
         bootAt(phone, server.http.url());
-        GlobalManager& g = at(1, levelNo);  // the answers take a few frames; the level is first
+        GlobalManager& g =
+            *at(1, levelNo).globalManager;  // the answers take a few frames; the level is first
         EXPECT_TRUE(logged("*** Data writing is OK")) << "the file landed";
         EXPECT_EQ(levels().data.levels(1)->size(), 27u) << "the catalog is the new file's";
         EXPECT_TRUE(g.board->actionAllowed) << "the level is still being played";

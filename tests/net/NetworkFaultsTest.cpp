@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/GlobalManager.h"
 #include "net/GameDataNetwork.h"
 #include "net/NetworkManager.h"
 #include "platform/CredentialStore.h"

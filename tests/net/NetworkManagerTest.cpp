@@ -13,6 +13,7 @@
 
 #include "LevelFiles.h"
 #include "ReportStore.h"
+#include "game/GlobalManager.h"
 #include "levels/Base64.h"
 #include "levels/LevelFileCodec.h"
 #include "platform/HttpClient.h"

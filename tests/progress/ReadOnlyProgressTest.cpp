@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/GlobalManager.h"
 #include "i18n/LanguageTexts.h"
 #include "platform/PreferencesStore.h"
 #include "support/GameFixture.h"
@@ -85,7 +86,7 @@ TEST_F(ReadOnlyProgress, ThePlayerIsToldOnceARunThatProgressCannotBeSaved) {
 
     // A new run is told again, in its scene's language; a tap closes it, and play goes on.
     boot();
-    GlobalManager& g = play("MainEN");
+    GlobalManager& g = *play("MainEN").globalManager;
     frames(1);
     EXPECT_TRUE(savingNoticeShown("MainEN"));
     click("Canvas/storeNotice");
@@ -97,7 +98,7 @@ TEST_F(ReadOnlyProgress, ThePlayerIsToldOnceARunThatProgressCannotBeSaved) {
 }
 
 TEST_F(ReadOnlyProgress, AStoreThatFillsUpInPlayIsToldAtOnce) {
-    GlobalManager& g = at(1, 1);
+    GlobalManager& g = *at(1, 1).globalManager;
     frames(1);
     EXPECT_EQ(notice().showing(), StoreNotice::Kind::None) << "a store that writes says nothing";
     ASSERT_TRUE(engine->prefs().limitPagesForTests(8).ok());

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "game/GlobalManager.h"
 #include "platform/sdk/SimulatedAdMediationSdk.h"
 #include "platform/sdk/SimulatedAdNetworkSdk.h"
 #include "services/MediationAdManager.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/GlobalManager.h"
 #include "platform/AppShell.h"
 #include "platform/CredentialStore.h"
 #include "platform/Input.h"
@@ -21,7 +22,7 @@ namespace {
 class Buttons : public test::GameFixture {
 protected:
     void SetUp() override {
-        g = &play();
+        g = play().globalManager;
         gbm = g->gameButtonManager;
         ASSERT_NE(gbm, nullptr);
     }
@@ -118,7 +119,7 @@ TEST_F(Buttons, BackKeyClosesOpenPanelsAndReturnsFromTheMap) {
              Case{"map from the board", "GameButtonManager.islandInfoAreaFromGame", true, "game"},
          }) {
         SCOPED_TRACE(c.what);
-        g = &play();
+        g = play().globalManager;
         gbm = g->gameButtonManager;
         if (c.startLevel) {
             call("GameButtonManager.startGame");
@@ -211,7 +212,7 @@ TEST_F(Buttons, ReportButtonHidesUntilTheNextLevelIsPrepared) {
     for (auto [pressed, other] :
          {std::pair{"corruptButton", "corruptButtonApp"}, {"corruptButtonApp", "corruptButton"}}) {
         SCOPED_TRACE(pressed);
-        g = &play();
+        g = play().globalManager;
         call("GameButtonManager.startGame");
         seconds(3);
         const std::string at = "Canvas/gameArea/";
