@@ -76,7 +76,7 @@ bool DeadEndWatch::traceable(const GameObject& board, const Lettrails& word) {
 
 bool DeadEndWatch::boardAtRest() const {
     GlobalManager* g = GlobalManager::instance();
-    GameObject* board = g ? g->spawnArea.get() : nullptr;
+    GameObject* board = g ? g->board->spawnArea.get() : nullptr;
     if (!board || !g->levelManager) return false;
     for (std::size_t i = 0; i < board->childCount(); ++i) {
         GameObject* b = board->child(i);
@@ -88,8 +88,8 @@ bool DeadEndWatch::boardAtRest() const {
 
 bool DeadEndWatch::check() {
     GlobalManager* g = GlobalManager::instance();
-    if (!g || !g->actionAllowed || g->currentWords.empty() || g->touchedLetter.get()) return false;
-    GameObject* board = g->spawnArea.get();
+    if (!g || !g->board->actionAllowed || g->board->currentWords.empty() || g->board->touchedLetter.get()) return false;
+    GameObject* board = g->board->spawnArea.get();
     GameObject* panel = deadEndPanel.get();
     if (!board || !board->activeInHierarchy() || (panel && panel->activeSelf())) return false;
     std::size_t boxes = 0;
@@ -106,7 +106,7 @@ bool DeadEndWatch::check() {
     // kept still since is traced.
     if (boxes == 0 || boxes == boxesSeen_ || now - quietSince_ < kQuiet) return false;
     boxesSeen_ = boxes;
-    for (const Lettrails& word : g->currentWords) {
+    for (const Lettrails& word : g->board->currentWords) {
         if (traceable(*board, word)) return false;
     }
     log("Dead end: no word left can be traced");

@@ -29,7 +29,7 @@ void IpucuManager::start() {
 
 GameObject* IpucuManager::liveBox(const std::string& name) const {
     GlobalManager* g = GlobalManager::instance();
-    GameObject* area = g ? g->spawnArea.get() : nullptr;
+    GameObject* area = g ? g->board->spawnArea.get() : nullptr;
     if (!area) return nullptr;
     for (std::size_t i = 0; i < area->childCount(); ++i) {
         GameObject* box = area->child(i);
@@ -40,8 +40,8 @@ GameObject* IpucuManager::liveBox(const std::string& name) const {
 
 std::string IpucuManager::refusal(const Lettrails& word) const {
     GlobalManager* g = GlobalManager::instance();
-    if (!g->actionAllowed) return "the board takes no touches now";
-    if (g->touchedLetter) return "a word is being traced";
+    if (!g->board->actionAllowed) return "the board takes no touches now";
+    if (g->board->touchedLetter) return "a word is being traced";
     for (const std::string& name : word.mapList) {
         if (!liveBox(name)) return "box " + name + " is not on the board";
     }
@@ -58,8 +58,8 @@ void IpucuManager::paintRevealed(GameObject& box) {
 
 void IpucuManager::applyIpucu() {
     GlobalManager* g = GlobalManager::instance();
-    if (!g || g->currentWords.empty() || !g->permData) return;
-    const Lettrails w = g->currentWords.front();
+    if (!g || g->board->currentWords.empty() || !g->permData) return;
+    const Lettrails w = g->board->currentWords.front();
     if (std::string why = refusal(w); !why.empty()) {
         log("Ipucu refused: " + why);
         return;

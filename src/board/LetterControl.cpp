@@ -45,22 +45,22 @@ void LetterControl::eventAssigner(GameObject& newLetter) {
 
 void LetterControl::releaseCheck() {
     GlobalManager* g = GlobalManager::instance();
-    if (!g || !g->actionAllowed || !engine().input().releasedPrimary()) return;
+    if (!g || !g->board->actionAllowed || !engine().input().releasedPrimary()) return;
     // A failure here is this frame's only: it is logged and the drag is dropped, so the board
     // is at rest for the next touch.
     try {
-        if (g->touchedLetter) {
+        if (g->board->touchedLetter) {
             checkCorrectness();
             setKelimeCount();
         }
-        g->touchedLetter = {};
+        g->board->touchedLetter = {};
         resetAll();
         selectedLetters.clear();
         paintedLetters.clear();
         if (g->ipucuManager) g->ipucuManager->reloadIpucus();
     } catch (const std::exception& e) {
         log(std::string("LetterControl Update: ") + e.what());
-        g->touchedLetter = {};
+        g->board->touchedLetter = {};
         selectedLetters.clear();
         paintedLetters.clear();
     }
@@ -68,11 +68,11 @@ void LetterControl::releaseCheck() {
 
 void LetterControl::firstTouchLetter(GameObject& letterContainer) {
     GlobalManager* g = GlobalManager::instance();
-    if (!g || !g->actionAllowed || g->touchedLetter) return;
+    if (!g || !g->board->actionAllowed || g->board->touchedLetter) return;
     selectedString.clear();
     if (g->soundManager) g->soundManager->playSelect(true, 0.5f);
     letterSelected(letterContainer);
-    g->touchedLetter = letterContainer.handle();
+    g->board->touchedLetter = letterContainer.handle();
     selectedLetters.push_back(letterContainer.handle());
     paintedLetters.push_back(letterContainer.handle());
     selectedString += letterOf(letterContainer);
@@ -81,7 +81,7 @@ void LetterControl::firstTouchLetter(GameObject& letterContainer) {
 
 void LetterControl::letterDragging(GameObject& letterContainer) {
     GlobalManager* g = GlobalManager::instance();
-    if (!g || !g->touchedLetter || selectedLetters.empty()) return;
+    if (!g || !g->board->touchedLetter || selectedLetters.empty()) return;
     const std::size_t n = selectedLetters.size();
     if (n >= 2 && selectedLetters[n - 2].get() == &letterContainer) {
         GameObject* last = selectedLetters.back().get();
@@ -157,7 +157,7 @@ void LetterControl::setKelimeCount() {
         return;
     }
     setLabel(g->wordCount,
-             LanguageManager::getKelimeSayisi() + std::to_string(g->currentWords.size()));
+             LanguageManager::getKelimeSayisi() + std::to_string(g->board->currentWords.size()));
 }
 
 bool LetterControl::correctPath(const Lettrails& answerMap) const {
@@ -175,8 +175,8 @@ bool LetterControl::correctPath(const Lettrails& answerMap) const {
 void LetterControl::checkCorrectness() {
     GlobalManager* g = GlobalManager::instance();
     if (!g) return;
-    for (std::size_t i = 0; i < g->currentWords.size(); ++i) {
-        const Lettrails word = g->currentWords[i];
+    for (std::size_t i = 0; i < g->board->currentWords.size(); ++i) {
+        const Lettrails word = g->board->currentWords[i];
         if (selectedString != word.realWord || !correctPath(word)) continue;
         selectedString.clear();
         log("CORRECT! " + word.realWord + " - ");
@@ -184,7 +184,7 @@ void LetterControl::checkCorrectness() {
         destroyCorrectWord(true);
         g->resetTimer();
         g->startTimer();
-        g->currentWords.erase(g->currentWords.begin() + static_cast<std::ptrdiff_t>(i));
+        g->board->currentWords.erase(g->board->currentWords.begin() + static_cast<std::ptrdiff_t>(i));
         g->checkNextLevel();
         if (g->levelManager) g->levelManager->applyProgress();
         if (g->ipucuManager) g->ipucuManager->initNextWordIpucu();
@@ -202,7 +202,7 @@ void LetterControl::destroyCorrectWord(bool withAnim) {
 void LetterControl::destroyCorrectWordOutside(bool withAnim,
                                               const std::vector<ObjectHandle>& outsideLetters) {
     GlobalManager* g = GlobalManager::instance();
-    GameObject* area = g ? g->spawnArea.get() : nullptr;
+    GameObject* area = g ? g->board->spawnArea.get() : nullptr;
     for (const ObjectHandle& h : outsideLetters) {
         GameObject* box = h.get();
         if (!box) continue;
@@ -236,15 +236,15 @@ void LetterControl::correct(const Lettrails& answerMap,
     destroyCorrectWordOutside(true, correctWords);
     g->resetTimer();
     g->startTimer();
-    auto it = std::find(g->currentWords.begin(), g->currentWords.end(), answerMap);
-    if (it != g->currentWords.end()) g->currentWords.erase(it);
+    auto it = std::find(g->board->currentWords.begin(), g->board->currentWords.end(), answerMap);
+    if (it != g->board->currentWords.end()) g->board->currentWords.erase(it);
     g->checkNextLevel();
     if (g->levelManager) g->levelManager->applyProgress();
     if (g->ipucuManager) g->ipucuManager->initNextWordIpucu();
 }
 
 void LetterControl::clearDrag() {
-    if (GlobalManager* g = GlobalManager::instance()) g->touchedLetter = {};
+    if (GlobalManager* g = GlobalManager::instance()) g->board->touchedLetter = {};
     resetAll();
     selectedLetters.clear();
     paintedLetters.clear();

@@ -26,6 +26,14 @@ namespace {
 constexpr float kLetterScale = 0.6f;
 }  // namespace
 
+void LevelManager::awake() {
+    if (GlobalManager* g = GlobalManager::instance()) g->board = &board;
+}
+
+LevelManager::~LevelManager() {
+    if (GlobalManager* g = GlobalManager::instance(); g && g->board == &board) g->releaseBoard();
+}
+
 void LevelManager::start() {
     startArea = ref("startArea");
     progressBarSlider = ref("progressBarSlider");
@@ -45,8 +53,9 @@ void LevelManager::init() {
     if (!g || !g->levelBase) return;
     if (!g->levelBase->getCurrentLevelData()) return;
     g->showLevelHeader();
-    currentCol = g->currentGrid.empty() ? 0 : static_cast<int>(g->currentGrid[0].size());
-    currentRow = static_cast<int>(g->currentGrid.size());
+    currentCol =
+        g->board->currentGrid.empty() ? 0 : static_cast<int>(g->board->currentGrid[0].size());
+    currentRow = static_cast<int>(g->board->currentGrid.size());
     init(currentCol, currentRow);
 }
 
@@ -99,7 +108,7 @@ void LevelManager::makeBox(GameObject& area, GameObject& board, const std::strin
     if (!g || !point) return fail("no spawn point pt" + std::to_string(colindex + 1));
     const auto r = static_cast<std::size_t>(rowindex);
     const auto c = static_cast<std::size_t>(colindex);
-    if (r >= g->currentGrid.size() || c >= g->currentGrid[r].size()) {
+    if (r >= g->board->currentGrid.size() || c >= g->board->currentGrid[r].size()) {
         return fail("no grid cell " + std::to_string(rowindex) + "," + std::to_string(colindex));
     }
     auto made = engine().templates().instantiate(box);
@@ -120,7 +129,7 @@ void LevelManager::makeBox(GameObject& area, GameObject& board, const std::strin
     b.setLocalScale({0, 0});
     GameObject* text = b.child(0);
     if (!text || text->name() != "Text" || !text->text()) return fail("the box has no Text label");
-    text->text()->text = g->currentGrid[r][c];
+    text->text()->text = g->board->currentGrid[r][c];
     if (text->rect()) {
         text->rect()->width = w;
         text->rect()->height = h;
@@ -139,7 +148,7 @@ void LevelManager::applyProgress() {
     auto level = g->levelBase->getCurrentLevelData();
     if (!level) return;
     const int k = level->kelimeCount;
-    const int r = static_cast<int>(g->currentWords.size());
+    const int r = static_cast<int>(g->board->currentWords.size());
     const int b = g->levelBase->getWordCountOfLevelsTillCurrentSet();
     const int t = g->levelBase->getWordCountOfLevelsOfSet();
     const float found = static_cast<float>(k - r + b);

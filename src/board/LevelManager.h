@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardState.h"
 #include "game/Manager.h"
 #include "platform/RoutineHandle.h"
 
@@ -17,7 +18,13 @@ public:
     static constexpr const char* kName = "LevelManager";
 
     explicit LevelManager(Engine& engine) : Manager(engine, kName) {}
+    ~LevelManager() override;
+    /// Creation: the board's state becomes the game's (Managers::board).
+    void awake() override;
     void start() override;
+
+    /// The board's live state; the game reaches it as Managers::board.
+    BoardState board;
 
     ObjectHandle startArea;  ///< holds the spawn points; its parent holds "spawnarea"
     std::string boxTemplate = "board/box";

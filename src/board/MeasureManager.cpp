@@ -3,7 +3,8 @@
 #include "levels/BoardGeometry.h"
 
 #include <nlohmann/json.hpp>
-#include "game/GlobalManager.h"
+#include "board/BoardState.h"
+#include "game/Managers.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/NumberText.h"
@@ -26,14 +27,15 @@ void MeasureManager::start() {
 }
 
 void MeasureManager::measureLeftToRight() {
-    GlobalManager* g = GlobalManager::instance();
+    Managers* g = managers();
     GameObject* area = kalibre.get();
-    if (!g || !area || !area->rect() || g->currentGrid.empty() || g->currentGrid[0].empty()) {
+    if (!g || !area || !area->rect() || g->board->currentGrid.empty() ||
+        g->board->currentGrid[0].empty()) {
         log("measureLeftToRight: no board space or no grid");
         return;
     }
-    const int R = static_cast<int>(g->currentGrid.size());
-    const int C = static_cast<int>(g->currentGrid[0].size());
+    const int R = static_cast<int>(g->board->currentGrid.size());
+    const int C = static_cast<int>(g->board->currentGrid[0].size());
     const board::BoxSize size = board::boxSize(area->rect()->width, area->rect()->height, R, C);
     marbleWidth = marbleHeight = size.box;
     log("Width: " + formatFloat(size.usableWidth));

@@ -37,7 +37,7 @@ public:
     /// Scale the board is drawn at for the current grid (1 before the first level).
     float boardScale = 1;
 
-    /// Box size for GlobalManager::currentGrid, then createSpawnArea.
+    /// Box size for the board's current grid (BoardState::currentGrid), then createSpawnArea.
     void measureLeftToRight();
     void createSpawnArea(float areaWidth, float areaHeight, int column);
     /// Scales and places the board so the grid and its spawn row fill `boardFrame`, centred, and

@@ -51,7 +51,7 @@ GameReport::~GameReport() {
 void GameReport::publishState(json& out) const {
     const GlobalManager& g = game_;
     out["lang"] = g.getLang();
-    out["actionAllowed"] = g.actionAllowed;
+    out["actionAllowed"] = g.board->actionAllowed;
     out["catText"] = labelText(g.catText);
     {
         // Empty while hidden: what the player sees above the card, not what it would say.
@@ -77,7 +77,7 @@ void GameReport::publishState(json& out) const {
         out["islandCount"] = g.levelBase->getIslandCount();
         out["levelCount"] = g.levelBase->getCurrentIslandsLevelCount();
     }
-    out["currentWords"] = wordsJson(g.currentWords);
+    out["currentWords"] = wordsJson(g.board->currentWords);
     if (IslandManager* islands = g.islandManager) {
         GameObject* pin = islands->stepPoint(islands->pointOfStep(islands->currentStep()));
         GameObject* next = islands->nextPoint.get();
@@ -123,7 +123,7 @@ void GameReport::publishState(json& out) const {
 
 json GameReport::boardQuery() const {
     json boxes = json::array();
-    GameObject* area = game_.spawnArea.get();
+    GameObject* area = game_.board->spawnArea.get();
     for (std::size_t i = 0; area && i < area->childCount(); ++i) {
         GameObject* box = area->child(i);
         if (!box->body() || box->isDestroyed()) continue;

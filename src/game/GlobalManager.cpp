@@ -52,7 +52,22 @@ void setShown(const ObjectHandle& object, bool shown) {
     if (GameObject* o = object.get()) o->setActive(shown);
 }
 
-GlobalManager::GlobalManager(Engine& engine) : Manager(engine, kName) {}
+GlobalManager::GlobalManager(Engine& engine) : Manager(engine, kName) {
+    globalManager = this;
+    board = &noBoard_;
+}
+
+Managers* managers() {
+    return GlobalManager::instance();
+}
+
+void GlobalManager::disableAction() {
+    board->actionAllowed = false;
+}
+
+void GlobalManager::allowAction() {
+    board->actionAllowed = true;
+}
 
 void GlobalManager::awake() {
     if (activeController) {
@@ -116,7 +131,7 @@ void GlobalManager::resolveReferences() {
     effectsArea = refOf("AnimationManager", "spawnArea");
 
     soundStateText = ref("soundStateText");
-    spawnArea = ref("spawnArea");
+    board->spawnArea = ref("spawnArea");
     background = ref("background");
     networkControls = ref("networkControls");
     groundSpawnPoint = ref("groundSpawnPoint");
@@ -154,7 +169,7 @@ void GlobalManager::start() {
     // The test panel is found by resolveReferences: shown before it, it never appears.
     resolveReferences();
     if (isTest) setShown(testArea, true);
-    actionAllowed = false;
+    board->actionAllowed = false;
     if (languageManager) languageManager->initLang();
     report_ = std::make_unique<GameReport>(engine(), *this);
     startUp();
@@ -293,8 +308,8 @@ void GlobalManager::showLevelHeader() {
 }
 
 void GlobalManager::checkSoruText() {
-    if (currentWords.empty()) return;
-    const std::string& soru = currentWords.front().soru;
+    if (board->currentWords.empty()) return;
+    const std::string& soru = board->currentWords.front().soru;
     if (!utf8::trim(soru).empty()) setLabel(catText, soru);
     showCategoryLine();
 }
@@ -314,7 +329,7 @@ void GlobalManager::tutorialChecker(double waitTime) {
     if (permData->currentLevelNo != tutorialLevelUntil) return;
     if (!tutorialManager) return;
     tutorialManager->killTutorialRoutine();
-    tutorialManager->startTutorial(currentWords, waitTime);
+    tutorialManager->startTutorial(board->currentWords, waitTime);
 }
 
 void GlobalManager::killTutorial() {
@@ -361,7 +376,7 @@ void GlobalManager::nudgeHintButton() {
 }
 
 void GlobalManager::checkNextLevel() {
-    if (currentWords.empty()) endLevelAction();
+    if (board->currentWords.empty()) endLevelAction();
 }
 
 void GlobalManager::endLevelAction() {
@@ -477,7 +492,7 @@ bool GlobalManager::reopenPendingStep() {
     }
     log("Step reward reopened: island " + std::to_string(permData->currentIslandNo) + " level " +
         std::to_string(permData->currentLevelNo));
-    currentWords.clear();
+    board->currentWords.clear();
     disableAction();
     levelFinished_ = true;
     if (gameButtonManager) {
@@ -658,7 +673,7 @@ void GlobalManager::collect(ObjectHandle& collectPanel, int val, int increment) 
 }
 
 void GlobalManager::closeStepPanel() {
-    actionAllowed = false;
+    board->actionAllowed = false;
     setShown(endSetPanel, false);
     setShown(fireworks, false);
     if (soundManager) soundManager->stopClap();
@@ -678,7 +693,7 @@ void GlobalManager::toplaActionAds(int val, int increment) {
 }
 
 void GlobalManager::toplaActionHazine(int val, int increment) {
-    actionAllowed = false;
+    board->actionAllowed = false;
     setShown(chestArea, false);
     setShown(islandArea, false);
     setShown(fireworks, false);
@@ -763,7 +778,7 @@ void GlobalManager::disableVictoryParticles() {
 }
 
 void GlobalManager::destroySpawnArea() {
-    GameObject* area = spawnArea.get();
+    GameObject* area = board->spawnArea.get();
     if (!area) {
         log("Destroy Spawn Area Err");
         return;

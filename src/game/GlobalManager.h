@@ -1,6 +1,8 @@
 #pragma once
 // GlobalManager: the controller of a game scene. Exactly one is active; every other part reaches
-// it through GlobalManager::instance() and the other managers through its reference fields.
+// it through GlobalManager::instance(). The directory of the other managers is its base,
+// Managers (game/Managers.h), which a part that only calls its peers includes instead; the
+// board's live state is the level manager's (BoardState, as Managers::board).
 // It runs the scene's start-up, prepares and starts each level, gates touch input on the board,
 // runs the level timer that draws attention to the hint button, and moves the player between
 // levels and islands. What the simulator reads of the scene is GameReport's, made at start().
@@ -14,7 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "board/BoardState.h"
 #include "game/Manager.h"
+#include "game/Managers.h"
 #include "levels/LevelData.h"
 #include "platform/ObjectHandle.h"
 #include "platform/RoutineHandle.h"
@@ -22,28 +26,10 @@
 
 namespace lettrail {
 
-class AnimationManager;
-class DiamondManager;
-class GiftManager;
-class GameReport;
-class GameButtonManager;
 class GameDataNetwork;
-class IpucuManager;
-class IslandManager;
-class LanguageManager;
-class LetterControl;
-class LevelBase;
-class LevelManager;
-class MeasureManager;
-class MediationAdManager;
-class NetworkManager;
-class PrivateAdsManager;
-class SaveLoadManager;
-class SoundManager;
-class ThemeManager;
-class TutorialManager;
+class GameReport;
 
-class GlobalManager : public Manager {
+class GlobalManager : public Manager, public Managers {
 public:
     static constexpr const char* kName = "GlobalManager";
     /// From this island on there are no step panels; its last level finishes the game.
@@ -62,30 +48,22 @@ public:
     /// controller lives or it has no such peer: the one check a manager makes before it calls
     /// a peer, `if (ThemeManager* t = GlobalManager::peer(&GlobalManager::themeManager))`.
     template <class T>
-    static T* peer(T* GlobalManager::*member) {
-        GlobalManager* g = instance();
-        return g ? g->*member : nullptr;
+    static T* peer(T* Managers::*member) {
+        return lettrail::peer(member);
     }
 
     /// Scene start: resolves the references, builds the texts and runs startUp().
     void start() override;
+    /// The level manager is going: the board falls back to the controller's own empty one.
+    void releaseBoard() { board = &noBoard_; }
 
     // --- fields, in declaration order (scene settings first) ------------------------------------
     int tutorialLevelUntil = 0;
     bool isTest = false;
     int checkPointLevelCount = 3;
     int levelEndAnimationInterval = 0;
-    ObjectHandle touchedLetter;
-    bool actionAllowed = false;
-    std::vector<std::vector<std::string>> currentGrid;
     std::vector<std::string> endLevelCongs, endLevelCongsEN, endLevelCongsES, endLevelCongsDE;
-    std::vector<Lettrails> currentWords;
     ObjectHandle soundStateText;
-    LevelManager* levelManager = nullptr;
-    LetterControl* letterControl = nullptr;
-    LevelBase* levelBase = nullptr;
-    PermData* permData = nullptr;
-    ObjectHandle spawnArea;
     ObjectHandle background;
     ObjectHandle networkControls;
     /// The account requests, on the network controls; nullptr when the scene has none.
@@ -93,21 +71,6 @@ public:
     ObjectHandle groundSpawnPoint;
     ObjectHandle rateUsTitle, rateUsText, sureText, laterText;
     ObjectHandle logo, logoEn;
-    MeasureManager* measureManager = nullptr;
-    NetworkManager* networkManager = nullptr;
-    GameButtonManager* gameButtonManager = nullptr;
-    AnimationManager* animationManager = nullptr;
-    DiamondManager* diamondManager = nullptr;
-    GiftManager* giftManager = nullptr;
-    IslandManager* islandManager = nullptr;
-    SoundManager* soundManager = nullptr;
-    LanguageManager* languageManager = nullptr;
-    IpucuManager* ipucuManager = nullptr;
-    TutorialManager* tutorialManager = nullptr;
-    ThemeManager* themeManager = nullptr;
-    SaveLoadManager* saveLoadManager = nullptr;
-    PrivateAdsManager* privateAdsManager = nullptr;
-    MediationAdManager* mediationAdManager = nullptr;
     ObjectHandle chest, chestPos, diamondBarPos, diamondBarText, adButton, ipucuButton, fireworks;
     ObjectHandle endLevelPanel, endSetPanel, chestArea, islandArea, endGameArea;
     ObjectHandle toplaPanel, toplaAdsPanel, toplaHazinePanel;
@@ -143,8 +106,8 @@ public:
     void stopPiriltis();
     void startTimer();
     void resetTimer();
-    void disableAction() { actionAllowed = false; }
-    void allowAction() { actionAllowed = true; }
+    void disableAction();
+    void allowAction();
     void nextLevel();
     void prevLevel();
     void nextIsland();
@@ -234,6 +197,9 @@ private:
     /// Sends the whole progress to the player's account, when there is one.
     void updateAccount();
 
+    // The board of a scene without a level manager (and until one is made): nothing drops into
+    // it, and every reader still finds a board.
+    BoardState noBoard_;
     bool inert_ = false;           // a second controller of the scene, on its way out
     bool levelFinished_ = false;   // from the end of a level until the game moved on from it
     bool boardLeft_ = false;       // leaveBoard ran; until the next level starts

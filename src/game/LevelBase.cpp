@@ -124,12 +124,12 @@ bool LevelBase::prepareGridData() {
         log("prepareGridData ERR: " + grid.error().message);
         return false;
     }
-    g->currentGrid = std::move(grid.value().theGrid);
-    g->currentWords = std::move(grid.value().lettrails);
+    g->board->currentGrid = std::move(grid.value().theGrid);
+    g->board->currentWords = std::move(grid.value().lettrails);
     board_ = data;
     boardLevel_ = std::move(level);
-    log("ROW SIZE: " + std::to_string(g->currentGrid.size()));
-    log("COL SIZE: " + std::to_string(g->currentGrid.empty() ? 0 : g->currentGrid[0].size()));
+    log("ROW SIZE: " + std::to_string(g->board->currentGrid.size()));
+    log("COL SIZE: " + std::to_string(g->board->currentGrid.empty() ? 0 : g->board->currentGrid[0].size()));
     return true;
 }
 

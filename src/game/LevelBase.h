@@ -53,7 +53,7 @@ public:
     int getWordCountOfLevelsTillCurrentSet() const;
     /// The words of the next `nextXLevels` levels of the current set after the current one.
     int getWordCountOfNextLevelsOfSet(int nextXLevels) const;
-    /// Parses the current level's grid into GlobalManager::currentGrid and currentWords, and
+    /// Parses the current level's grid into the board's currentGrid and currentWords, and
     /// holds the catalog it came from for the level's whole life (see above). False (and one
     /// log line) when there is no current level or its grid does not parse.
     bool prepareGridData();

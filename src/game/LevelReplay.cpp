@@ -73,7 +73,7 @@ private:
 };
 
 GameObject* LevelReplay::Run::box(const std::string& name) {
-    GameObject* area = game().spawnArea.get();
+    GameObject* area = game().board->spawnArea.get();
     GameObject* b = area ? area->find(name) : nullptr;
     return b && !b->isDestroyed() && b->body() ? b : nullptr;
 }
@@ -124,8 +124,8 @@ bool LevelReplay::Run::start(const LevelData& level) {
     if (GameObject* rating = g.gameButtonManager->rateUsPanel.get(); rating && rating->activeSelf())
         g.gameButtonManager->closeRateUs();
     g.gameButtonManager->startGame();
-    rows_ = static_cast<int>(g.currentGrid.size());
-    cols_ = rows_ > 0 ? static_cast<int>(g.currentGrid[0].size()) : 0;
+    rows_ = static_cast<int>(g.board->currentGrid.size());
+    cols_ = rows_ > 0 ? static_cast<int>(g.board->currentGrid[0].size()) : 0;
     if (rows_ == 0 || cols_ == 0) {
         out_.failure = "level " + std::to_string(level.id) + " did not start";
         return false;
@@ -149,7 +149,7 @@ bool LevelReplay::Run::start(const LevelData& level) {
     }
     const auto expected = static_cast<std::size_t>(rows_ * cols_);
     const double until = engine_.time() + kDropLimit;
-    while (g.levelManager->generatedBoxes.size() < expected || !g.actionAllowed) {
+    while (g.levelManager->generatedBoxes.size() < expected || !g.board->actionAllowed) {
         if (engine_.time() > until) {
             out_.failure = "level " + std::to_string(level.id) + ": the boxes did not all drop";
             return false;
@@ -203,7 +203,7 @@ bool LevelReplay::Run::trace(const Lettrails& word) {
         return false;
     }
     auto remaining = [&] {
-        return std::count(game().currentWords.begin(), game().currentWords.end(), word);
+        return std::count(game().board->currentWords.begin(), game().board->currentWords.end(), word);
     };
     const auto before = remaining();
     engine_.input().queue(Input::PointerPressed{path.front()});
@@ -306,7 +306,7 @@ ReplayOutcome LevelReplay::play(int islandNo, int levelNo, const std::vector<int
         out.seconds -= began;
         return out;
     }
-    const std::vector<Lettrails> words = g.currentWords;
+    const std::vector<Lettrails> words = g.board->currentWords;
     std::vector<int> sequence = order;
     if (sequence.empty()) {
         for (std::size_t i = 0; i < words.size(); ++i)
@@ -335,7 +335,7 @@ ReplayOutcome LevelReplay::play(int islandNo, int levelNo, const std::vector<int
         run.snapshot(out.afterWord.back());
         run.checkCells("after " + word.realWord, kCellTolerance, out.maxCellError);
     }
-    out.finished = out.failure.empty() && g.currentWords.empty();
+    out.finished = out.failure.empty() && g.board->currentWords.empty();
     if (out.finished && options_.afterLastWord > 0) {
         const double until = engine_->time() + options_.afterLastWord;
         while (engine_->time() < until)

@@ -2,7 +2,8 @@
 
 #include <exception>
 
-#include "game/GlobalManager.h"
+#include "board/BoardState.h"
+#include "game/Managers.h"
 #include "net/LanguageDataProcess.h"
 #include "net/NetworkManager.h"
 #include "platform/CredentialStore.h"
@@ -44,7 +45,7 @@ void GameDataNetwork::awake() {
 }
 
 SaveLoadManager* GameDataNetwork::panel() const {
-    return GlobalManager::peer(&GlobalManager::saveLoadManager);
+    return peer(&Managers::saveLoadManager);
 }
 
 void GameDataNetwork::createNewPlayer(const std::string& email) {
@@ -68,7 +69,7 @@ void GameDataNetwork::updateServer(const std::string& email, const std::string& 
 }
 
 void GameDataNetwork::updateServer() {
-    PermData* permData = GlobalManager::peer(&GlobalManager::permData);
+    PermData* permData = peer(&Managers::permData);
     if (!permData) return;
     updateServer(permData->email, permData->password);
 }
@@ -110,7 +111,7 @@ std::optional<RemoteData> GameDataNetwork::readAnswer(const std::string& body, b
 // --- registration -----------------------------------------------------------------------------
 
 void GameDataNetwork::newPlayerAction(const std::string& email) {
-    PermData* permData = GlobalManager::peer(&GlobalManager::permData);
+    PermData* permData = peer(&Managers::permData);
     if (!permData) return;
     post(newPlayer, playerOf(*permData, email, ""),
          [this](HttpResult result) { handleNewPlayer(result); });
@@ -145,7 +146,7 @@ void GameDataNetwork::handleNewPlayer(const HttpResult& result) {
                 failed();
                 return;
             }
-            PermData* permData = GlobalManager::peer(&GlobalManager::permData);
+            PermData* permData = peer(&Managers::permData);
             if (!permData) return;
             PermData& perm = *permData;
             const OrvPlayer& player = *answer->orvPlayer;
@@ -216,7 +217,7 @@ void GameDataNetwork::handleLogin(bool runAtBackground, const HttpResult& result
                 loginFailed(runAtBackground);
                 return;
             }
-            GlobalManager* g = GlobalManager::instance();
+            Managers* g = managers();
             if (!g || !g->permData) return;
             PermData& perm = *g->permData;
             const OrvPlayer& player = *answer->orvPlayer;
@@ -267,7 +268,7 @@ void GameDataNetwork::handleLogin(bool runAtBackground, const HttpResult& result
 
 void GameDataNetwork::updateServerAction(const std::string& email, const std::string& password) {
     log("***GAME IS UPDATING ");
-    PermData* permData = GlobalManager::peer(&GlobalManager::permData);
+    PermData* permData = peer(&Managers::permData);
     if (!permData) return;
     post(updatePlayer, playerOf(*permData, email, password),
          [this](HttpResult result) { handleUpdate(result); });

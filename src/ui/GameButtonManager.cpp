@@ -189,7 +189,7 @@ void GameButtonManager::islandInfoArea() {
 
 void GameButtonManager::islandInfoAreaFromGame() {
     GlobalManager* g = GlobalManager::instance();
-    if (!g || !g->actionAllowed) return;
+    if (!g || !g->board->actionAllowed) return;
     fromGame = true;
     showIslandArea();
 }
@@ -233,7 +233,7 @@ void GameButtonManager::backFromGameArea() {
     if (g && g->measureManager) g->measureManager->destroySpawnPointArea();
     if (g && g->levelManager) g->levelManager->destroyArea();
     setShown(menuArea, true);
-    if (g) g->actionAllowed = false;
+    if (g) g->board->actionAllowed = false;
     fromGame = false;
     if (g && g->islandManager) g->islandManager->setMainTexts();
     if (g) g->mainMenu();

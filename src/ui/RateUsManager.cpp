@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "game/GlobalManager.h"
+#include "board/BoardState.h"
+#include "game/Managers.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "progress/PermData.h"
@@ -33,7 +34,7 @@ void RateUsManager::clickButton(int stars) {
 }
 
 void RateUsManager::rateIt() {
-    GlobalManager* g = GlobalManager::instance();
+    Managers* g = managers();
     GameButtonManager* buttons = g ? g->gameButtonManager : nullptr;
     if (lastClicked == 4 || lastClicked == 5) {
         if (buttons) buttons->rateUs();
@@ -50,8 +51,7 @@ void RateUsManager::rateIt() {
 }
 
 void RateUsManager::closeIt() {
-    if (GameButtonManager* gameButtonManager =
-            GlobalManager::peer(&GlobalManager::gameButtonManager))
+    if (GameButtonManager* gameButtonManager = peer(&Managers::gameButtonManager))
         gameButtonManager->closeRateUs();
 }
 

@@ -2,7 +2,8 @@
 
 #include <exception>
 
-#include "game/GlobalManager.h"
+#include "board/BoardState.h"
+#include "game/Managers.h"
 #include "platform/NumberText.h"
 #include "progress/PermData.h"
 #include "ui/ClipSynth.h"
@@ -104,7 +105,7 @@ void SoundManager::stop(AudioPlayer& source) {
 }
 
 bool SoundManager::soundsOn() const {
-    const PermData* permData = GlobalManager::peer(&GlobalManager::permData);
+    const PermData* permData = peer(&Managers::permData);
     if (!permData) return true;
     return permData->sounds == 1;
 }

@@ -6,6 +6,7 @@
 #include "board/LetterControl.h"
 #include "board/LevelManager.h"
 #include "board/MeasureManager.h"
+#include "game/GlobalManager.h"
 #include "levels/BoardGeometry.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -50,7 +51,7 @@ protected:
     void useLevels(const std::vector<std::pair<int, int>>& sizes) {
         assets.write("dataTR.json", test::levelFile(rowLevels(sizes)));
     }
-    GameObject* spawnArea() { return GlobalManager::instance()->spawnArea.get(); }
+    GameObject* spawnArea() { return GlobalManager::instance()->board->spawnArea.get(); }
     GameObject* box(const std::string& name) { return spawnArea()->find(name); }
     std::vector<std::string> boxNames() {
         std::vector<std::string> names;
@@ -152,10 +153,10 @@ TEST_F(Board, BoxesDropRowByRowFromTheBottomRow) {
 
 TEST_F(Board, TracingEveryWordPlaysTheLevelToItsEnd) {
     useLevels({{3, 4}});
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     buttons().startGame();
     seconds(3);
-    ASSERT_TRUE(g.actionAllowed);
+    ASSERT_TRUE(g.board->actionAllowed);
     for (const char* row : {"2", "1", "0"}) {
         std::vector<std::string> names;
         for (int c = 0; c < 4; ++c)
@@ -164,15 +165,15 @@ TEST_F(Board, TracingEveryWordPlaysTheLevelToItsEnd) {
         EXPECT_EQ(box(names[0]), nullptr) << "burst at the end of the frame of the release";
         seconds(1.5);  // the boxes above fall into the gap
     }
-    EXPECT_TRUE(g.currentWords.empty());
+    EXPECT_TRUE(g.board->currentWords.empty());
     EXPECT_TRUE(engine->log().contains("CORRECT! IJKL - "));
-    EXPECT_FALSE(g.actionAllowed) << "the end-of-level routine took the board";
+    EXPECT_FALSE(g.board->actionAllowed) << "the end-of-level routine took the board";
     EXPECT_EQ(text("Canvas/gameArea/wordCount"), "Kelime Sayısı: 0");
 }
 
 TEST_F(Board, SelectionBacktracksAndRefusesWrongBoxes) {
     useLevels({{3, 4}});
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     buttons().startGame();
     seconds(3);
     press("20");
@@ -193,31 +194,31 @@ TEST_F(Board, SelectionBacktracksAndRefusesWrongBoxes) {
     enter("11");  // diagonal
     EXPECT_EQ(control().selectedString, "IJK");
     release();
-    EXPECT_EQ(g.currentWords.size(), 3u) << "IJK is not a word";
+    EXPECT_EQ(g.board->currentWords.size(), 3u) << "IJK is not a word";
     EXPECT_EQ(box("21")->image()->color, LetterControl::kRest);
 
     trace({"23", "22", "21", "20"});  // backwards spells LKJI
-    EXPECT_EQ(g.currentWords.size(), 3u);
+    EXPECT_EQ(g.board->currentWords.size(), 3u);
     trace({"20", "21", "22", "23"});
-    EXPECT_EQ(g.currentWords.size(), 2u);
+    EXPECT_EQ(g.board->currentWords.size(), 2u);
 }
 
 TEST_F(Board, AnOpenDragIsDroppedWhenTheBoardIsLeft) {
     useLevels({{3, 4}});
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     buttons().startGame();
     seconds(3);
     press("20");
     enter("21");
     ASSERT_EQ(control().selectedString, "IJ");
     buttons().backFromGameArea();
-    EXPECT_FALSE(g.touchedLetter);
+    EXPECT_FALSE(g.board->touchedLetter);
     EXPECT_TRUE(control().selectedLetters.empty());
     EXPECT_EQ(control().selectedString, "");
     buttons().startGame();
     seconds(3);
     trace({"20", "21", "22", "23"});
-    EXPECT_EQ(g.currentWords.size(), 2u) << "the new board plays from a clean selection";
+    EXPECT_EQ(g.board->currentWords.size(), 2u) << "the new board plays from a clean selection";
 }
 
 TEST_F(Board, LeavingDuringTheLevelStartWaitDropsNothingBehindTheMenu) {
@@ -237,34 +238,34 @@ TEST_F(Board, LeavingDuringTheLevelStartWaitDropsNothingBehindTheMenu) {
 
 TEST_F(Board, TouchesInTheFirstTwoAndAHalfSecondsAreIgnored) {
     useLevels({{3, 4}});
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     buttons().startGame();
     seconds(2);
     press("20");
-    EXPECT_FALSE(g.touchedLetter);
+    EXPECT_FALSE(g.board->touchedLetter);
     seconds(1);
     press("20");
-    EXPECT_TRUE(g.touchedLetter);
+    EXPECT_TRUE(g.board->touchedLetter);
 }
 
 TEST_F(Board, ABoxBelowTheFloorRestartsTheLevel) {
     useLevels({{3, 4}});
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     buttons().startGame();
     seconds(3);
     trace({"20", "21", "22", "23"});
     seconds(1);
-    ASSERT_EQ(g.currentWords.size(), 2u);
+    ASSERT_EQ(g.board->currentWords.size(), 2u);
     GameObject* b = box("10");
     b->setWorldPosition({b->worldPosition().x, g.groundSpawnPoint->worldPosition().y - 50});
     frames(2);
     seconds(3);
-    EXPECT_EQ(g.currentWords.size(), 3u) << "the words found in the attempt are lost";
+    EXPECT_EQ(g.board->currentWords.size(), 3u) << "the words found in the attempt are lost";
     EXPECT_EQ(boxNames().size(), 12u) << "a fresh board";
 }
 
 TEST_F(Board, ProgressOfTheSet) {
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     // Word counts the grids do not have, which no level file may carry: set after the load.
     g.levelBase->data = [] {
         LevelCatalog c = test::smallCatalog(1, 6);
@@ -280,14 +281,14 @@ TEST_F(Board, ProgressOfTheSet) {
 
     perm().currentLevelNo = 2;
     perm().currentLevelIndex = 1;
-    g.currentWords.assign(4, Lettrails{});  // 6 words, 2 found
+    g.board->currentWords.assign(4, Lettrails{});  // 6 words, 2 found
     lm.applyProgress();
     EXPECT_EQ(progress(), "%39");
     EXPECT_FLOAT_EQ(slider(), 7.0f / 18);
 
     perm().currentLevelNo = 3;
     perm().currentLevelIndex = 2;
-    g.currentWords.clear();
+    g.board->currentWords.clear();
     lm.applyProgress();
     EXPECT_EQ(progress(), "%100");
     EXPECT_FLOAT_EQ(slider(), 1);
@@ -303,18 +304,19 @@ protected:
 };
 
 TEST_F(PackagedLevel, TheFirstLevelPlaysThroughByItsWordsInListOrder) {
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     buttons().startGame();
     seconds(3);
-    ASSERT_FALSE(g.currentWords.empty());
-    for (int guard = 0; guard < 20 && !g.currentWords.empty(); ++guard) {
-        const Lettrails word = g.currentWords.front();
+    ASSERT_FALSE(g.board->currentWords.empty());
+    for (int guard = 0; guard < 20 && !g.board->currentWords.empty(); ++guard) {
+        const Lettrails word = g.board->currentWords.front();
         trace(word.mapList);
         ASSERT_TRUE(engine->log().contains("CORRECT! " + word.realWord + " - ")) << word.realWord;
-        if (g.currentWords.empty()) break;  // the level is over; the next one starts by itself
-        seconds(1.5);                       // the boxes above settle
+        if (g.board->currentWords.empty())
+            break;     // the level is over; the next one starts by itself
+        seconds(1.5);  // the boxes above settle
     }
-    EXPECT_TRUE(g.currentWords.empty());
+    EXPECT_TRUE(g.board->currentWords.empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "board/DeadEndWatch.h"
 #include "board/LetterControl.h"
+#include "game/GlobalManager.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
@@ -31,7 +32,7 @@ LevelCatalog deadEndLevel() {
 class DeadEnd : public test::GameFixture {
 protected:
     void trace(const std::vector<std::string>& names) {
-        GameObject* area = GlobalManager::instance()->spawnArea.get();
+        GameObject* area = GlobalManager::instance()->board->spawnArea.get();
         engine->input().queue(Input::PointerPressed{area->find(names.front())->handle()});
         frames(1);
         for (std::size_t i = 1; i < names.size(); ++i) {
@@ -49,13 +50,13 @@ protected:
 
 TEST_F(DeadEnd, AWordFoundInTheWrongOrderOffersARestartThatPlaysTheLevelAgain) {
     assets.write("dataEN.json", test::levelFile(deadEndLevel()));
-    GlobalManager& g = play("MainEN");
+    GlobalManager& g = *play("MainEN").globalManager;
     g.gameButtonManager->startGame();
     seconds(3.5);
     EXPECT_FALSE(offered()) << "both words can be traced at the start";
 
     trace({"11", "21"});
-    ASSERT_EQ(g.currentWords.size(), 1u);
+    ASSERT_EQ(g.board->currentWords.size(), 1u);
     seconds(1.5);
     EXPECT_TRUE(offered());
     EXPECT_TRUE(engine->log().contains("Dead end: no word left can be traced"));
@@ -68,13 +69,13 @@ TEST_F(DeadEnd, AWordFoundInTheWrongOrderOffersARestartThatPlaysTheLevelAgain) {
         *engine->scenes().activeScene()->find("Canvas/gameArea/deadEndPanel/deadEndButton")));
     frames(1);
     EXPECT_FALSE(offered());
-    EXPECT_EQ(g.currentWords.size(), 2u) << "the level starts again from its first word";
+    EXPECT_EQ(g.board->currentWords.size(), 2u) << "the level starts again from its first word";
     seconds(3.5);
     trace({"00", "01"});
     seconds(1.5);
     EXPECT_FALSE(offered()) << "AB first leaves EH traceable";
     trace({"11", "21"});
-    EXPECT_TRUE(g.currentWords.empty());
+    EXPECT_TRUE(g.board->currentWords.empty());
 }
 
 /// A B G / C D H / E F I with the words D (11) and CB (10 01): CB is diagonal until D bursts
@@ -90,13 +91,13 @@ LevelCatalog fallMendsLevel() {
 
 TEST_F(DeadEnd, ABoardIsJudgedOnlyAfterTheBoxesAboveAGapHaveFallen) {
     assets.write("dataEN.json", test::levelFile(fallMendsLevel()));
-    GlobalManager& g = play("MainEN");
+    GlobalManager& g = *play("MainEN").globalManager;
     g.gameButtonManager->startGame();
     seconds(3.5);
     DeadEndWatch& watch = *g.object().behaviour<DeadEndWatch>();
     EXPECT_FALSE(watch.check());
     trace({"11"});
-    ASSERT_EQ(g.currentWords.size(), 1u);
+    ASSERT_EQ(g.board->currentWords.size(), 1u);
     // The frame after the burst B still hangs diagonal to C; judging now would be wrong.
     EXPECT_FALSE(watch.check());
     for (int i = 0; i < 90; ++i) {
@@ -104,7 +105,7 @@ TEST_F(DeadEnd, ABoardIsJudgedOnlyAfterTheBoxesAboveAGapHaveFallen) {
         ASSERT_FALSE(offered()) << "frame " << i << " after the burst";
     }
     trace({"10", "01"});
-    EXPECT_TRUE(g.currentWords.empty());
+    EXPECT_TRUE(g.board->currentWords.empty());
 }
 
 TEST_F(DeadEnd, TheRestartTextExistsInEveryLanguage) {

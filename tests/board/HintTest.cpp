@@ -3,6 +3,7 @@
 
 #include "board/IpucuManager.h"
 #include "board/LetterControl.h"
+#include "game/GlobalManager.h"
 #include "platform/Input.h"
 #include "platform/Utf8.h"
 #include "progress/DiamondManager.h"
@@ -41,7 +42,7 @@ class Hints : public test::GameFixture {
 protected:
     GlobalManager& startLevel(const std::vector<std::string>& rows, int balance = 1000) {
         assets.write("dataTR.json", test::levelFile(rowWords(rows)));
-        GlobalManager& g = play();
+        GlobalManager& g = *play().globalManager;
         g.diamondManager->increaseDiamond(balance - perm().diamonds);
         g.gameButtonManager->startGame();
         seconds(3);
@@ -49,7 +50,7 @@ protected:
     }
     IpucuManager& hints() { return *GlobalManager::instance()->ipucuManager; }
     GameObject* box(const std::string& name) {
-        return GlobalManager::instance()->spawnArea->find(name);
+        return GlobalManager::instance()->board->spawnArea->find(name);
     }
     bool revealed(const std::string& name) {
         GameObject* b = box(name);
@@ -74,7 +75,7 @@ TEST_F(Hints, FiveDifferentLettersRevealOneByOneAndTheFifthCompletesTheWord) {
     const std::vector<std::string> boxes = {"00", "01", "02", "03", "04"};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE("hint " + std::to_string(i + 1));
-        ASSERT_EQ(g.currentWords.front().realWord, "KALEM");
+        ASSERT_EQ(g.board->currentWords.front().realWord, "KALEM");
         hint();
         EXPECT_EQ(balance(), 1000 - 50 * (i + 1));
         EXPECT_EQ(storedBalance(), balance());
@@ -84,7 +85,7 @@ TEST_F(Hints, FiveDifferentLettersRevealOneByOneAndTheFifthCompletesTheWord) {
             EXPECT_EQ(hints().ipucuIndex, i + 1);
         }
     }
-    EXPECT_EQ(g.currentWords.front().realWord, "DOLAP") << "the fifth hint found KALEM";
+    EXPECT_EQ(g.board->currentWords.front().realWord, "DOLAP") << "the fifth hint found KALEM";
     EXPECT_EQ(box("00"), nullptr) << "its boxes burst";
     EXPECT_TRUE(engine->log().contains("NO MORE IPUCU"));
     EXPECT_TRUE(engine->log().contains("Index : 5 Letter: M"));
@@ -106,14 +107,14 @@ TEST_F(Hints, ALetterOnTwoBoxesIsRevealedAtOnceAndSkippedLaterForFree) {
     EXPECT_TRUE(revealed("01"));
     EXPECT_TRUE(revealed("02"));
     EXPECT_EQ(balance(), 900);
-    EXPECT_EQ(g.currentWords.size(), 3u);
+    EXPECT_EQ(g.board->currentWords.size(), 3u);
     EXPECT_TRUE(engine->log().contains("IPUCU! : 02 A,A,"));
 
     hint();  // N and A were revealed already: nothing to show, nothing to pay
     EXPECT_EQ(balance(), 900);
-    EXPECT_EQ(g.currentWords.size(), 2u) << "the word is complete";
+    EXPECT_EQ(g.board->currentWords.size(), 2u) << "the word is complete";
     EXPECT_EQ(box("00"), nullptr);
-    EXPECT_EQ(g.currentWords.front().realWord, "KEDİ");
+    EXPECT_EQ(g.board->currentWords.front().realWord, "KEDİ");
 }
 
 TEST_F(Hints, TurkishLettersAreWholeLetters) {
@@ -130,7 +131,7 @@ TEST_F(Hints, TurkishLettersAreWholeLetters) {
     hint();  // skips the second Ş, reveals E and completes the word
     EXPECT_TRUE(engine->log().contains("Index : 4 Letter: E"));
     EXPECT_EQ(balance(), 850);
-    EXPECT_EQ(g.currentWords.front().realWord, "KEDİ");
+    EXPECT_EQ(g.board->currentWords.front().realWord, "KEDİ");
 
     for (int i = 0; i < 3; ++i)
         hint();
@@ -139,7 +140,7 @@ TEST_F(Hints, TurkishLettersAreWholeLetters) {
     hint();  // the dotted capital İ, the last letter: revealed, paid, and the word is found
     EXPECT_TRUE(engine->log().contains("IPUCU! : 13 "));
     EXPECT_TRUE(engine->log().contains("Index : 4 Letter: İ"));
-    EXPECT_EQ(g.currentWords.front().realWord, "MASA");
+    EXPECT_EQ(g.board->currentWords.front().realWord, "MASA");
     EXPECT_EQ(balance(), 650);
 }
 
@@ -167,7 +168,7 @@ TEST_F(Hints, FindingAnotherWordByHandStartsTheHintsAgainAtTheFirstLetter) {
     for (const char* name : {"11", "12", "13"})
         input(Input::PointerEntered{box(name)->handle()});
     input(Input::PointerReleased{});
-    ASSERT_EQ(g.currentWords.size(), 2u);
+    ASSERT_EQ(g.board->currentWords.size(), 2u);
     EXPECT_EQ(hints().ipucuIndex, 0);
     EXPECT_TRUE(hints().usedIpucu.empty());
     EXPECT_TRUE(revealed("00")) << "revealed boxes stay green";
@@ -181,7 +182,7 @@ TEST_F(Hints, FindingAnotherWordByHandStartsTheHintsAgainAtTheFirstLetter) {
 
 TEST_F(Hints, NothingHappensWhileTheBoardTakesNoTouchesOrAWordIsBeingTraced) {
     assets.write("dataTR.json", test::levelFile(rowWords({"KEDİ", "MASA", "SOBA"})));
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     g.diamondManager->increaseDiamond(1000 - perm().diamonds);
     g.gameButtonManager->startGame();
     double elapsed = 0;
@@ -193,7 +194,7 @@ TEST_F(Hints, NothingHappensWhileTheBoardTakesNoTouchesOrAWordIsBeingTraced) {
         EXPECT_EQ(hints().ipucuIndex, 0);
     }
     seconds(1);
-    ASSERT_TRUE(g.actionAllowed);
+    ASSERT_TRUE(g.board->actionAllowed);
     // The end-of-level wait and the collect panels close the board the same way.
     g.disableAction();
     hint();
@@ -230,11 +231,11 @@ TEST_F(Hints, OnALargeBoardAHintWaitsForTheWordsLastBoxes) {
         rows.push_back(row);
     }
     assets.write("dataTR.json", test::levelFile(rowWords(rows)));
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     g.diamondManager->increaseDiamond(1000 - perm().diamonds);
     g.gameButtonManager->startGame();
     seconds(2.6);  // the board takes touches, but the top row, the first word, still drops in
-    ASSERT_TRUE(g.actionAllowed);
+    ASSERT_TRUE(g.board->actionAllowed);
     ASSERT_EQ(box("07"), nullptr);
     hint();
     EXPECT_EQ(balance(), 1000);
@@ -255,7 +256,7 @@ TEST_F(Hints, AHintWhoseBoxesBurstInThisFrameCostsNothing) {
     EXPECT_EQ(balance(), 1000);
     EXPECT_TRUE(hints().usedIpucu.empty());
     EXPECT_EQ(hints().ipucuIndex, 0);
-    EXPECT_EQ(g.currentWords.size(), 3u);
+    EXPECT_EQ(g.board->currentWords.size(), 3u);
 }
 
 }  // namespace

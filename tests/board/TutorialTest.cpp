@@ -6,6 +6,7 @@
 #include <map>
 
 #include "board/TutorialManager.h"
+#include "game/GlobalManager.h"
 #include "platform/Input.h"
 #include "support/GameFixture.h"
 #include "ui/GameButtonManager.h"
@@ -68,14 +69,14 @@ protected:
     }
     GlobalManager& startLevel(const LevelCatalog& levels) {
         assets.write("dataTR.json", test::levelFile(levels));
-        GlobalManager& g = play();
+        GlobalManager& g = *play().globalManager;
         g.gameButtonManager->startGame();
         return g;
     }
     TutorialManager& tutorial() { return *GlobalManager::instance()->tutorialManager; }
     GameObject& hand() { return *tutorial().hand.get(); }
     GameObject* box(const std::string& name) {
-        return GlobalManager::instance()->spawnArea->find(name);
+        return GlobalManager::instance()->board->spawnArea->find(name);
     }
     int linesOf(const std::string& line) {
         const auto& lines = engine->log().lines();
@@ -283,9 +284,9 @@ TEST_F(Tutorial, TwoQuickStartsLeaveOneDemonstration) {
     GlobalManager& g = startLevel(3, 3);
     seconds(2.5);
     const int before = linesOf("ANIM STARTED!");
-    tutorial().startTutorial(g.currentWords, 1);
+    tutorial().startTutorial(g.board->currentWords, 1);
     frames(1);
-    tutorial().startTutorial(g.currentWords, 1);
+    tutorial().startTutorial(g.board->currentWords, 1);
     EXPECT_FALSE(hand().activeSelf()) << "parked and hidden until the delay ends";
     seconds(1.1);
     EXPECT_EQ(linesOf("ANIM STARTED!"), before + 1);
@@ -309,7 +310,7 @@ TEST_F(Tutorial, TheLastWordEndsTheDemonstrationAndOtherLevelsHaveNone) {
         frames(1);
         seconds(1.5);
     }
-    ASSERT_TRUE(g.currentWords.empty() || perm().currentLevelNo == 2);
+    ASSERT_TRUE(g.board->currentWords.empty() || perm().currentLevelNo == 2);
     seconds(3);
     EXPECT_TRUE(engine->log().contains("WAITER CATCHED"));
     EXPECT_FALSE(hand().activeSelf());

@@ -13,7 +13,7 @@
 #include "frontend/window/ArtPainter.h"
 #include "frontend/window/ParticleEffects.h"
 #include "frontend/window/Screenshot.h"
-#include "game/GlobalManager.h"
+#include "game/Managers.h"
 #include "support/WindowFixture.h"
 #include "ui/GameButtonManager.h"
 
@@ -166,18 +166,18 @@ TEST_F(WindowTutorialHand, EveryLetterOfTheDemonstratedWordStaysReadable) {
         SCOPED_TRACE(level.lang);
         // The packaged level file, not the fixture's own.
         std::filesystem::remove(assets.file(std::string("data") + level.lang + ".json"));
-        GlobalManager& g = play(level.scene);
+        Managers& g = play(level.scene);
         g.gameButtonManager->startGame();
         TutorialManager& tutorial = *g.tutorialManager;
         GameObject& hand = *tutorial.hand.get();
         for (int frame = 0; frame < 6 * 60 && !hand.activeSelf(); ++frame)
             frames(1);
         ASSERT_TRUE(hand.activeSelf());
-        ASSERT_FALSE(g.currentWords.empty());
+        ASSERT_FALSE(g.board->currentWords.empty());
         EXPECT_EQ(tutorial.placement().crosses, !level.untouched);
         std::vector<PixelRect> word;
-        for (const std::string& name : g.currentWords.front().mapList) {
-            GameObject* b = g.spawnArea->find(name);
+        for (const std::string& name : g.board->currentWords.front().mapList) {
+            GameObject* b = g.board->spawnArea->find(name);
             ASSERT_NE(b, nullptr) << name;
             word.push_back(renderer->view().toPixels(b->worldPosition(), b->worldSize()));
         }

@@ -16,6 +16,7 @@
 #include "frontend/window/Screenshot.h"
 #include "frontend/window/SdlWindow.h"
 #include "frontend/window/TextCache.h"
+#include "game/GlobalManager.h"
 #include "platform/SceneManager.h"
 #include "progress/IslandManager.h"
 #include "support/WindowFixture.h"

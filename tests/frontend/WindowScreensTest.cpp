@@ -21,6 +21,7 @@
 #include "platform/Input.h"
 #include "platform/Panels.h"
 
+#include "game/GlobalManager.h"
 #include "platform/LabelSurvey.h"
 #include "platform/SceneManager.h"
 #include "progress/ThemeManager.h"
@@ -220,10 +221,10 @@ TEST_F(WindowScreens, SmallTextReadsOnEveryTheme) {
         boot();
         engine->prefs().setInt("currentLevelNoEN", level);
         engine->prefs().setInt("currentLevelIndexEN", level - 1);
-        GlobalManager& g = play("MainEN");
+        GlobalManager& g = *play("MainEN").globalManager;
         g.gameButtonManager->startGame();
         seconds(3);
-        g.currentWords.clear();
+        g.board->currentWords.clear();
         g.checkNextLevel();
         seconds(2);
         EXPECT_TRUE(shown("Canvas/panels/endLevelPanel") || shown("Canvas/panels/endSetPanel"))

@@ -52,7 +52,7 @@ protected:
 // finished level's clue or its count of 0 words left.
 TEST_F(BoardHeader, ANewLevelsNumbersNeverShowOverTheFinishedLevelsClueOrCount) {
     play();
-    GlobalManager::instance()->gameButtonManager->startGame();
+    managers()->gameButtonManager->startGame();
     seconds(3);
     EXPECT_EQ(text("Canvas/gameArea/catText"), "Miyavlar");
     traceRow(0);
@@ -73,7 +73,7 @@ TEST_F(BoardHeader, ANewLevelsNumbersNeverShowOverTheFinishedLevelsClueOrCount) 
 // without clues shows its category on the card itself and no line.
 TEST_F(BoardHeader, AClueKeepsTheCategoryOnTheLineAboveTheCard) {
     play();
-    GlobalManager::instance()->gameButtonManager->startGame();
+    managers()->gameButtonManager->startGame();
     seconds(3);
     EXPECT_EQ(text("Canvas/gameArea/catText"), "Miyavlar");
     EXPECT_TRUE(shown("Canvas/gameArea/catLine"));
@@ -91,7 +91,7 @@ TEST_F(BoardHeader, TheCountersShowOnlyOnTheTestPanelInTestMode) {
     for (const char* scene : {"Main", "MainEN", "MainES", "MainDE"}) {
         SCOPED_TRACE(scene);
         play(scene);
-        GlobalManager::instance()->gameButtonManager->startGame();
+        managers()->gameButtonManager->startGame();
         seconds(3);
         for (const char* counter : {"islandtext", "leveltext"}) {
             GameObject* label = find(std::string("Canvas/panels/testArea/") + counter);
@@ -107,7 +107,7 @@ TEST_F(BoardHeader, TheCountersShowOnlyOnTheTestPanelInTestMode) {
     assets.write("scenes/MainEN.json", R"({"include": ["shared/game", "shared/islands"],
                                            "settings": {"GlobalManager": {"isTest": true}}})");
     play("MainEN");
-    GlobalManager::instance()->gameButtonManager->startGame();
+    managers()->gameButtonManager->startGame();
     seconds(3);
     for (const char* counter : {"islandtext", "leveltext"}) {
         GameObject* label = find(std::string("Canvas/panels/testArea/") + counter);
@@ -122,7 +122,7 @@ TEST_F(BoardHeader, TheCountersShowOnlyOnTheTestPanelInTestMode) {
 TEST_F(BoardHeader, TheVideoAndHintButtonsShowWhatTheyPayAndCost) {
     boot();
     engine->prefs().setInt("diamondAdAmount", 80);
-    GlobalManager& g = play("MainEN");
+    Managers& g = play("MainEN");
     g.gameButtonManager->startGame();
     seconds(1);
     EXPECT_EQ(text("Canvas/gameArea/adButton/badge/amount"), "+80");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "game/GlobalManager.h"
 #include "platform/GameObject.h"
 #include "platform/Panels.h"
 #include "platform/SceneManager.h"
@@ -24,7 +25,7 @@ protected:
         }
     }
     void finishLevel(GlobalManager& g) {
-        g.currentWords.clear();
+        g.board->currentWords.clear();
         g.checkNextLevel();
     }
     std::pair<int, int> where() { return {perm().currentIslandNo, perm().currentLevelNo}; }
@@ -32,10 +33,10 @@ protected:
         return {engine->prefs().getInt("currentIslandNoTR"),
                 engine->prefs().getInt("currentLevelNoTR")};
     }
-    std::size_t boxes() { return GlobalManager::instance()->spawnArea->childCount(); }
+    std::size_t boxes() { return GlobalManager::instance()->board->spawnArea->childCount(); }
     /// The level of island 1 whose set ends on a chest.
     int chestLevel() {
-        GlobalManager& g = play();
+        GlobalManager& g = *play().globalManager;
         for (int level = 3; level <= 30; level += 3) {
             perm().currentIslandNo = 1;
             perm().currentLevelNo = level;
@@ -48,9 +49,9 @@ protected:
 };
 
 TEST_F(EndOfLevel, InsideASetThePanelShowsOnEveryIntervalthLevelAndTheGameMovesOn) {
-    GlobalManager& g = at(3, 4);  // 2 levels left in the set; 4 is a multiple of 2
+    GlobalManager& g = *at(3, 4).globalManager;  // 2 levels left in the set; 4 is a multiple of 2
     finishLevel(g);
-    EXPECT_FALSE(g.actionAllowed);
+    EXPECT_FALSE(g.board->actionAllowed);
     seconds(1);
     EXPECT_TRUE(shown("Canvas/panels/endLevelPanel"));
     EXPECT_EQ(text("Canvas/panels/endLevelPanel/val"), "2");
@@ -74,7 +75,7 @@ TEST_F(EndOfLevel, InsideASetThePanelShowsOnEveryIntervalthLevelAndTheGameMovesO
 }
 
 TEST_F(EndOfLevel, ANormalStepPaysOnceThroughTheCollectButton) {
-    GlobalManager& g = at(1, 3);
+    GlobalManager& g = *at(1, 3).globalManager;
     ASSERT_EQ(g.nextStepKind(), "");
     finishLevel(g);
     seconds(1.1);
@@ -101,7 +102,7 @@ TEST_F(EndOfLevel, ANormalStepPaysOnceThroughTheCollectButton) {
 }
 
 TEST_F(EndOfLevel, WithoutTheFlightAStepPaysOnceWithItsMoveInOneWrite) {
-    GlobalManager& g = at(1, 3);
+    GlobalManager& g = *at(1, 3).globalManager;
     g.animationManager = nullptr;  // a scene whose collect has no flight
     finishLevel(g);
     seconds(1.1);
@@ -136,11 +137,11 @@ TEST_F(EndOfLevel, WithoutTheFlightAStepPaysOnceWithItsMoveInOneWrite) {
 TEST_F(EndOfLevel, AChestIsOpenedOnlyByAVideoAndCanBeDeclined) {
     int chestLevel = 0;
     for (int level = 3; level <= 30 && !chestLevel; level += 3) {
-        GlobalManager& g = at(1, level);
+        GlobalManager& g = *at(1, level).globalManager;
         if (g.nextStepKind() == "chest") chestLevel = level;
     }
     ASSERT_NE(chestLevel, 0) << "island 1 has a chest step";
-    GlobalManager& g = at(1, chestLevel);
+    GlobalManager& g = *at(1, chestLevel).globalManager;
     const int before = perm().diamonds;
     finishLevel(g);
     seconds(1.1);
@@ -154,7 +155,7 @@ TEST_F(EndOfLevel, AChestIsOpenedOnlyByAVideoAndCanBeDeclined) {
 }
 
 TEST_F(EndOfLevel, AnIslandStepShowsTheNextIslandAndPays) {
-    GlobalManager& g = at(24, 30);
+    GlobalManager& g = *at(24, 30).globalManager;
     ASSERT_EQ(g.nextStepKind(), "island");
     finishLevel(g);
     seconds(1.1);
@@ -170,7 +171,7 @@ TEST_F(EndOfLevel, AnIslandStepShowsTheNextIslandAndPays) {
 }
 
 TEST_F(EndOfLevel, AnIslandReachedThroughItsRewardFreesItsThemeWithTheAlert) {
-    GlobalManager& g = at(1, 30);
+    GlobalManager& g = *at(1, 30).globalManager;
     // Only theme 3, whose checkpoint is island 2, can be freed.
     for (ThemeModel& t : g.themeManager->themes) {
         if (t.id != 3 && t.id != 1) t.checkpointIsland = 99;
@@ -186,13 +187,13 @@ TEST_F(EndOfLevel, AnIslandReachedThroughItsRewardFreesItsThemeWithTheAlert) {
 }
 
 TEST_F(EndOfLevel, TheLastIslandHasNoPanelsAndItsLastLevelFinishesTheGame) {
-    GlobalManager& g = at(25, 3);
+    GlobalManager& g = *at(25, 3).globalManager;
     finishLevel(g);
     seconds(1.25);
     EXPECT_EQ(where(), std::make_pair(25, 4)) << "1.2 s, no panel";
     EXPECT_FALSE(shown("Canvas/panels/endSetPanel"));
 
-    GlobalManager& last = at(25, 30);
+    GlobalManager& last = *at(25, 30).globalManager;
     finishLevel(last);
     seconds(1.1);
     EXPECT_EQ(perm().gamefinished, 1);
@@ -202,7 +203,7 @@ TEST_F(EndOfLevel, TheLastIslandHasNoPanelsAndItsLastLevelFinishesTheGame) {
 }
 
 TEST_F(EndOfLevel, ThePanelRuleOfTheInterval) {
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     struct Case {
         int interval, levelNo;
         bool shows;
@@ -216,7 +217,7 @@ TEST_F(EndOfLevel, ThePanelRuleOfTheInterval) {
 }
 
 TEST_F(EndOfLevel, EverySetOfIslandsOneTo24ReadsItsKind) {
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     int chests = 0;
     for (int island = 1; island <= 24; ++island) {
         for (int level = 3; level <= 30; level += 3) {
@@ -239,7 +240,7 @@ TEST_F(EndOfLevel, EverySetOfIslandsOneTo24ReadsItsKind) {
 }
 
 TEST_F(EndOfLevel, LeavingTheBoardDuringTheEndOfALevelMovesOnButStartsNothing) {
-    GlobalManager& g = at(1, 4);
+    GlobalManager& g = *at(1, 4).globalManager;
     finishLevel(g);
     seconds(0.5);
     g.gameButtonManager->backFromGameArea();
@@ -248,15 +249,16 @@ TEST_F(EndOfLevel, LeavingTheBoardDuringTheEndOfALevelMovesOnButStartsNothing) {
     EXPECT_EQ(where(), std::make_pair(1, 5)) << "the pending wait moves nothing";
     EXPECT_TRUE(shown("Canvas/mainMenu"));
     EXPECT_FALSE(shown("Canvas/gameArea"));
-    EXPECT_EQ(GlobalManager::instance()->spawnArea->childCount(), 0u) << "no level behind the menu";
+    EXPECT_EQ(GlobalManager::instance()->board->spawnArea->childCount(), 0u)
+        << "no level behind the menu";
     g.gameButtonManager->startGame();
     seconds(3);
     EXPECT_EQ(where(), std::make_pair(1, 5));
-    EXPECT_GT(GlobalManager::instance()->spawnArea->childCount(), 0u);
+    EXPECT_GT(GlobalManager::instance()->board->spawnArea->childCount(), 0u);
 }
 
 TEST_F(EndOfLevel, LeavingDuringARewardFlightKeepsThePaymentAndMovesOnOnce) {
-    GlobalManager& g = at(1, 3);
+    GlobalManager& g = *at(1, 3).globalManager;
     finishLevel(g);
     seconds(1.1);
     const int before = perm().diamonds;
@@ -277,7 +279,7 @@ TEST_F(EndOfLevel, AFlightOfALeftLevelNeverMovesTheLevelPlayedAfterIt) {
     };
     for (const Case& c : {Case{"play at once", 3, 0}, Case{"play within the flight", 6, 0.5}}) {
         SCOPED_TRACE(c.what);
-        GlobalManager& g = at(1, c.level);
+        GlobalManager& g = *at(1, c.level).globalManager;
         finishLevel(g);
         seconds(1.1);
         const int before = perm().diamonds;
@@ -293,7 +295,7 @@ TEST_F(EndOfLevel, AFlightOfALeftLevelNeverMovesTheLevelPlayedAfterIt) {
         EXPECT_EQ(text("Canvas/gameArea/topBar/diamondBar/diamondBarText"),
                   std::to_string(perm().diamonds));
         EXPECT_GT(boxes(), 0u) << "the next level is being played";
-        EXPECT_FALSE(g.currentWords.empty());
+        EXPECT_FALSE(g.board->currentWords.empty());
     }
 }
 
@@ -317,7 +319,7 @@ TEST_F(EndOfLevel, ARewardLeftOpenReopensOnTheNextPlayAndPaysOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GlobalManager& g = at(c.island, c.level);
+        GlobalManager& g = *at(c.island, c.level).globalManager;
         const int before = perm().diamonds;
         finishLevel(g);
         seconds(c.leaveAfter);
@@ -338,7 +340,7 @@ TEST_F(EndOfLevel, ARewardLeftOpenReopensOnTheNextPlayAndPaysOnce) {
         EXPECT_TRUE(shown(panel)) << "the same panel, on the board";
         EXPECT_TRUE(shown("Canvas/gameArea"));
         EXPECT_EQ(boxes(), 0u) << "no level starts before the reward";
-        EXPECT_FALSE(again.actionAllowed);
+        EXPECT_FALSE(again.board->actionAllowed);
         EXPECT_EQ(where(), here);
 
         GameObject* button = engine->scenes().activeScene()->find(panel + "/" + c.button);
@@ -365,7 +367,7 @@ TEST_F(EndOfLevel, ARewardLeftOpenReopensOnTheNextPlayAndPaysOnce) {
 }
 
 TEST_F(EndOfLevel, LeavingWithinTheWaitAfterTheLastLevelStillFinishesTheGame) {
-    GlobalManager& g = at(25, 30);
+    GlobalManager& g = *at(25, 30).globalManager;
     finishLevel(g);
     seconds(0.5);
     g.gameButtonManager->backFromGameArea();
@@ -376,7 +378,7 @@ TEST_F(EndOfLevel, LeavingWithinTheWaitAfterTheLastLevelStillFinishesTheGame) {
 }
 
 TEST_F(EndOfLevel, AGameStoppedDuringARewardFlightHasBothTheStepAndThePayment) {
-    GlobalManager& g = at(1, 3);
+    GlobalManager& g = *at(1, 3).globalManager;
     finishLevel(g);
     seconds(1.1);
     const int before = perm().diamonds;
@@ -390,7 +392,7 @@ TEST_F(EndOfLevel, AGameStoppedDuringARewardFlightHasBothTheStepAndThePayment) {
 }
 
 TEST_F(EndOfLevel, AGameStoppedDuringAnIslandRewardFlightIsOnTheNextIsland) {
-    GlobalManager& g = at(24, 30);
+    GlobalManager& g = *at(24, 30).globalManager;
     finishLevel(g);
     seconds(1.1);
     const int before = perm().diamonds;
@@ -414,7 +416,7 @@ TEST_F(EndOfLevel, ABrieflyShorterCatalogKeepsTheStoredPositionUntilALevelIsFini
     engine->prefs().setInt("currentIslandNoTR", 9);
     engine->prefs().setInt("currentLevelNoTR", 4);
     engine->prefs().setInt("currentLevelIndexTR", 3);
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     g.gameButtonManager->startGame();
     seconds(3);
     EXPECT_EQ(where(), std::make_pair(3, 6)) << "the nearest level is played";
@@ -433,7 +435,7 @@ TEST_F(EndOfLevel, ABrieflyShorterCatalogKeepsTheStoredPositionUntilALevelIsFini
     engine->prefs().setInt("currentLevelNoTR", 9);
     engine->prefs().setInt("currentLevelIndexTR", 8);
     boot();
-    GlobalManager& shorter = play();
+    GlobalManager& shorter = *play().globalManager;
     shorter.gameButtonManager->startGame();
     seconds(3);
     ASSERT_EQ(where(), std::make_pair(2, 5));
@@ -471,7 +473,7 @@ TEST_F(EndOfLevel, ACollectedRewardLeavesNothingOverTheNextLevel) {
         engine->prefs().setInt("rateus", 1);  // no rating question at the scene's start
         const int level = c.level ? c.level : chestLevel();
         ASSERT_NE(level, 0);
-        GlobalManager& g = at(1, level);
+        GlobalManager& g = *at(1, level).globalManager;
         finishLevel(g);
         seconds(1.1);
         click(c.button);

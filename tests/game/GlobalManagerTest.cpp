@@ -22,7 +22,7 @@ TEST(GlobalManagerLang, FromTheSceneName) {
 }
 
 TEST_F(Controller, OneInstanceAndItEndsWithItsScene) {
-    GlobalManager& first = play();
+    GlobalManager& first = *play().globalManager;
     EXPECT_EQ(GlobalManager::instance(), &first);
     GameObject& intruder =
         engine->scenes().activeScene()->root().addChild(std::make_unique<GameObject>("second"));
@@ -37,18 +37,18 @@ TEST_F(Controller, OneInstanceAndItEndsWithItsScene) {
 }
 
 TEST_F(Controller, InputGateOpensAfterTwoAndAHalfSeconds) {
-    GlobalManager& g = play();
-    EXPECT_FALSE(g.actionAllowed) << "closed from scene start until a level starts";
+    GlobalManager& g = *play().globalManager;
+    EXPECT_FALSE(g.board->actionAllowed) << "closed from scene start until a level starts";
     g.initLevel();
-    EXPECT_FALSE(g.actionAllowed);
+    EXPECT_FALSE(g.board->actionAllowed);
     frames(149);
-    EXPECT_FALSE(g.actionAllowed);
+    EXPECT_FALSE(g.board->actionAllowed);
     frames(1);
-    EXPECT_TRUE(g.actionAllowed);
+    EXPECT_TRUE(g.board->actionAllowed);
 }
 
 TEST_F(Controller, LevelTimerNudgesTheHintButtonAt44ThenEvery10Seconds) {
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     g.initLevel();
     EXPECT_TRUE(engine->log().contains("Timer is Off. Starting..."));
     seconds(43);
@@ -72,7 +72,7 @@ TEST_F(Controller, LevelTimerNudgesTheHintButtonAt44ThenEvery10Seconds) {
 }
 
 TEST_F(Controller, TheTimerIsReportedOffOnceAtTheFirstLevelStart) {
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     g.initLevel();
     const auto& lines = engine->log().lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Timer is Off. Starting..."), 1);
@@ -81,7 +81,7 @@ TEST_F(Controller, TheTimerIsReportedOffOnceAtTheFirstLevelStart) {
 TEST_F(Controller, TestModeShowsTheTestPanelAndItsButtonsMoveThePlayer) {
     assets.write("scenes/Main.json", R"({"include": ["shared/game", "shared/islands"],
                                          "settings": {"GlobalManager": {"isTest": true}}})");
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     ASSERT_TRUE(g.isTest);
     GameObject* panel = engine->scenes().activeScene()->find("Canvas/panels/testArea");
     ASSERT_NE(panel, nullptr);
@@ -112,7 +112,7 @@ TEST_F(Controller, TestModeShowsTheTestPanelAndItsButtonsMoveThePlayer) {
 }
 
 TEST_F(Controller, NavigationAtIslandBorders) {
-    GlobalManager& g = play();  // 3 islands of 6 levels
+    GlobalManager& g = *play().globalManager;  // 3 islands of 6 levels
     auto at = [&](int island, int levelNo) {
         perm().currentIslandNo = island;
         perm().currentLevelNo = levelNo;
@@ -144,16 +144,16 @@ TEST_F(Controller, NavigationAtIslandBorders) {
 }
 
 TEST_F(Controller, ClueReplacesTheCategoryAndStaysUntilAnotherClue) {
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     g.initLevel();  // level 1: one word with the clue "Miyavlar"
     setLabel(g.catText, "Hayvanlar 0");
     g.checkSoruText();
     EXPECT_EQ(text("Canvas/gameArea/catText"), "Miyavlar");
-    g.currentWords = {Lettrails{"KED", "KED", {"00", "01", "02"}, "   "},
-                      Lettrails{"KED", "KED", {"10", "11", "12"}, ""}};
+    g.board->currentWords = {Lettrails{"KED", "KED", {"00", "01", "02"}, "   "},
+                             Lettrails{"KED", "KED", {"10", "11", "12"}, ""}};
     g.checkSoruText();
     EXPECT_EQ(text("Canvas/gameArea/catText"), "Miyavlar") << "a blank clue keeps the label";
-    g.currentWords.clear();
+    g.board->currentWords.clear();
     g.checkSoruText();
     EXPECT_EQ(text("Canvas/gameArea/catText"), "Miyavlar");
 }
@@ -182,7 +182,7 @@ TEST_F(Controller, RatingPromptRule) {
 }
 
 TEST_F(Controller, PanelsAlertsAndLogo) {
-    GlobalManager& g = play("MainDE");
+    GlobalManager& g = *play("MainDE").globalManager;
     Scene& scene = *engine->scenes().activeScene();
     for (const char* panel :
          {"endGameArea", "islandArea", "chestArea", "endLevelPanel", "endSetPanel"}) {
@@ -205,7 +205,7 @@ TEST_F(Controller, PanelsAlertsAndLogo) {
     g.showGameAlert("theme3", "", "x");
     EXPECT_EQ(scene.find("Canvas/panels/gameAlertPanel/icon")->image()->picture, "theme3");
 
-    GameObject* area = g.spawnArea.get();
+    GameObject* area = g.board->spawnArea.get();
     ASSERT_NE(area, nullptr);
     area->addChild(std::make_unique<GameObject>("00"));
     area->addChild(std::make_unique<GameObject>("01"));

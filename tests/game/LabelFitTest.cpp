@@ -153,7 +153,7 @@ protected:
     }
     // The current level won at once: the end-of-level flow and its panel.
     void win(GlobalManager& g) {
-        g.currentWords.clear();
+        g.board->currentWords.clear();
         g.checkNextLevel();
         seconds(1.1);
     }
@@ -173,7 +173,7 @@ TEST_F(LabelFit, EveryLabelOfEveryScreenFitsItsBoxInEveryLanguage) {
 
     for (const Language& lang : kLanguages) {
         SCOPED_TRACE(lang.code);
-        GlobalManager& g = play(lang.scene);
+        GlobalManager& g = *play(lang.scene).globalManager;
         seconds(1);
         survey(lang.code, "menu");
         for (const char* panel :

@@ -56,15 +56,15 @@ TEST_F(LevelQueries, WordCountsOfTheSet) {
 }
 
 TEST_F(LevelQueries, CurrentLevelAndGrid) {
-    GlobalManager& g = play();
+    Managers& g = play();
     at(2, 3);
     auto level = levels().getCurrentLevelData();
     ASSERT_TRUE(level);
     EXPECT_EQ(level->id, 2002);
     ASSERT_TRUE(levels().prepareGridData());
-    EXPECT_EQ(g.currentGrid.size(), 3u);
-    EXPECT_EQ(g.currentWords.size(), 3u);
-    EXPECT_EQ(g.currentWords[0].mapList, (std::vector<std::string>{"00", "01", "02"}));
+    EXPECT_EQ(g.board->currentGrid.size(), 3u);
+    EXPECT_EQ(g.board->currentWords.size(), 3u);
+    EXPECT_EQ(g.board->currentWords[0].mapList, (std::vector<std::string>{"00", "01", "02"}));
     EXPECT_TRUE(engine->log().contains("ROW SIZE: 3"));
     EXPECT_TRUE(engine->log().contains("COL SIZE: 3"));
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "game/GlobalManager.h"
 #include "progress/PackagedLevelFiles.h"
 #include "support/GameFixture.h"
 
@@ -95,11 +96,11 @@ TEST_F(LevelLoading, StoredPiecesOrThePackagedFile) {
 
 TEST_F(LevelLoading, PackagedFileFailingEndsTheLoadWithAnErrorNotACrash) {
     assets.write("dataTR.json", "only@@@two");
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     EXPECT_EQ(levels().getIslandCount(), 0);
     EXPECT_FALSE(levels().getCurrentLevelData());
     g.initLevel();  // nothing to start, nothing to crash
-    EXPECT_TRUE(g.currentWords.empty());
+    EXPECT_TRUE(g.board->currentWords.empty());
     EXPECT_TRUE(engine->log().contains("initLevel: no level to start"));
 }
 
@@ -147,7 +148,7 @@ TEST_F(LevelLoading, APositionTheCatalogLacksMovesToTheNearestLevel) {
     engine->prefs().setInt("currentIslandNoTR", 9);
     engine->prefs().setInt("currentLevelNoTR", 4);
     engine->prefs().setInt("currentLevelIndexTR", 3);
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     EXPECT_EQ(perm().currentIslandNo, 3);
     EXPECT_EQ(perm().currentLevelNo, 6) << "the last level of the last island";
     EXPECT_EQ(perm().currentLevelIndex, 5);
@@ -159,7 +160,7 @@ TEST_F(LevelLoading, APositionTheCatalogLacksMovesToTheNearestLevel) {
     perm().currentLevelNo = 41;
     g.initLevel();
     EXPECT_EQ(perm().currentLevelNo, 6);
-    EXPECT_FALSE(g.currentWords.empty());
+    EXPECT_FALSE(g.board->currentWords.empty());
 }
 
 TEST_F(LevelLoading, APackagedFileAsTheBuildCheckedItIsReadAsTheGameAsksForIslands) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/GlobalManager.h"
 #include "game/LevelBase.h"
 #include "net/NetworkManager.h"
 #include "platform/GameObject.h"
@@ -70,10 +71,11 @@ protected:
     /// the file landed while it is played.
     GlobalManager& playingWhenTheFileLands(int levelNo, const test::TempDir& phone) {
         bootAt(phone, server.http.url());
-        GlobalManager& g = at(1, levelNo);  // the answers take a few frames; the level is first
+        GlobalManager& g =
+            *at(1, levelNo).globalManager;  // the answers take a few frames; the level is first
         EXPECT_TRUE(logged("*** Data writing is OK")) << "the file landed";
         EXPECT_EQ(levels().data.levels(1)->size(), 27u) << "the catalog is the new file's";
-        EXPECT_TRUE(g.actionAllowed) << "the level is still being played";
+        EXPECT_TRUE(g.board->actionAllowed) << "the level is still being played";
         // The same answer offered the day's gift over the board; the player puts it aside.
         EXPECT_TRUE(shown("Canvas/panels/mainGiftArea"));
         engine->input().queue(Input::BackKey{});
@@ -101,7 +103,7 @@ TEST_F(MidLevelDownload, BothReportButtonsNameTheLevelOnTheBoard) {
 
     // The next level comes from the new file, and so does its report.
     GlobalManager& g = *GlobalManager::instance();
-    g.currentWords.clear();
+    g.board->currentWords.clear();
     g.checkNextLevel();
     seconds(4.5);  // level 2 shows the end-of-level panel for 3 s
     ASSERT_EQ(where(), std::make_pair(1, 3));
@@ -139,7 +141,7 @@ TEST_F(MidLevelDownload, TheLevelOnTheBoardEndsAsWithTheFileItStartedFrom) {
         EXPECT_EQ(where(), std::make_pair(1, c.level))
             << "the download moves no level on the board";
         const int before = perm().diamonds;
-        g.currentWords.clear();
+        g.board->currentWords.clear();
         g.checkNextLevel();
         seconds(1.1);
         for (const char* panel : {"Canvas/panels/endLevelPanel", "Canvas/panels/endSetPanel",

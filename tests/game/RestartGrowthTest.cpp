@@ -34,7 +34,7 @@ protected:
         return {objectsBelow(engine->scenes().activeScene()->root()), engine->physics().bodyCount(),
                 engine->routines().runningCount(), engine->tweens().playingCount()};
     }
-    GameButtonManager& buttons() { return *GlobalManager::instance()->gameButtonManager; }
+    GameButtonManager& buttons() { return *managers()->gameButtonManager; }
     // A start, the boxes dropping in for a second (the restart comes while they still fall),
     // then the back button and the frame that removes what was left.
     void playAndLeave() {

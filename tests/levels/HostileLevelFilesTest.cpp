@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "game/GlobalManager.h"
 #include "levels/LevelFileCodec.h"
 #include "levels/LevelValidation.h"
 #include "platform/AssetStore.h"
@@ -392,10 +393,10 @@ TEST_F(HostileLevelLoading, ADownloadThatFailsIsRefusedAndTheStoredCopyStays) {
 
 TEST_F(HostileLevelLoading, APackagedFileThatFailsLeavesNoCatalogAndNoCrash) {
     assets.write("dataTR.json", hostileFiles()[0]);
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     EXPECT_EQ(levels().getIslandCount(), 0);
     g.initLevel();
-    EXPECT_TRUE(g.currentWords.empty());
+    EXPECT_TRUE(g.board->currentWords.empty());
 }
 
 TEST_F(HostileLevelLoading, ANullClueLeavesTheLevelPlayable) {
@@ -404,12 +405,12 @@ TEST_F(HostileLevelLoading, ANullClueLeavesTheLevelPlayable) {
                      levelJson(R"({"theGrid": [["K","E","D"]], "lettrails": [{"realWord": "KED", )"
                                R"("word": "KED", "mapList": ["00","01","02"], "soru": null}]})",
                                1, R"("kategori": null, "id": 1001.0)"))));
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     ASSERT_EQ(levels().getIslandCount(), 1);
     g.initLevel();
-    ASSERT_EQ(g.currentWords.size(), 1u);
-    EXPECT_EQ(g.currentWords[0].soru, "");
-    EXPECT_EQ(g.currentGrid.size(), 1u);
+    ASSERT_EQ(g.board->currentWords.size(), 1u);
+    EXPECT_EQ(g.board->currentWords[0].soru, "");
+    EXPECT_EQ(g.board->currentGrid.size(), 1u);
 }
 
 TEST_F(HostileLevelLoading, AStoredFileChangedAfterItsCheckIsCheckedAgain) {

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/GlobalManager.h"
 #include "i18n/LanguageManager.h"
 #include "net/GameDataNetwork.h"
 #include "net/OrvPlayer.h"

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/GlobalManager.h"
 #include "net/GameDataNetwork.h"
 #include "net/NetworkManager.h"
 #include "platform/CredentialStore.h"
@@ -264,7 +265,7 @@ TEST_F(NetworkFaultsTest, EveryFaultLeavesPlayGoingAndTheStoredFileAndVersionAsT
 
             ASSERT_TRUE(engine->invokeOperation("GameButtonManager.startGame"));
             seconds(2);
-            EXPECT_FALSE(GlobalManager::instance()->currentWords.empty()) << "play goes on";
+            EXPECT_FALSE(GlobalManager::instance()->board->currentWords.empty()) << "play goes on";
         }
     }
 }

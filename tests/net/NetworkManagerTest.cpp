@@ -13,6 +13,7 @@
 
 #include "LevelFiles.h"
 #include "ReportStore.h"
+#include "game/GlobalManager.h"
 #include "levels/Base64.h"
 #include "levels/LevelFileCodec.h"
 #include "platform/HttpClient.h"
@@ -290,7 +291,7 @@ TEST_F(NetworkManagerTest, BasicsFaultsLeavePlayGoingAndStoreNothing) {
         EXPECT_EQ(levels().getIslandCount(), 3) << c.name;
         EXPECT_TRUE(engine->invokeOperation("GameButtonManager.startGame")) << c.name;
         seconds(3);
-        EXPECT_FALSE(GlobalManager::instance()->currentWords.empty()) << c.name;
+        EXPECT_FALSE(GlobalManager::instance()->board->currentWords.empty()) << c.name;
     }
 }
 

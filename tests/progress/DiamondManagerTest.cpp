@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GlobalManager.h"
 #include "support/GameFixture.h"
 
 namespace lettrail {

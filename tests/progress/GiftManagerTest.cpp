@@ -27,7 +27,7 @@ protected:
     }
 
     static json clockAt(const std::string& time) { return json{{"clock", {{"fixed", time}}}}; }
-    GiftManager& gift() { return *GlobalManager::instance()->giftManager; }
+    GiftManager& gift() { return *managers()->giftManager; }
     std::string panel() { return engine->state()["giftPanel"].get<std::string>(); }
     /// A game start at server time `time`, with the answer handled.
     void startAt(const std::string& time) {
@@ -237,10 +237,9 @@ TEST_F(GiftTest, AClaimRacingAFailingBasicsAnswerPaysOnceAndRecordsOnce) {
     // The next basics answer fails (without the Turkish file it carries no version) before the
     // claim.
     server.unpublish("dataTRNEW.json");
-    GlobalManager::instance()->networkManager->startProcess(
-        NetworkManager::ACTION_CHECK_MAIN_GIFT_AND_SHOW);
+    managers()->networkManager->startProcess(NetworkManager::ACTION_CHECK_MAIN_GIFT_AND_SHOW);
     frames(2);
-    ASSERT_FALSE(GlobalManager::instance()->networkManager->dateOk);
+    ASSERT_FALSE(managers()->networkManager->dateOk);
     const int before = perm().diamonds;
     claim();
     claim();

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "game/GlobalManager.h"
 #include "i18n/LanguageManager.h"
 #include "support/GameFixture.h"
 
@@ -12,7 +13,7 @@ class IslandMap : public test::GameFixture {
 protected:
     /// The scene's map, built. The manager is attached here while the bootstrap has none.
     IslandManager& map(const std::string& scene = "Main") {
-        GlobalManager& g = play(scene);
+        GlobalManager& g = *play(scene).globalManager;
         IslandManager* m = g.object().behaviour<IslandManager>();
         if (!m) {
             m = &g.object().addBehaviour<IslandManager>(*engine);
@@ -417,7 +418,7 @@ TEST_F(IslandMap, SnapToCentresThePinWithinTheContent) {
 }
 
 TEST_F(IslandMap, SnapToWithoutAPinLogsAndLeavesTheMap) {
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     IslandManager& m = g.object().addBehaviour<IslandManager>(*engine);
     m.awake();
     m.start();

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LevelFiles.h"
+#include "game/GlobalManager.h"
 #include "i18n/LanguageTexts.h"
 #include "platform/Input.h"
 #include "support/NetFixture.h"
@@ -74,7 +75,7 @@ TEST_F(LevelFileFallback, ADamagedPackagedFileIsToldOnTheMenuAndPlayIsSwitchedOf
         SCOPED_TRACE(s.name);
         assets.write(std::string("data") + s.lang + ".json", "only@@@two");
         bootAt("");
-        GlobalManager& g = play(s.name);
+        GlobalManager& g = *play(s.name).globalManager;
         frames(1);
         EXPECT_EQ(levels().getIslandCount(), 0);
         EXPECT_EQ(notice().showing(), StoreNotice::Kind::LevelFile);
@@ -92,7 +93,7 @@ TEST_F(LevelFileFallback, ADamagedPackagedFileIsToldOnTheMenuAndPlayIsSwitchedOf
         EXPECT_FALSE(shown("Canvas/gameArea"));
         click("Canvas/storeNotice");
         EXPECT_TRUE(shown("Canvas/storeNotice"));
-        EXPECT_FALSE(g.actionAllowed);
+        EXPECT_FALSE(g.board->actionAllowed);
         EXPECT_EQ(perm().currentDataVersion, PermData::kNoDataVersion)
             << "a download is the way out";
     }
@@ -177,7 +178,7 @@ TEST_F(LevelFileFallback, ADownloadEndsTheNoticeAndSwitchesPlayBackOn) {
     frames(1);
     click("Canvas/mainMenu/playButton");
     EXPECT_TRUE(shown("Canvas/gameArea"));
-    EXPECT_FALSE(GlobalManager::instance()->currentWords.empty());
+    EXPECT_FALSE(GlobalManager::instance()->board->currentWords.empty());
 }
 
 }  // namespace

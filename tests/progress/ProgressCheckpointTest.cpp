@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "game/GlobalManager.h"
 #include "platform/PreferencesStore.h"
 #include "support/GameFixture.h"
 
@@ -28,7 +29,7 @@ protected:
 };
 
 TEST_F(ProgressCheckpoint, AfterLevelsAreFinishedACopyOfPrefsDbAloneHoldsTheProgress) {
-    GlobalManager& g = at(1, 1);
+    GlobalManager& g = *at(1, 1).globalManager;
     for (int i = 0; i < 3; ++i) {
         g.nextLevel();
         seconds(1);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/GlobalManager.h"
 #include "i18n/LanguageTexts.h"
 #include "platform/PreferencesStore.h"
 #include "support/GameFixture.h"
@@ -85,7 +86,7 @@ TEST_F(ReadOnlyProgress, ThePlayerIsToldOnceARunThatProgressCannotBeSaved) {
 
     // A new run is told again, in its scene's language; a tap closes it, and play goes on.
     boot();
-    GlobalManager& g = play("MainEN");
+    GlobalManager& g = *play("MainEN").globalManager;
     frames(1);
     EXPECT_TRUE(savingNoticeShown("MainEN"));
     click("Canvas/storeNotice");
@@ -93,11 +94,11 @@ TEST_F(ReadOnlyProgress, ThePlayerIsToldOnceARunThatProgressCannotBeSaved) {
     EXPECT_TRUE(shown("Canvas/mainMenu")) << "the tap only closed the notice";
     g.gameButtonManager->startGame();
     seconds(3);
-    EXPECT_TRUE(g.actionAllowed);
+    EXPECT_TRUE(g.board->actionAllowed);
 }
 
 TEST_F(ReadOnlyProgress, AStoreThatFillsUpInPlayIsToldAtOnce) {
-    GlobalManager& g = at(1, 1);
+    GlobalManager& g = *at(1, 1).globalManager;
     frames(1);
     EXPECT_EQ(notice().showing(), StoreNotice::Kind::None) << "a store that writes says nothing";
     ASSERT_TRUE(engine->prefs().limitPagesForTests(8).ok());

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/GlobalManager.h"
 #include "platform/CredentialStore.h"
 #include "platform/PreferencesStore.h"
 #include "support/GameFixture.h"
@@ -42,9 +43,9 @@ protected:
     }
     /// The game plays a level: a board with words.
     void playsALevel() {
-        GlobalManager& g = play();
+        GlobalManager& g = *play().globalManager;
         g.initLevel();
-        EXPECT_FALSE(g.currentWords.empty()) << "a level to play";
+        EXPECT_FALSE(g.board->currentWords.empty()) << "a level to play";
         perm().levelUp("TR");
         frames(3);
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "game/GlobalManager.h"
 #include "progress/DiamondManager.h"
 #include "progress/ThemeManager.h"
 #include "support/GameFixture.h"
@@ -69,7 +70,7 @@ TEST_F(Themes, TheSceneHasPairsOfCompleteThemes) {
 }
 
 TEST_F(Themes, FirstRunSelectsThemeOneAndOffersTheThemesOfIslandOne) {
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     EXPECT_EQ(themes().selectedId, "1");
     EXPECT_EQ(themes().unlockedThemes, "");
     EXPECT_EQ(themes().bg->image()->picture, "theme1");
@@ -177,7 +178,7 @@ TEST_F(Themes, TheSelectedThemeIsTheBoardBackgroundAndTellsTheWordCountColour) {
         Color wordCount, plate;
     } cases[] = {
         {5, red, light}, {10, red, light}, {2, white, dark}, {11, white, dark}, {1, white, dark}};
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     for (const Case& c : cases) {
         SCOPED_TRACE("theme " + std::to_string(c.id));
         themes().selectTheme(c.id);
@@ -194,7 +195,7 @@ TEST_F(Themes, TheSelectedThemeIsTheBoardBackgroundAndTellsTheWordCountColour) {
         frames(1);
     }
     boot();
-    GlobalManager& again = play();
+    GlobalManager& again = *play().globalManager;
     EXPECT_EQ(themes().selectedId, "1");
     again.gameButtonManager->startGame();
     EXPECT_EQ(again.background->image()->picture, "theme1");

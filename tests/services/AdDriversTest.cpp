@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/GlobalManager.h"
 #include "platform/GameObject.h"
 #include "platform/PreferencesStore.h"
 #include "platform/SceneManager.h"
@@ -80,7 +81,7 @@ TEST_F(AdDrivers, TheSecondNetworkIdlesUntilInitThenPaysOnceAndItsInstanceGoesWi
 // reached after collecting that step the plain way.
 TEST_F(AdDrivers, TheSecondNetworksStepVideoPaysOnlyTheStepItWasOfferedFor) {
     bootWith({});
-    GlobalManager& g = at(1, 3);
+    GlobalManager& g = *at(1, 3).globalManager;
     AdsManager* driver = startedAtAStep(g);
     ASSERT_NE(driver, nullptr);
     driver->showRewarded(AdsManager::REWARD_TYPE_STEP_VIDEO);
@@ -101,7 +102,7 @@ TEST_F(AdDrivers, TheSecondNetworksStepVideoPaysOnlyTheStepItWasOfferedFor) {
 // As with the mediation, the reward is bound when the ad is shown.
 TEST_F(AdDrivers, TheSecondNetworksRewardIsBoundWhenItsAdIsShown) {
     bootWith({});
-    GlobalManager& g = at(1, 3);
+    GlobalManager& g = *at(1, 3).globalManager;
     AdsManager* driver = startedAtAStep(g);
     ASSERT_NE(driver, nullptr);
     const int before = perm().diamonds;

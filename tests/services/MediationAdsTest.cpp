@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/GlobalManager.h"
 #include "platform/DeviceClock.h"
 #include "platform/GameObject.h"
 #include "platform/PreferencesStore.h"
@@ -97,7 +98,7 @@ TEST_F(MediationAds, AnInterstitialFollowsALevelOnlyAfterTheIntervalAndFromTheTh
     for (const CapCase& c : cases) {
         SCOPED_TRACE(c.what);
         bootWith({});
-        GlobalManager& g = play();
+        GlobalManager& g = *play().globalManager;
         perm().currentLevelNo = c.fromLevel;
         perm().currentLevelIndex = c.fromLevel - 1;
         perm().saveData("TR");
@@ -116,7 +117,7 @@ TEST_F(MediationAds, AnInterstitialFollowsALevelOnlyAfterTheIntervalAndFromTheTh
 
 TEST_F(MediationAds, TheIntervalCountsFromTheShowCallOnTheSteadyClockWhateverTheDeviceClockSays) {
     bootWith({});
-    GlobalManager& g = play();
+    GlobalManager& g = *play().globalManager;
     setInterstitialLevel(1);
     seconds(200);
     g.nextLevel();
@@ -160,7 +161,7 @@ TEST_F(MediationAds, EachVideoPaysOnceOnCompletionAndNothingOtherwise) {
         SCOPED_TRACE(c.what);
         bootWith({});
         engine->prefs().deleteKey(DiamondManager::recordKey("TR"));
-        GlobalManager& g = at(1, 3);
+        GlobalManager& g = *at(1, 3).globalManager;
         if (c.type != 1) finishSet(g);
         ASSERT_TRUE(ads().isRewardedReady());
         const int before = balance();
@@ -194,7 +195,7 @@ TEST_F(MediationAds, ASecondAskWhileAVideoIsOnScreenLeavesItsRewardAsShown) {
                                      : "asked before the completion");
         bootWith({});
         engine->prefs().deleteKey(DiamondManager::recordKey("TR"));
-        GlobalManager& g = at(1, 3);
+        GlobalManager& g = *at(1, 3).globalManager;
         finishSet(g);
         ASSERT_TRUE(ads().isRewardedReady());
         const int before = balance();
@@ -236,7 +237,7 @@ TEST_F(MediationAds, AVideoThatRunsItsCountdownPaysOnceAndOneClosedBeforeItsEndP
 // step's video paid 30 and left the watched video nothing to pay.
 TEST_F(MediationAds, NothingUnderAFullScreenAdTakesAPress) {
     bootWith({});
-    GlobalManager& g = at(1, 3);
+    GlobalManager& g = *at(1, 3).globalManager;
     finishSet(g);
     ASSERT_TRUE(shown("Canvas/panels/endSetPanel"));
     const int before = balance();
@@ -256,7 +257,7 @@ TEST_F(MediationAds, NothingUnderAFullScreenAdTakesAPress) {
 
 TEST_F(MediationAds, AStepAlreadyCollectedIsOfferedNoVideoAndPaysNothing) {
     bootWith({});
-    GlobalManager& g = at(1, 3);
+    GlobalManager& g = *at(1, 3).globalManager;
     g.diamondManager->addCurrentToToplanan();
     finishSet(g);
     const int before = balance();

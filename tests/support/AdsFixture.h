@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "game/GlobalManager.h"
 #include "platform/sdk/SimulatedAdMediationSdk.h"
 #include "platform/sdk/SimulatedAdNetworkSdk.h"
 #include "services/MediationAdManager.h"
@@ -32,7 +33,7 @@ protected:
     void promotionOff() { engine->prefs().setInt("privateads", 0); }
     /// The level's last word found: its panel (a step to collect) opens.
     void finishSet(GlobalManager& g) {
-        g.currentWords.clear();
+        g.board->currentWords.clear();
         g.checkNextLevel();
         seconds(1.5);
     }

@@ -8,9 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "board/BoardState.h"
 #include "game/GameBootstrap.h"
-#include "game/GlobalManager.h"
 #include "game/LevelBase.h"
+#include "game/Managers.h"
 #include "levels/LevelFileCodec.h"
 #include "platform/DeviceClock.h"
 #include "platform/Engine.h"
@@ -72,12 +73,13 @@ protected:
         GameBootstrap::install(*engine);
         return *engine;
     }
-    /// Boots (once) and loads a game scene.
-    GlobalManager& play(const std::string& scene = "Main") {
+    /// Boots (once) and loads a game scene; its managers. (A test that drives the level flow
+    /// itself takes the controller, `*play().globalManager`.)
+    Managers& play(const std::string& scene = "Main") {
         if (!engine) boot();
         Status loaded = engine->scenes().loadScene(scene);
         EXPECT_TRUE(loaded) << (loaded ? "" : loaded.error().message);
-        GlobalManager* g = GlobalManager::instance();
+        Managers* g = managers();
         EXPECT_NE(g, nullptr);
         return *g;
     }
@@ -86,15 +88,15 @@ protected:
             engine->frame();
     }
     void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
-    PermData& perm() { return *GlobalManager::instance()->permData; }
-    LevelBase& levels() { return *GlobalManager::instance()->levelBase; }
+    PermData& perm() { return *managers()->permData; }
+    LevelBase& levels() { return *managers()->levelBase; }
     std::string text(const std::string& path) {
         GameObject* o = engine->scenes().activeScene()->find(path);
         return o && o->text() ? o->text()->text : "<none>";
     }
     /// The Turkish game started at level `levelNo` of island `island`, 3 s after the start.
-    GlobalManager& at(int island, int levelNo) {
-        GlobalManager& g = play();
+    Managers& at(int island, int levelNo) {
+        Managers& g = play();
         perm().currentIslandNo = island;
         perm().currentLevelNo = levelNo;
         perm().currentLevelIndex = levelNo - 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/GlobalManager.h"
 #include "i18n/LanguageTexts.h"
 #include "platform/AppShell.h"
 #include "platform/Input.h"

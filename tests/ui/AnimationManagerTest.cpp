@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GlobalManager.h"
 #include "platform/AudioSystem.h"
 #include "progress/DiamondManager.h"
 #include "support/GameFixture.h"
@@ -22,7 +23,7 @@ namespace {
 class Animations : public test::GameFixture {
 protected:
     void SetUp() override {
-        g = &play();
+        g = play().globalManager;
         GameObject& holder = g->object();
         dm = holder.behaviour<DiamondManager>();
         if (!dm) {

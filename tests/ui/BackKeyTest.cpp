@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GlobalManager.h"
 #include "platform/Input.h"
 #include "platform/Panels.h"
 #include "platform/PreferencesStore.h"
@@ -259,9 +260,9 @@ TEST_F(BackKey, UnderAFullScreenAdItDoesNothingThenOrAfter) {
 }
 
 TEST_F(BackKey, LeavingThroughTheConfirmationOverAStepPanelKeepsTheStepPending) {
-    GlobalManager& g = at(1, 3);
+    GlobalManager& g = *at(1, 3).globalManager;
     const int before = perm().diamonds;
-    g.currentWords.clear();
+    g.board->currentWords.clear();
     g.checkNextLevel();
     seconds(1.5);
     ASSERT_TRUE(shown("Canvas/panels/endSetPanel"));

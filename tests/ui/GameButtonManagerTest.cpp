@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/GlobalManager.h"
 #include "platform/AppShell.h"
 #include "platform/CredentialStore.h"
 #include "platform/Input.h"
@@ -21,7 +22,7 @@ namespace {
 class Buttons : public test::GameFixture {
 protected:
     void SetUp() override {
-        g = &play();
+        g = play().globalManager;
         gbm = g->gameButtonManager;
         ASSERT_NE(gbm, nullptr);
     }
@@ -77,7 +78,7 @@ TEST_F(Buttons, BackKeyOnTheMainMenuTogglesItsQuitConfirmation) {
 TEST_F(Buttons, BackKeyOnTheBoardTogglesTheInGameConfirmationWhoseYesLeavesTheLevel) {
     call("GameButtonManager.startGame");
     seconds(3);
-    ASSERT_TRUE(g->actionAllowed);
+    ASSERT_TRUE(g->board->actionAllowed);
     back();
     EXPECT_TRUE(shown(kQuit));
     EXPECT_FALSE(shown(kQuitMain));
@@ -96,7 +97,7 @@ TEST_F(Buttons, BackKeyOnTheBoardTogglesTheInGameConfirmationWhoseYesLeavesTheLe
     EXPECT_FALSE(shown(kQuit));
     EXPECT_EQ(screen(), "menu");
     EXPECT_EQ(boxes->childCount(), 0u) << "the board is cleared";
-    EXPECT_FALSE(g->actionAllowed);
+    EXPECT_FALSE(g->board->actionAllowed);
     EXPECT_FALSE(engine->routines().isRunning(g->gameTimer)) << "the level timer is stopped";
     EXPECT_FALSE(gbm->fromGame);
 }
@@ -118,7 +119,7 @@ TEST_F(Buttons, BackKeyClosesOpenPanelsAndReturnsFromTheMap) {
              Case{"map from the board", "GameButtonManager.islandInfoAreaFromGame", true, "game"},
          }) {
         SCOPED_TRACE(c.what);
-        g = &play();
+        g = play().globalManager;
         gbm = g->gameButtonManager;
         if (c.startLevel) {
             call("GameButtonManager.startGame");
@@ -151,7 +152,7 @@ TEST_F(Buttons, BackKeyClosesOpenPanelsAndReturnsFromTheMap) {
 
 TEST_F(Buttons, MapButtonOnTheBoardWaitsForTouchesToBeAllowed) {
     call("GameButtonManager.startGame");
-    ASSERT_FALSE(g->actionAllowed);
+    ASSERT_FALSE(g->board->actionAllowed);
     call("GameButtonManager.islandInfoAreaFromGame");
     EXPECT_EQ(screen(), "game");
     EXPECT_FALSE(gbm->fromGame);
@@ -211,7 +212,7 @@ TEST_F(Buttons, ReportButtonHidesUntilTheNextLevelIsPrepared) {
     for (auto [pressed, other] :
          {std::pair{"corruptButton", "corruptButtonApp"}, {"corruptButtonApp", "corruptButton"}}) {
         SCOPED_TRACE(pressed);
-        g = &play();
+        g = play().globalManager;
         call("GameButtonManager.startGame");
         seconds(3);
         const std::string at = "Canvas/gameArea/";

@@ -29,8 +29,8 @@ protected:
     }
     /// Traces the first row of the test's 3-column boards: true when the word was taken.
     bool traceFirstRow() {
-        GlobalManager* g = GlobalManager::instance();
-        const std::size_t before = g->currentWords.size();
+        Managers* g = managers();
+        const std::size_t before = g->board->currentWords.size();
         const char* area = "Canvas/gameArea/board/spawnarea/";
         GameObject* first = find(std::string(area) + "00");
         if (!first) return false;
@@ -43,7 +43,7 @@ protected:
         }
         engine->input().queue(Input::PointerReleased{});
         seconds(1);
-        return g->currentWords.size() < before;
+        return g->board->currentWords.size() < before;
     }
 };
 
@@ -66,7 +66,7 @@ TEST_F(ModalPanels, APressBehindAnyModalPanelDoesNothing) {
         const bool board =
             panel->panel()->back == PanelPart::Back::Quit || path == "Canvas/panels/quitpanel";
         if (board) {
-            GlobalManager::instance()->gameButtonManager->startGame();
+            managers()->gameButtonManager->startGame();
             seconds(3);
         }
         find("Canvas/promoBanner")->setActive(true);
@@ -101,7 +101,7 @@ TEST_F(ModalPanels, ThePanelsOwnButtonsAndWhatIsDrawnAboveItStillAnswer) {
     EXPECT_FALSE(shown("Canvas/panels/settings")) << "its own close button";
     // The consent question over the settings panel: the settings' buttons are behind it now.
     engine->invokeOperation("GameButtonManager.openSettings");
-    GlobalManager::instance()->gameButtonManager->consentShow();
+    managers()->gameButtonManager->consentShow();
     frames(1);
     clickAt("Canvas/panels/settings/closeButton");
     EXPECT_TRUE(shown("Canvas/panels/settings")) << "behind the question";
@@ -114,7 +114,7 @@ TEST_F(ModalPanels, ThePanelsOwnButtonsAndWhatIsDrawnAboveItStillAnswer) {
 TEST_F(ModalPanels, AFieldBehindAPanelTakesNoFocus) {
     play();
     engine->invokeOperation("SaveLoadManager.openSavePanelKaydetArea");
-    GlobalManager::instance()->gameButtonManager->consentShow();
+    managers()->gameButtonManager->consentShow();
     frames(1);
     GameObject* field = find("Canvas/panels/savePanel/Image/kaydetarea/InputField");
     ASSERT_NE(field, nullptr);

@@ -20,7 +20,7 @@ constexpr const char* kPanel = "Canvas/panels/savePanel/Image/";
 class SaveLoadPanel : public test::GameFixture {
 protected:
     void SetUp() override { play("Main"); }
-    SaveLoadManager& panel() { return *GlobalManager::instance()->saveLoadManager; }
+    SaveLoadManager& panel() { return *managers()->saveLoadManager; }
     void pressLoad(const std::string& email, const std::string& password) {
         typeInto(std::string(kPanel) + "yuklearea/email", email);
         typeInto(std::string(kPanel) + "yuklearea/sifre", password);

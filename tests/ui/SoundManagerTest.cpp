@@ -215,7 +215,7 @@ TEST_F(Sounds, AFailedStopIsLoggedAndTheGameGoesOn) {
 
 TEST_F(Sounds, WithoutAControllerTheSoundsAreOn) {
     boot();
-    ASSERT_EQ(GlobalManager::instance(), nullptr);
+    ASSERT_EQ(managers(), nullptr);
     SoundManager& sm = manager();
     sm.playVictory();
     EXPECT_EQ(kindsOf("victoryPlayer"), std::vector<std::string>{"play"});

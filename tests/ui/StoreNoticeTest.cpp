@@ -70,7 +70,7 @@ TEST_F(StoreNoticeLayout, EveryTextFitsItsBoxInEveryLanguage) {
 }
 
 TEST_F(StoreNoticeLayout, NoScreenOrPanelHasAControlUnderIt) {
-    GlobalManager& g = play();
+    Managers& g = play();
     frames(1);
     expectNothingToPressUnderIt("menu");
     GameObject* panels = find("Canvas/panels");
