@@ -362,33 +362,43 @@ AccountAnswer AccountApi::update(const Request& q) {
     }
     // The fast check, read and write in one transaction. A wrong password (or no such account)
     // is counted in the same transaction; the check itself is too quick to be worth refusing
-    // unchecked, and a right one is never refused.
-    enum class Fast { Applied, Wrong, Unchecked } fast = Fast::Wrong;
+    // unchecked, and a right one is never refused. nullopt: no fast hash to check against.
     std::string slowHash;
-    const auto counts = q.store.updateAccount(
-        r.email,
-        [&](const StoredAccount* account) {
-            AccountChange change;
-            const auto check =
-                account ? AccountSecrets::fastMatches(account->fastHash, r.password, q.key)
-                        : AccountSecrets::FastCheck::Differs;
-            if (check == AccountSecrets::FastCheck::OtherKey) {
-                fast = Fast::Unchecked;
-                slowHash = account->passwordHash;
-            } else if (check == AccountSecrets::FastCheck::Matches) {
-                fast = Fast::Applied;
-                merge(r, *account, change);
-            } else {
-                fast = Fast::Wrong;
-                change.failed = {q.pairKey(), q.clientKey()};
-            }
-            return change;
-        },
-        q.now, config.loginWindowSeconds, error);
-    if (!counts) return storeFailed(q.log, error);
-    if (fast == Fast::Applied) return answer(200, AccountApi::SUCCESS);
-    if (fast == Fast::Wrong)
-        return q.over(*counts) ? limited() : answer(200, AccountApi::AUTH_ERROR);
+    auto tryFast = [&]() -> std::optional<AccountAnswer> {
+        enum class Fast { Applied, Wrong, Unchecked } fast = Fast::Wrong;
+        const auto counts = q.store.updateAccount(
+            r.email,
+            [&](const StoredAccount* account) {
+                AccountChange change;
+                const auto check =
+                    account ? AccountSecrets::fastMatches(account->fastHash, r.password, q.key)
+                            : AccountSecrets::FastCheck::Differs;
+                if (check == AccountSecrets::FastCheck::OtherKey) {
+                    fast = Fast::Unchecked;
+                    slowHash = account->passwordHash;
+                } else if (check == AccountSecrets::FastCheck::Matches) {
+                    fast = Fast::Applied;
+                    merge(r, *account, change);
+                } else {
+                    fast = Fast::Wrong;
+                    change.failed = {q.pairKey(), q.clientKey()};
+                }
+                return change;
+            },
+            q.now, config.loginWindowSeconds, error);
+        if (!counts) return storeFailed(q.log, error);
+        if (fast == Fast::Applied) return answer(200, AccountApi::SUCCESS);
+        if (fast == Fast::Wrong)
+            return q.over(*counts) ? limited() : answer(200, AccountApi::AUTH_ERROR);
+        return std::nullopt;
+    };
+    if (auto done = tryFast()) return *done;
+    // One Argon2id check of an account at a time on this server: the updates that waited find
+    // the fast hash it wrote, instead of each counting an attempt of its own, which a burst of
+    // more than the limit's number of saves would take for guessing.
+    std::lock_guard<std::mutex> oneAtATime(
+        slowChecks_[std::hash<std::string>()(r.email) % slowChecks_.size()]);
+    if (auto done = tryFast()) return *done;
 
     // No fast hash to check against: the Argon2id one, counted first as a login is.
     const auto slowCounts = q.store.countAttempts({q.pairKey(), q.clientKey()}, q.now,

@@ -36,8 +36,10 @@
 // owner's saves must not wait out someone else's guessing. An update reads and writes the
 // account in one transaction; an empty progress string keeps the stored one.
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "AccountStorePool.h"
@@ -104,6 +106,8 @@ private:
     PasswordHasher hasher_;
     /// The fast hash's key when the config names none: this process's own.
     const std::string ownKey_;
+    /// Held by an update checked by Argon2id, one of them for each address (by its hash).
+    std::array<std::mutex, 64> slowChecks_;
 };
 
 }  // namespace lettrail::server

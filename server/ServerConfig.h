@@ -52,8 +52,9 @@ struct ServerConfig {
     unsigned long long passwordMemLimitKiB = 65536;
     long long accessTokenSeconds = 3600;
     long long refreshTokenSeconds = 30LL * 24 * 3600;
-    /// Failed logins (and updates with a wrong password) allowed per address and per client
-    /// address within windowSeconds of the first; the attempt after them is refused unchecked.
+    /// Failed logins (and updates with a wrong password) allowed per (address, client) pair
+    /// ("perAddress", the name it had when it counted the address alone) and per client within
+    /// windowSeconds of the first; the login after them is refused unchecked.
     long long loginFailuresPerAddress = 10;
     long long loginFailuresPerClient = 50;
     long long loginWindowSeconds = 900;

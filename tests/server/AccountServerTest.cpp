@@ -635,7 +635,9 @@ TEST_P(AccountServer, UpdatesCheckTheKeyedFastHashThatEveryArgon2idCheckWrites) 
 // The limits count a client's failures per address it tries and in all: a stranger's guesses
 // limit the stranger, and neither they nor the owner's own concurrent saves stop the owner.
 TEST_P(AccountServer, TheOwnersUpdatesPassWhateverOthersTryAndTogetherKeepEveryField) {
+    // A hash that takes a while, so that updates checked by Argon2id are in flight together.
     auto server = start({{"trustedProxies", {"127.0.0.1"}},
+                         {"passwordCost", {{"opsLimit", 1}, {"memLimitKiB", 32768}}},
                          {"loginLimit", {{"perAddress", 10}, {"perClient", 50}}}});
     ASSERT_GT(server->port(), 0) << server->log();
     const std::string ann = registered(*server, "ann@example.com")["password"];
@@ -649,9 +651,12 @@ TEST_P(AccountServer, TheOwnersUpdatesPassWhateverOthersTryAndTogetherKeepEveryF
     EXPECT_EQ(as("10.0.0.1", kUpdate, player("ann@example.com", ann, {"2@1@1@null"}, 5)), 1000);
     EXPECT_EQ(as("10.0.0.1", kLogin, player("ann@example.com", ann)), 400);
 
-    // More right-password updates at once than failures are allowed: all of them are saved.
-    std::vector<int> codes(16, 0);
-    {
+    // More right-password updates at once than failures are allowed: all of them are saved,
+    // those of an account from before the fast hash (checked by Argon2id) as well.
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "an account without the fast hash" : "an account with the fast hash");
+        if (old) execute("UPDATE accounts SET fast_hash = ''");
+        std::vector<int> codes(16, 0);
         std::vector<std::thread> saves;
         for (int i = 0; i < 16; ++i) {
             saves.emplace_back([&, i] {
@@ -660,8 +665,8 @@ TEST_P(AccountServer, TheOwnersUpdatesPassWhateverOthersTryAndTogetherKeepEveryF
         }
         for (std::thread& t : saves)
             t.join();
+        EXPECT_EQ(codes, std::vector<int>(16, 1000));
     }
-    EXPECT_EQ(codes, std::vector<int>(16, 1000));
 
     // Updates that carry one language each, at the same time, keep both: each reads and writes
     // the account in one transaction.
