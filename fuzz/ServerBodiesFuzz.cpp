@@ -29,12 +29,15 @@ struct Store {
         // The cheapest hash, so a registration costs microseconds rather than a fuzz run's time.
         config.passwordOpsLimit = 1;
         config.passwordMemLimitKiB = 8;
+        // Every registration reaches the store, not the limit of one client.
+        config.registrationsPerClient = 1'000'000'000;
         // The server brings its tables to its schema when it starts, before it answers anything.
         std::string error;
         const auto accounts = server::AccountStore::open(database(), error);
         if (!accounts || !accounts->migrate(error)) fuzz::fail(error.c_str());
     }
     std::string database() const { return (dir / "accounts.db").string(); }
+    AccountApi accounts{database()};
     ~Store() {
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
@@ -55,9 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (request.is_object() && request.contains("password") && request["password"].is_string()) {
         password = request["password"].get<std::string>();
     }
-    const server::AccountAnswer answer = AccountApi::handle(
-        action, body, store.database(), store.config, "127.0.0.1", 1614974400,
-        [&](const std::string& line) {
+    const server::AccountAnswer answer = store.accounts.handle(
+        action, body, store.config, "127.0.0.1", 1614974400, [&](const std::string& line) {
             if (password.size() >= 4 && line.find(password) != std::string::npos) {
                 std::fprintf(stderr, "log line: %s\n", line.c_str());
                 fuzz::fail("a log line carries the password");

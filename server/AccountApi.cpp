@@ -167,89 +167,17 @@ AccountAnswer storeFailed(const std::function<void(const std::string&)>& log,
     return answer(500, AccountApi::UNKNOWN_ERROR);
 }
 
-AccountAnswer newPlayer(const PlayerRequest& r, AccountStore& store, const ServerConfig& config,
-                        std::int64_t now, const std::function<void(const std::string&)>& log) {
-    if (r.email.empty()) return answer(200, AccountApi::MISSING_FIELDS);
-    if (!AccountApi::validEmail(r.email)) return answer(200, AccountApi::BAD_FORMAT);
-    const std::string password = AccountSecrets::newPassword();
-    StoredAccount account;
-    account.email = r.email;
-    account.progress = r.progress;
-    account.diamond = r.diamond.value_or(0);
-    auto hash =
-        AccountSecrets::hashPassword(password, config.passwordOpsLimit, config.passwordMemLimitKiB);
-    if (!hash) return storeFailed(log, "no memory for the password hash");
-    account.passwordHash = *hash;
-    std::string access, refresh, error;
-    switch (store.create(account, newTokens(config, now, access, refresh), now, error)) {
-        case AccountStore::Created::Created:
-            return success(AccountApi::USER_REGISTERED_SUCCESSFULLY, account, password, access,
-                           refresh);
-        case AccountStore::Created::Exists:
-            return answer(200, AccountApi::EMAIL_ALERADY_EXISTS);
-        case AccountStore::Created::Failed:
-            break;
-    }
-    return storeFailed(log, error);
+AccountAnswer limited() {
+    return answer(429, AccountApi::DAILY_LIMIT_EXCEEDED);
 }
 
-// Login and update: the limit first, then the password, then the action.
-AccountAnswer signedIn(AccountApi::Action action, const PlayerRequest& r, AccountStore& store,
-                       const ServerConfig& config, const std::string& client, std::int64_t now,
-                       const std::function<void(const std::string&)>& log) {
-    if (r.email.empty() || r.password.empty()) return answer(200, AccountApi::MISSING_FIELDS);
-    const bool valid = AccountApi::validEmail(r.email);
-    const std::string clientKey = "client:" + client, addressKey = "address:" + r.email;
-    std::string error;
-    // Counted before the check, each in one statement: concurrent guesses on any number of
-    // servers cannot slip past the limit together. A good password takes its count back.
-    const long long byClient = store.countAttempt(clientKey, now, config.loginWindowSeconds, error);
-    const long long byAddress =
-        valid ? store.countAttempt(addressKey, now, config.loginWindowSeconds, error) : 0;
-    if (byClient < 0 || byAddress < 0) return storeFailed(log, error);
-    if (byClient > config.loginFailuresPerClient || byAddress > config.loginFailuresPerAddress)
-        return answer(429, AccountApi::DAILY_LIMIT_EXCEEDED);
-
-    std::optional<StoredAccount> account = valid ? store.find(r.email, error) : std::nullopt;
-    if (!error.empty()) return storeFailed(log, error);
-    const int refused =
-        action == AccountApi::Action::Login ? AccountApi::NO_SUCH_USER : AccountApi::AUTH_ERROR;
-    if (!account) {
-        // As slow as a wrong password, so the time does not tell which addresses exist.
-        AccountSecrets::hashPassword(r.password, config.passwordOpsLimit,
-                                     config.passwordMemLimitKiB);
-        return answer(200, refused);
-    }
-    if (!AccountSecrets::passwordMatches(account->passwordHash, r.password))
-        return answer(200, refused);
-    if (!store.forgiveAttempt(addressKey, true, error) ||
-        !store.forgiveAttempt(clientKey, false, error)) {
-        return storeFailed(log, error);
-    }
-
-    if (action == AccountApi::Action::Update) {
-        // An empty string is never progress the game writes: the stored one is kept.
-        for (int i = 0; i < 4; ++i) {
-            if (!r.progress[i].empty()) account->progress[i] = r.progress[i];
-        }
-        if (r.diamond) account->diamond = *r.diamond;
-        if (!store.saveProgress(account->id, account->progress, account->diamond, now, error))
-            return storeFailed(log, error);
-        return answer(200, AccountApi::SUCCESS);
-    }
-    std::string newHash;
-    if (AccountSecrets::needsRehash(account->passwordHash, config.passwordOpsLimit,
-                                    config.passwordMemLimitKiB)) {
-        newHash = AccountSecrets::hashPassword(r.password, config.passwordOpsLimit,
-                                               config.passwordMemLimitKiB)
-                      .value_or("");
-    }
-    std::string access, refresh;
-    if (!store.issueTokens(account->id, newTokens(config, now, access, refresh), newHash, now,
-                           error)) {
-        return storeFailed(log, error);
-    }
-    return success(AccountApi::LOGGED_IN_SUCCESSFULLY, *account, r.password, access, refresh);
+// The stored progress with the request's: an empty string is never progress the game writes, so
+// the stored one is kept; a missing diamond count keeps the stored one too.
+void merge(const PlayerRequest& r, const StoredAccount& stored, AccountChange& change) {
+    change.save = true;
+    for (int i = 0; i < 4; ++i)
+        change.progress[i] = r.progress[i].empty() ? stored.progress[i] : r.progress[i];
+    change.diamond = r.diamond.value_or(stored.diamond);
 }
 
 bool localChar(unsigned char c) {
@@ -319,17 +247,212 @@ bool AccountApi::validEmail(const std::string& email) {
     return labels >= 2;
 }
 
-AccountAnswer AccountApi::handle(Action action, const std::string& body,
-                                 const std::string& database, const ServerConfig& config,
+struct AccountApi::Request {
+    PlayerRequest player;
+    AccountStore& store;
+    const ServerConfig& config;
+    const std::string& client;
+    std::int64_t now;
+    const std::function<void(const std::string&)>& log;
+    const std::string& key;  ///< of the fast hash
+
+    std::string pairKey() const { return "pair:" + client + " " + player.email; }
+    std::string clientKey() const { return "client:" + client; }
+    /// Whether the counts of pairKey() and clientKey(), in that order, are past their limits.
+    bool over(const std::vector<long long>& counts) const {
+        return counts.size() == 2 && (counts[0] > config.loginFailuresPerAddress ||
+                                      counts[1] > config.loginFailuresPerClient);
+    }
+};
+
+AccountApi::AccountApi(std::string database)
+    : pool_(std::move(database)), ownKey_(AccountSecrets::newFastKey()) {}
+
+AccountAnswer AccountApi::newPlayer(const Request& q) {
+    const PlayerRequest& r = q.player;
+    const ServerConfig& config = q.config;
+    if (r.email.empty()) return answer(200, AccountApi::MISSING_FIELDS);
+    if (!AccountApi::validEmail(r.email)) return answer(200, AccountApi::BAD_FORMAT);
+    std::string error;
+    // Counted before the hash, the costly part: a flood of registrations from one client is
+    // refused before it takes the hashing places every login needs.
+    const auto counts = q.store.countAttempts({"register:" + q.client}, q.now,
+                                              config.registrationWindowSeconds, error);
+    if (!counts) return storeFailed(q.log, error);
+    if (counts->front() > config.registrationsPerClient) return limited();
+    const std::string password = AccountSecrets::newPassword();
+    StoredAccount account;
+    account.email = r.email;
+    account.progress = r.progress;
+    account.diamond = r.diamond.value_or(0);
+    auto hash = hasher_.hash(password, config.passwordOpsLimit, config.passwordMemLimitKiB,
+                             config.passwordHashers);
+    if (!hash) return storeFailed(q.log, "no memory for the password hash");
+    account.passwordHash = *hash;
+    account.fastHash = AccountSecrets::fastHash(password, q.key);
+    std::string access, refresh;
+    switch (q.store.create(account, newTokens(config, q.now, access, refresh), q.now, error)) {
+        case AccountStore::Created::Created:
+            return success(AccountApi::USER_REGISTERED_SUCCESSFULLY, account, password, access,
+                           refresh);
+        case AccountStore::Created::Exists:
+            return answer(200, AccountApi::EMAIL_ALERADY_EXISTS);
+        case AccountStore::Created::Failed:
+            break;
+    }
+    return storeFailed(q.log, error);
+}
+
+AccountAnswer AccountApi::login(const Request& q) {
+    const PlayerRequest& r = q.player;
+    const ServerConfig& config = q.config;
+    const bool valid = AccountApi::validEmail(r.email);
+    std::string error;
+    // Counted before the check, both in one statement: concurrent guesses on any number of
+    // servers cannot slip past the limit together. A good password takes its count back.
+    const auto counts =
+        valid ? q.store.countAttempts({q.pairKey(), q.clientKey()}, q.now,
+                                      config.loginWindowSeconds, error)
+              : q.store.countAttempts({q.clientKey()}, q.now, config.loginWindowSeconds, error);
+    if (!counts) return storeFailed(q.log, error);
+    if (valid ? q.over(*counts) : counts->front() > config.loginFailuresPerClient) return limited();
+
+    std::optional<StoredAccount> account = valid ? q.store.find(r.email, error) : std::nullopt;
+    if (!error.empty()) return storeFailed(q.log, error);
+    if (!account) {
+        // As slow as a wrong password, so the time does not tell which addresses exist.
+        hasher_.hash(r.password, config.passwordOpsLimit, config.passwordMemLimitKiB,
+                     config.passwordHashers);
+        return answer(200, AccountApi::NO_SUCH_USER);
+    }
+    if (!hasher_.matches(account->passwordHash, r.password, config.passwordHashers))
+        return answer(200, AccountApi::NO_SUCH_USER);
+    std::string newHash;
+    if (AccountSecrets::needsRehash(account->passwordHash, config.passwordOpsLimit,
+                                    config.passwordMemLimitKiB)) {
+        newHash = hasher_
+                      .hash(r.password, config.passwordOpsLimit, config.passwordMemLimitKiB,
+                            config.passwordHashers)
+                      .value_or("");
+    }
+    // An older account, or one whose fast hash was made with another key, gets one now.
+    const std::string fast = AccountSecrets::fastMatches(account->fastHash, r.password, q.key) ==
+                                     AccountSecrets::FastCheck::Matches
+                                 ? std::string()
+                                 : AccountSecrets::fastHash(r.password, q.key);
+    std::string access, refresh;
+    if (!q.store.issueTokens(account->id, newTokens(config, q.now, access, refresh), newHash, fast,
+                             {{q.pairKey(), true}, {q.clientKey(), false}}, q.now, error)) {
+        return storeFailed(q.log, error);
+    }
+    return success(AccountApi::LOGGED_IN_SUCCESSFULLY, *account, r.password, access, refresh);
+}
+
+AccountAnswer AccountApi::update(const Request& q) {
+    const PlayerRequest& r = q.player;
+    const ServerConfig& config = q.config;
+    std::string error;
+    if (!AccountApi::validEmail(r.email)) {
+        const auto counts =
+            q.store.countAttempts({q.clientKey()}, q.now, config.loginWindowSeconds, error);
+        if (!counts) return storeFailed(q.log, error);
+        return counts->front() > config.loginFailuresPerClient
+                   ? limited()
+                   : answer(200, AccountApi::AUTH_ERROR);
+    }
+    // The fast check, read and write in one transaction. A wrong password (or no such account)
+    // is counted in the same transaction; the check itself is too quick to be worth refusing
+    // unchecked, and a right one is never refused. nullopt: no fast hash to check against.
+    std::string slowHash;
+    auto tryFast = [&]() -> std::optional<AccountAnswer> {
+        enum class Fast { Applied, Wrong, Unchecked } fast = Fast::Wrong;
+        const auto counts = q.store.updateAccount(
+            r.email,
+            [&](const StoredAccount* account) {
+                AccountChange change;
+                const auto check =
+                    account ? AccountSecrets::fastMatches(account->fastHash, r.password, q.key)
+                            : AccountSecrets::FastCheck::Differs;
+                if (check == AccountSecrets::FastCheck::OtherKey) {
+                    fast = Fast::Unchecked;
+                    slowHash = account->passwordHash;
+                } else if (check == AccountSecrets::FastCheck::Matches) {
+                    fast = Fast::Applied;
+                    merge(r, *account, change);
+                } else {
+                    fast = Fast::Wrong;
+                    change.failed = {q.pairKey(), q.clientKey()};
+                }
+                return change;
+            },
+            q.now, config.loginWindowSeconds, error);
+        if (!counts) return storeFailed(q.log, error);
+        if (fast == Fast::Applied) return answer(200, AccountApi::SUCCESS);
+        if (fast == Fast::Wrong)
+            return q.over(*counts) ? limited() : answer(200, AccountApi::AUTH_ERROR);
+        return std::nullopt;
+    };
+    if (auto done = tryFast()) return *done;
+    // One Argon2id check of an account at a time on this server: the updates that waited find
+    // the fast hash it wrote, instead of each counting an attempt of its own, which a burst of
+    // more than the limit's number of saves would take for guessing.
+    std::lock_guard<std::mutex> oneAtATime(
+        slowChecks_[std::hash<std::string>()(r.email) % slowChecks_.size()]);
+    if (auto done = tryFast()) return *done;
+
+    // No fast hash to check against: the Argon2id one, counted first as a login is.
+    const auto slowCounts = q.store.countAttempts({q.pairKey(), q.clientKey()}, q.now,
+                                                  config.loginWindowSeconds, error);
+    if (!slowCounts) return storeFailed(q.log, error);
+    if (q.over(*slowCounts)) return limited();
+    if (!hasher_.matches(slowHash, r.password, config.passwordHashers))
+        return answer(200, AccountApi::AUTH_ERROR);
+    bool found = false;
+    const auto written = q.store.updateAccount(
+        r.email,
+        [&](const StoredAccount* account) {
+            AccountChange change;
+            if (!account) return change;
+            found = true;
+            merge(r, *account, change);
+            change.fastHash = AccountSecrets::fastHash(r.password, q.key);
+            change.forgiven = {{q.pairKey(), true}, {q.clientKey(), false}};
+            return change;
+        },
+        q.now, config.loginWindowSeconds, error);
+    if (!written) return storeFailed(q.log, error);
+    return answer(200, found ? AccountApi::SUCCESS : AccountApi::AUTH_ERROR);
+}
+
+AccountAnswer AccountApi::handle(Action action, const std::string& body, const ServerConfig& config,
                                  const std::string& client, std::int64_t now,
                                  const std::function<void(const std::string&)>& log) {
     PlayerRequest r;
     if (auto refused = parse(body, r)) return *refused;
+    if (action != Action::NewPlayer && (r.email.empty() || r.password.empty()))
+        return answer(200, AccountApi::MISSING_FIELDS);
     std::string error;
-    std::unique_ptr<AccountStore> store = AccountStore::open(database, error);
+    StoreSettings settings;
+    settings.connectTimeoutMs = config.databaseConnectTimeoutMs;
+    settings.statementTimeoutMs = config.databaseStatementTimeoutMs;
+    AccountStorePool::Lease store = pool_.lease(settings, config.databasePoolSize, error);
     if (!store) return storeFailed(log, error);
-    if (action == Action::NewPlayer) return newPlayer(r, *store, config, now, log);
-    return signedIn(action, r, *store, config, client, now, log);
+    const Request q{std::move(r),
+                    *store,
+                    config,
+                    client,
+                    now,
+                    log,
+                    config.passwordKey.empty() ? ownKey_ : config.passwordKey};
+    switch (action) {
+        case Action::NewPlayer:
+            return newPlayer(q);
+        case Action::Login:
+            return login(q);
+        case Action::Update:
+            break;
+    }
+    return update(q);
 }
 
 }  // namespace lettrail::server

@@ -18,17 +18,32 @@
 //
 // The HTTP status and "httpStatus" agree: 200 whenever the request was understood, whatever its
 // result code; 400 (code 1001) for a body that is no JSON object, 429 (code 700) while failed
-// logins are limited, 500 (code 900) when the store fails.
+// logins or a client's registrations are limited, 500 (code 900) when the store fails or does not
+// answer in time.
 //
 // Addresses are compared trimmed and with ASCII letters in lower case; the answer carries the
 // address in that form. A wrong password and an address without account get the same answer in
-// about the same time, and count against the address and the client; past the configured number
-// within the window further attempts are refused unchecked until the window ends. An update
-// changes nothing unless its password is right; an empty progress string keeps the stored one.
+// about the same time. Every attempt counts against its (address, client) pair and its client
+// before the check, and a right password takes its count back; past the configured number within
+// the window further logins are refused unchecked until the window ends. So a stranger's wrong
+// guesses limit the stranger, never the owner on another client.
+//
+// A login checks the Argon2id hash (at most the configured number at once, see PasswordHasher);
+// an update checks the keyed fast hash kept beside it (AccountSecrets::fastHash), which every
+// successful Argon2id check and every registration writes; an account without one yet (or with
+// one of another key) has its update checked by Argon2id once. An update whose password passes
+// the fast check is applied even while its pair is limited: the check costs nothing, and the
+// owner's saves must not wait out someone else's guessing. An update reads and writes the
+// account in one transaction; an empty progress string keeps the stored one.
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
+
+#include "AccountStorePool.h"
+#include "PasswordHasher.h"
 
 namespace lettrail::server {
 
@@ -58,13 +73,21 @@ public:
 
     enum class Action { NewPlayer, Login, Update };
 
-    /// Handles one request. `database` names the store (AccountStore::open), `client` is the
-    /// caller's address, `now` Unix seconds. `log` gets one line when the store fails; no line
-    /// carries a password or a token.
-    static AccountAnswer handle(Action action, const std::string& body, const std::string& database,
-                                const ServerConfig& config, const std::string& client,
-                                std::int64_t now,
-                                const std::function<void(const std::string&)>& log);
+    /// The accounts in `database` (AccountStore::open); one object serves every request of a
+    /// server, from any thread, keeping its connections and hashing memory between them.
+    explicit AccountApi(std::string database);
+    AccountApi(const AccountApi&) = delete;
+    AccountApi& operator=(const AccountApi&) = delete;
+
+    /// Handles one request with the settings of `config`. `client` is the caller's address,
+    /// `now` Unix seconds. `log` gets one line when the store fails; no line carries a password
+    /// or a token.
+    AccountAnswer handle(Action action, const std::string& body, const ServerConfig& config,
+                         const std::string& client, std::int64_t now,
+                         const std::function<void(const std::string&)>& log);
+
+    /// The hashing of this object's requests, for looking at its limit.
+    PasswordHasher& hasher() { return hasher_; }
 
     /// `email` trimmed of blanks, ASCII letters lowered.
     static std::string normalEmail(const std::string& email);
@@ -72,6 +95,19 @@ public:
     /// quotes or brackets, labels of letters, digits and inner hyphens), well-formed UTF-8
     /// without control or format characters (Cc, Cf: no bidi override, no zero-width space).
     static bool validEmail(const std::string& email);
+
+private:
+    struct Request;
+    AccountAnswer newPlayer(const Request& r);
+    AccountAnswer login(const Request& r);
+    AccountAnswer update(const Request& r);
+
+    AccountStorePool pool_;
+    PasswordHasher hasher_;
+    /// The fast hash's key when the config names none: this process's own.
+    const std::string ownKey_;
+    /// Held by an update checked by Argon2id, one of them for each address (by its hash).
+    std::array<std::mutex, 64> slowChecks_;
 };
 
 }  // namespace lettrail::server

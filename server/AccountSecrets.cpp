@@ -62,6 +62,51 @@ bool AccountSecrets::passwordMatches(const std::string& hash, const std::string&
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
+std::string AccountSecrets::newFastKey() {
+    ready();
+    std::string key(kFastKeyBytes, '\0');
+    randombytes_buf(key.data(), key.size());
+    return key;
+}
+
+namespace {
+
+std::string keyId(const std::string& key) {
+    static constexpr char kLabel[] = "lettrail fast hash key id";
+    unsigned char id[4];
+    crypto_generichash(id, sizeof id, reinterpret_cast<const unsigned char*>(kLabel),
+                       sizeof kLabel - 1, reinterpret_cast<const unsigned char*>(key.data()),
+                       key.size());
+    char hex[2 * sizeof id + 1];
+    sodium_bin2hex(hex, sizeof hex, id, sizeof id);
+    return hex;
+}
+
+}  // namespace
+
+std::string AccountSecrets::fastHash(const std::string& password, const std::string& key) {
+    ready();
+    unsigned char hash[32];
+    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(password.data()),
+                       password.size(), reinterpret_cast<const unsigned char*>(key.data()),
+                       key.size());
+    char hex[2 * sizeof hash + 1];
+    sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
+    sodium_memzero(hash, sizeof hash);
+    return "b2k$" + keyId(key) + "$" + hex;
+}
+
+AccountSecrets::FastCheck AccountSecrets::fastMatches(const std::string& stored,
+                                                      const std::string& password,
+                                                      const std::string& key) {
+    const std::string prefix = "b2k$" + keyId(key) + "$";
+    if (stored.size() != prefix.size() + 64 || stored.compare(0, prefix.size(), prefix) != 0)
+        return FastCheck::OtherKey;
+    const std::string made = fastHash(password, key);
+    return sodium_memcmp(made.data(), stored.data(), made.size()) == 0 ? FastCheck::Matches
+                                                                       : FastCheck::Differs;
+}
+
 bool AccountSecrets::needsRehash(const std::string& hash, unsigned long long opsLimit,
                                  unsigned long long memLimitKiB) {
     ready();

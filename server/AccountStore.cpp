@@ -9,9 +9,10 @@ bool AccountStore::isPostgres(const std::string& database) {
     return database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0;
 }
 
-std::unique_ptr<AccountStore> AccountStore::open(const std::string& database, std::string& error) {
-    if (isPostgres(database)) return PostgresAccountStore::open(database, error);
-    return SqliteAccountStore::open(database, error);
+std::unique_ptr<AccountStore> AccountStore::open(const std::string& database, std::string& error,
+                                                 const StoreSettings& settings) {
+    if (isPostgres(database)) return PostgresAccountStore::open(database, error, settings);
+    return SqliteAccountStore::open(database, error, settings);
 }
 
 }  // namespace lettrail::server

@@ -1,8 +1,9 @@
 #pragma once
 // AccountStore: where lettrail-server keeps the player accounts, their tokens, the counters of
-// failed logins, the faulty-level reports and the counters of their rate limit. One connection per
-// request, opened by open() and closed with the object: the server keeps nothing in memory between
-// requests, so any number of servers may share one database. Two kinds:
+// failed logins, the faulty-level reports and the counters of their rate limit. One object is one
+// connection, opened by open() and closed with the object (AccountStorePool keeps a few for the
+// next requests); nothing about the accounts is kept in memory, so any number of servers may
+// share one database. Two kinds:
 //
 //   a file path                          SQLite (WAL), for one machine; the default
 //   postgresql://… or postgres://…       PostgreSQL through libpq, for several servers
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +28,7 @@ struct StoredAccount {
     std::int64_t id = 0;
     std::string email;
     std::string passwordHash;  ///< crypto_pwhash_str text ("$argon2id$…")
+    std::string fastHash;      ///< AccountSecrets::fastHash text; empty for an older account
     std::array<std::string, 4> progress;
     std::int32_t diamond = 0;
 };
@@ -44,16 +47,48 @@ struct StoredReport {
     std::string client;
 };
 
+/// How long a store waits for its database. A PostgreSQL server that stops answering (stopped,
+/// or a network that drops packets) would otherwise hold a request, and its worker, for ever.
+struct StoreSettings {
+    int connectTimeoutMs = 2000;    ///< to connect, authentication included
+    int statementTimeoutMs = 3000;  ///< for the answer to one statement; SQLite's busy wait too
+};
+
+/// A counted attempt taken back: one count of `key`, or all of them.
+struct Forgiven {
+    std::string key;
+    bool all = false;
+};
+
+/// What a request does to one account, decided from the account as the store holds it inside
+/// the transaction (see updateAccount()).
+struct AccountChange {
+    bool save = false;  ///< progress and diamond replace the stored ones
+    std::array<std::string, 4> progress;
+    std::int32_t diamond = 0;
+    std::string fastHash;             ///< replaces the stored one when it has text
+    std::vector<std::string> failed;  ///< keys that count one failed attempt
+    std::vector<Forgiven> forgiven;   ///< attempts taken back
+};
+
 class AccountStore {
 public:
     enum class Created { Created, Exists, Failed };
 
     virtual ~AccountStore() = default;
 
-    /// A connection to `database` (see above); null with `error` when it cannot be opened.
-    static std::unique_ptr<AccountStore> open(const std::string& database, std::string& error);
+    /// A connection to `database` (see above); null with `error` when it cannot be opened
+    /// within the settings' time.
+    static std::unique_ptr<AccountStore> open(const std::string& database, std::string& error,
+                                              const StoreSettings& settings = {});
     /// True for the PostgreSQL form of `database`.
     static bool isPostgres(const std::string& database);
+
+    /// Whether the connection can serve another request: false once the database stopped
+    /// answering in time or a transaction was left open.
+    virtual bool healthy() const = 0;
+    /// The waits from now on (a kept connection takes the settings in force).
+    virtual void use(const StoreSettings& settings) = 0;
 
     /// Applies the schema migrations the database lacks; safe while other servers do the same.
     /// False with `error` when one fails or the database is newer than this server.
@@ -67,23 +102,31 @@ public:
     /// The account of `email`; nullopt when there is none, or on failure (then `error` is set).
     virtual std::optional<StoredAccount> find(const std::string& email, std::string& error) = 0;
 
-    /// Adds `tokens` to account `id`, drops its tokens that expired before `now` and, when
-    /// `newHash` has text, replaces the password hash; all or nothing.
+    /// Adds `tokens` to account `id`, drops its tokens that expired before `now`, replaces the
+    /// password hash when `newHash` has text and the fast hash when `fastHash` has, and takes
+    /// back the `forgiven` attempts; all or nothing.
     virtual bool issueTokens(std::int64_t id, const std::vector<StoredToken>& tokens,
-                             const std::string& newHash, std::int64_t now, std::string& error) = 0;
+                             const std::string& newHash, const std::string& fastHash,
+                             const std::vector<Forgiven>& forgiven, std::int64_t now,
+                             std::string& error) = 0;
 
-    /// Replaces the progress strings and the diamonds of account `id`.
-    virtual bool saveProgress(std::int64_t id, const std::array<std::string, 4>& progress,
-                              std::int32_t diamond, std::int64_t now, std::string& error) = 0;
+    /// In one transaction that keeps other writers of the account out: reads the account of
+    /// `email`, asks `decide` (null when there is none) what to do, and does it: the saved
+    /// progress, the fast hash, the failed attempts counted (as countAttempts) and the ones
+    /// taken back. The counts of `failed`, in its order; nullopt with `error` on failure, when
+    /// nothing was written. `decide` runs while the account is locked: it must be quick.
+    virtual std::optional<std::vector<long long>> updateAccount(
+        const std::string& email,
+        const std::function<AccountChange(const StoredAccount* account)>& decide, std::int64_t now,
+        std::int64_t windowSeconds, std::string& error) = 0;
 
-    /// Counts one attempt under `key` in one statement, so concurrent attempts on any server
-    /// each get their own number: the window starts at the first attempt and a new one starts
-    /// at the first attempt after `windowSeconds`. The count including this one; -1 on failure.
-    virtual long long countAttempt(const std::string& key, std::int64_t now,
-                                   std::int64_t windowSeconds, std::string& error) = 0;
-
-    /// Takes back one counted attempt of `key` (it turned out good), or all of them.
-    virtual bool forgiveAttempt(const std::string& key, bool all, std::string& error) = 0;
+    /// Counts one attempt under each of `keys` in one statement, so concurrent attempts on any
+    /// server each get their own number: a key's window starts at its first attempt and a new
+    /// one at the first attempt after `windowSeconds`. The counts including this attempt, in the
+    /// order of `keys`; nullopt with `error` on failure.
+    virtual std::optional<std::vector<long long>> countAttempts(
+        const std::vector<std::string>& keys, std::int64_t now, std::int64_t windowSeconds,
+        std::string& error) = 0;
 
     enum class Reported { Stored, Limited, Failed };
     /// Records a faulty-level report of `levelId` by `client` at `time` (the server clock's

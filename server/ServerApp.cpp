@@ -264,9 +264,10 @@ void ServerApp::install(httplib::Server& server, ServerPaths paths, ServerLog lo
         {"/orvuser/player/newplayer", AccountApi::Action::NewPlayer},
         {"/orvuser/player/login", AccountApi::Action::Login},
         {"/orvuser/player/updatedata", AccountApi::Action::Update}};
+    auto accounts = std::make_shared<AccountApi>(p->database);
     for (const auto& [path, action] : accountRoutes) {
-        server.Post(path, [p, log, configs, action = action](const httplib::Request& req,
-                                                             httplib::Response& res) {
+        server.Post(path, [accounts, log, configs, action = action](const httplib::Request& req,
+                                                                    httplib::Response& res) {
             std::string error;
             const std::shared_ptr<const ServerConfig> config = configs->current();
             std::optional<long long> now = config->unixTime(error);
@@ -274,8 +275,8 @@ void ServerApp::install(httplib::Server& server, ServerPaths paths, ServerLog lo
                 log("config: " + error);
                 return text(res, 500, "server misconfigured");
             }
-            AccountAnswer a = AccountApi::handle(
-                action, req.body, p->database, *config,
+            AccountAnswer a = accounts->handle(
+                action, req.body, *config,
                 config->clientOf(req.remote_addr, req.get_header_value("X-Forwarded-For")), *now,
                 log);
             res.status = a.status;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
+#include <thread>
 
 #include <sodium.h>
 #include <nlohmann/json.hpp>
@@ -125,15 +126,61 @@ bool isReportCode(const std::string& code) {
     return true;
 }
 
+// The settings of the accounts under load.
+bool readAccounts(const nlohmann::json& j, MemberReader& top, ServerConfig& c, std::string& error) {
+    if (top.has("passwordKey")) {
+        std::string hex;
+        if (!top.text("passwordKey", hex)) return false;
+        unsigned char key[32];
+        std::size_t size = 0;
+        const char* end = nullptr;
+        if (hex.size() != 2 * sizeof key ||
+            sodium_hex2bin(key, sizeof key, hex.data(), hex.size(), nullptr, &size, &end) != 0 ||
+            size != sizeof key) {
+            // Never the text itself: it is a secret, or meant to be one.
+            return top.fail("\"passwordKey\" must be 64 hexadecimal digits (32 random bytes)");
+        }
+        c.passwordKey.assign(reinterpret_cast<const char*>(key), sizeof key);
+        sodium_memzero(key, sizeof key);
+    }
+    long long hashers = c.passwordHashers;
+    if (!top.integer("passwordHashers", 1, 4096, hashers)) return false;
+    c.passwordHashers = static_cast<int>(hashers);
+    if (top.has("registrationLimit")) {
+        MemberReader r(j.at("registrationLimit"), "registrationLimit.", error);
+        if (!r.onlyKnown({"perClient", "windowSeconds"}) ||
+            !r.integer("perClient", 1, 1'000'000'000, c.registrationsPerClient) ||
+            !r.integer("windowSeconds", 1, 100LL * 366 * 24 * 3600, c.registrationWindowSeconds)) {
+            return false;
+        }
+    }
+    if (top.has("database")) {
+        MemberReader d(j.at("database"), "database.", error);
+        long long connect = c.databaseConnectTimeoutMs, statement = c.databaseStatementTimeoutMs,
+                  pool = c.databasePoolSize;
+        if (!d.onlyKnown({"connectTimeoutMs", "statementTimeoutMs", "poolSize"}) ||
+            !d.integer("connectTimeoutMs", 100, 60'000, connect) ||
+            !d.integer("statementTimeoutMs", 100, 60'000, statement) ||
+            !d.integer("poolSize", 0, 1000, pool)) {
+            return false;
+        }
+        c.databaseConnectTimeoutMs = static_cast<int>(connect);
+        c.databaseStatementTimeoutMs = static_cast<int>(statement);
+        c.databasePoolSize = static_cast<int>(pool);
+    }
+    return true;
+}
+
 // Everything of `j` into `c`; false with `error` at the first fault.
 bool read(const nlohmann::json& j, ServerConfig& c, std::string& error) {
     MemberReader top(j, "", error);
     if (!top.onlyKnown({"reportCode", "reportsPerHour", "clock", "tuning", "passwordCost",
-                        "tokenSeconds", "loginLimit", "trustedProxies", "remoteConfig"})) {
+                        "tokenSeconds", "loginLimit", "trustedProxies", "remoteConfig",
+                        "passwordKey", "passwordHashers", "registrationLimit", "database"})) {
         return false;
     }
-    for (const char* block :
-         {"clock", "tuning", "passwordCost", "tokenSeconds", "loginLimit", "remoteConfig"}) {
+    for (const char* block : {"clock", "tuning", "passwordCost", "tokenSeconds", "loginLimit",
+                              "remoteConfig", "registrationLimit", "database"}) {
         if (!top.object(block)) return false;
     }
     if (!top.text("reportCode", c.reportCode)) return false;
@@ -217,10 +264,15 @@ bool read(const nlohmann::json& j, ServerConfig& c, std::string& error) {
         }
         c.remoteConfig = j.at("remoteConfig").dump();
     }
-    return true;
+    return readAccounts(j, top, c, error);
 }
 
 }  // namespace
+
+int ServerConfig::defaultPasswordHashers() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return cores > 1 ? cores - 1 : 1;
+}
 
 std::optional<ServerConfig> ServerConfig::load(const std::string& path, std::string& error) {
     ServerConfig c;

@@ -15,7 +15,11 @@
 //     "tokenSeconds": { "access": 3600, "refresh": 2592000 },    lifetime of issued tokens
 //     "loginLimit": { "perAddress": 10, "perClient": 50, "windowSeconds": 900 },
 //     "trustedProxies": [ "127.0.0.1" ],   whose X-Forwarded-For names the client (last entry)
-//     "remoteConfig": { "interstitial_level": 15 }               served as it is by GET /config
+//     "remoteConfig": { "interstitial_level": 15 },              served as it is by GET /config
+//     "passwordKey": "<64 hex digits>",    key of the fast hash updates check (see below)
+//     "passwordHashers": 14,               Argon2id hashes at a time (default: cores - 1)
+//     "registrationLimit": { "perClient": 30, "windowSeconds": 600 },
+//     "database": { "connectTimeoutMs": 2000, "statementTimeoutMs": 3000, "poolSize": 16 }
 //   }
 //
 // Every member is optional; any other key is a fault, as is a value of another type or out of
@@ -25,7 +29,9 @@
 // out is sent as 0, which the game ignores (it keeps its own). The password cost applies to hashes
 // made from then on; a stored hash keeps the cost it was made with until its owner's next login
 // rehashes it. Its minimum (opsLimit 1, memLimitKiB 8) is for tests only: it makes a stolen hash
-// cheap to attack.
+// cheap to attack. "passwordKey" is a secret like the report code: kept in this file, never in the
+// database. Without it each server process draws a key of its own at start, which holds until it
+// stops; accounts then go back to one Argon2id check after every restart (or on another server).
 
 #include <map>
 #include <optional>
@@ -46,8 +52,9 @@ struct ServerConfig {
     unsigned long long passwordMemLimitKiB = 65536;
     long long accessTokenSeconds = 3600;
     long long refreshTokenSeconds = 30LL * 24 * 3600;
-    /// Failed logins (and updates with a wrong password) allowed per address and per client
-    /// address within windowSeconds of the first; the attempt after them is refused unchecked.
+    /// Failed logins (and updates with a wrong password) allowed per (address, client) pair
+    /// ("perAddress", the name it had when it counted the address alone) and per client within
+    /// windowSeconds of the first; the login after them is refused unchecked.
     long long loginFailuresPerAddress = 10;
     long long loginFailuresPerClient = 50;
     long long loginWindowSeconds = 900;
@@ -57,6 +64,22 @@ struct ServerConfig {
     std::vector<std::string> trustedProxies;
     /// The "remoteConfig" object as JSON text; "{}" when the file has none.
     std::string remoteConfig = "{}";
+
+    // --- the accounts under load ---
+    /// The key of AccountSecrets::fastHash (32 bytes); empty when the file names none.
+    std::string passwordKey;
+    /// Argon2id hashes running at once; more wait. The machine's cores less one by default.
+    int passwordHashers = defaultPasswordHashers();
+    /// Registrations (well-formed ones, taken or not) per client within windowSeconds of its
+    /// first; past them 429 with code 700, as failed logins.
+    long long registrationsPerClient = 30;
+    long long registrationWindowSeconds = 600;
+    /// How long a request waits to connect to the database and for each statement's answer
+    /// (kept under the game's 5 s time-out), and how many idle connections are kept.
+    int databaseConnectTimeoutMs = 2000;
+    int databaseStatementTimeoutMs = 3000;
+    int databasePoolSize = 16;
+    static int defaultPasswordHashers();
 
     /// The file at `path` (the defaults for an empty path); nullopt with `error` naming the file
     /// and the fault when it is missing, unreadable, not JSON (with the line and column), or has

@@ -1,5 +1,7 @@
 #include "SqliteAccountStore.h"
 
+#include <map>
+
 #include <sqlite3.h>
 
 #include "SchemaMigrations.h"
@@ -35,6 +37,8 @@ constexpr const char* kMigrations[] = {
     "CREATE INDEX reports_level ON reports(level_id);"
     "CREATE TABLE report_limits(client TEXT PRIMARY KEY, window_start INTEGER NOT NULL,"
     " count INTEGER NOT NULL);",
+    // The keyed fast hash an update checks; '' until the account's next Argon2id check.
+    "ALTER TABLE accounts ADD COLUMN fast_hash TEXT NOT NULL DEFAULT ''",
 };
 
 // Raised only while under the limit: no row comes back when the client has used it up.
@@ -84,7 +88,8 @@ void SqliteAccountStore::Closer::operator()(sqlite3* db) const {
 }
 
 std::unique_ptr<SqliteAccountStore> SqliteAccountStore::open(const std::string& path,
-                                                             std::string& error) {
+                                                             std::string& error,
+                                                             const StoreSettings& settings) {
     sqlite3* raw = nullptr;
     const int rc =
         sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -93,14 +98,92 @@ std::unique_ptr<SqliteAccountStore> SqliteAccountStore::open(const std::string& 
         error = "cannot open " + path + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory");
         return nullptr;
     }
-    sqlite3_busy_timeout(db.get(), 5000);
     std::unique_ptr<SqliteAccountStore> store(new SqliteAccountStore(std::move(db)));
+    store->use(settings);
     if (!store->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
                      " PRAGMA secure_delete=ON;",
                      error)) {
         return nullptr;
     }
     return store;
+}
+
+bool SqliteAccountStore::healthy() const {
+    return sqlite3_get_autocommit(db_.get()) != 0;
+}
+
+void SqliteAccountStore::use(const StoreSettings& settings) {
+    // Another server's write lock is waited for, within the time a statement may take.
+    sqlite3_busy_timeout(db_.get(), settings.statementTimeoutMs);
+}
+
+bool SqliteAccountStore::step(sqlite3_stmt* s, int expected, std::string& error) {
+    if (sqlite3_step(s) == expected) return true;
+    error = sqlite3_errmsg(db_.get());
+    return false;
+}
+
+bool SqliteAccountStore::forgive(const std::vector<Forgiven>& forgiven, std::string& error) {
+    for (const Forgiven& f : forgiven) {
+        Stmt s = prepare(
+            db_.get(),
+            f.all ? "DELETE FROM login_attempts WHERE key = ?1"
+                  : "UPDATE login_attempts SET count = count - 1 WHERE key = ?1 AND count > 0",
+            error);
+        if (!s) return false;
+        bind(s.get(), 1, f.key);
+        if (!step(s.get(), SQLITE_DONE, error)) return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<long long>> SqliteAccountStore::count(
+    const std::vector<std::string>& keys, std::int64_t now, std::int64_t windowSeconds,
+    std::string& error) {
+    if (keys.empty()) return std::vector<long long>();
+    // Counters of windows long over only take room; a connection is kept for many requests, so
+    // now and then is enough.
+    if (counted_++ % 256 == 0) {
+        Stmt prune =
+            prepare(db_.get(), "DELETE FROM login_attempts WHERE window_start <= ?1 - ?2", error);
+        if (!prune) return std::nullopt;
+        sqlite3_bind_int64(prune.get(), 1, now);
+        sqlite3_bind_int64(prune.get(), 2, windowSeconds);
+        if (!step(prune.get(), SQLITE_DONE, error)) return std::nullopt;
+    }
+    // ?1 the clock, ?2 the window, ?3… the keys: one statement for all of them.
+    std::string sql = "INSERT INTO login_attempts(key, window_start, count) VALUES";
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        sql += (i ? ", (?" : " (?") + std::to_string(i + 3) + ", ?1, 1)";
+    sql +=
+        " ON CONFLICT(key) DO UPDATE SET"
+        " count = CASE WHEN window_start <= ?1 - ?2 THEN 1 ELSE count + 1 END,"
+        " window_start = CASE WHEN window_start <= ?1 - ?2 THEN ?1 ELSE window_start END"
+        " RETURNING key, count";
+    Stmt s = prepare(db_.get(), sql.c_str(), error);
+    if (!s) return std::nullopt;
+    sqlite3_bind_int64(s.get(), 1, now);
+    sqlite3_bind_int64(s.get(), 2, windowSeconds);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        bind(s.get(), static_cast<int>(i + 3), keys[i]);
+    std::map<std::string, long long> counts;
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
+        counts[column(s.get(), 0)] = sqlite3_column_int64(s.get(), 1);
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(db_.get());
+        return std::nullopt;
+    }
+    std::vector<long long> out;
+    for (const std::string& k : keys) {
+        auto it = counts.find(k);
+        if (it == counts.end()) {
+            error = "a counted attempt came back without its count";
+            return std::nullopt;
+        }
+        out.push_back(it->second);
+    }
+    return out;
 }
 
 bool SqliteAccountStore::exec(const char* sql, std::string& error) {
@@ -181,11 +264,11 @@ AccountStore::Created SqliteAccountStore::create(const StoredAccount& account,
                                                  std::int64_t now, std::string& error) {
     StoreTransaction tx = transaction(db_.get());
     if (!tx.begin(error)) return Created::Failed;
-    Stmt add =
-        prepare(db_.get(),
-                "INSERT INTO accounts(email, password_hash, s1data, s2data, s3data, s4data,"
-                " diamond, created_at, updated_at) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?8)",
-                error);
+    Stmt add = prepare(db_.get(),
+                       "INSERT INTO accounts(email, password_hash, s1data, s2data, s3data, s4data,"
+                       " diamond, created_at, updated_at, fast_hash)"
+                       " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?8, ?9)",
+                       error);
     if (!add) return Created::Failed;
     bind(add.get(), 1, account.email);
     bind(add.get(), 2, account.passwordHash);
@@ -193,6 +276,7 @@ AccountStore::Created SqliteAccountStore::create(const StoredAccount& account,
         bind(add.get(), 3 + i, account.progress[i]);
     sqlite3_bind_int(add.get(), 7, account.diamond);
     sqlite3_bind_int64(add.get(), 8, now);
+    bind(add.get(), 9, account.fastHash);
     if (sqlite3_step(add.get()) != SQLITE_DONE) {
         if (sqlite3_extended_errcode(db_.get()) == SQLITE_CONSTRAINT_UNIQUE) return Created::Exists;
         error = sqlite3_errmsg(db_.get());
@@ -205,8 +289,8 @@ AccountStore::Created SqliteAccountStore::create(const StoredAccount& account,
 std::optional<StoredAccount> SqliteAccountStore::find(const std::string& email,
                                                       std::string& error) {
     Stmt s = prepare(db_.get(),
-                     "SELECT id, email, password_hash, s1data, s2data, s3data, s4data, diamond"
-                     " FROM accounts WHERE email = ?1",
+                     "SELECT id, email, password_hash, s1data, s2data, s3data, s4data, diamond,"
+                     " fast_hash FROM accounts WHERE email = ?1",
                      error);
     if (!s) return std::nullopt;
     bind(s.get(), 1, email);
@@ -223,11 +307,13 @@ std::optional<StoredAccount> SqliteAccountStore::find(const std::string& email,
     for (int i = 0; i < 4; ++i)
         a.progress[i] = column(s.get(), 3 + i);
     a.diamond = sqlite3_column_int(s.get(), 7);
+    a.fastHash = column(s.get(), 8);
     return a;
 }
 
 bool SqliteAccountStore::issueTokens(std::int64_t id, const std::vector<StoredToken>& tokens,
-                                     const std::string& newHash, std::int64_t now,
+                                     const std::string& newHash, const std::string& fastHash,
+                                     const std::vector<Forgiven>& forgiven, std::int64_t now,
                                      std::string& error) {
     StoreTransaction tx = transaction(db_.get());
     if (!tx.begin(error)) return false;
@@ -251,72 +337,52 @@ bool SqliteAccountStore::issueTokens(std::int64_t id, const std::vector<StoredTo
             return false;
         }
     }
-    return addTokens(id, tokens, error) && tx.commit(error);
+    if (!fastHash.empty()) {
+        Stmt fast = prepare(db_.get(), "UPDATE accounts SET fast_hash = ?2 WHERE id = ?1", error);
+        if (!fast) return false;
+        sqlite3_bind_int64(fast.get(), 1, id);
+        bind(fast.get(), 2, fastHash);
+        if (!step(fast.get(), SQLITE_DONE, error)) return false;
+    }
+    return forgive(forgiven, error) && addTokens(id, tokens, error) && tx.commit(error);
 }
 
-bool SqliteAccountStore::saveProgress(std::int64_t id, const std::array<std::string, 4>& progress,
-                                      std::int32_t diamond, std::int64_t now, std::string& error) {
-    Stmt s = prepare(db_.get(),
-                     "UPDATE accounts SET s1data = ?2, s2data = ?3, s3data = ?4, s4data = ?5,"
-                     " diamond = ?6, updated_at = ?7 WHERE id = ?1",
-                     error);
-    if (!s) return false;
-    sqlite3_bind_int64(s.get(), 1, id);
-    for (int i = 0; i < 4; ++i)
-        bind(s.get(), 2 + i, progress[i]);
-    sqlite3_bind_int(s.get(), 6, diamond);
-    sqlite3_bind_int64(s.get(), 7, now);
-    if (sqlite3_step(s.get()) != SQLITE_DONE) {
-        error = sqlite3_errmsg(db_.get());
-        return false;
+std::optional<std::vector<long long>> SqliteAccountStore::updateAccount(
+    const std::string& email,
+    const std::function<AccountChange(const StoredAccount* account)>& decide, std::int64_t now,
+    std::int64_t windowSeconds, std::string& error) {
+    error.clear();
+    StoreTransaction tx = transaction(db_.get());
+    if (!tx.begin(error)) return std::nullopt;
+    std::optional<StoredAccount> account = find(email, error);
+    if (!error.empty()) return std::nullopt;
+    const AccountChange change = decide(account ? &*account : nullptr);
+    if (account && (change.save || !change.fastHash.empty())) {
+        Stmt s = prepare(db_.get(),
+                         "UPDATE accounts SET s1data = ?2, s2data = ?3, s3data = ?4, s4data = ?5,"
+                         " diamond = ?6, updated_at = ?7,"
+                         " fast_hash = CASE WHEN ?8 = '' THEN fast_hash ELSE ?8 END WHERE id = ?1",
+                         error);
+        if (!s) return std::nullopt;
+        const StoredAccount& kept = *account;
+        sqlite3_bind_int64(s.get(), 1, kept.id);
+        for (int i = 0; i < 4; ++i)
+            bind(s.get(), 2 + i, change.save ? change.progress[i] : kept.progress[i]);
+        sqlite3_bind_int(s.get(), 6, change.save ? change.diamond : kept.diamond);
+        sqlite3_bind_int64(s.get(), 7, now);
+        bind(s.get(), 8, change.fastHash);
+        if (!step(s.get(), SQLITE_DONE, error)) return std::nullopt;
     }
-    return true;
+    if (!forgive(change.forgiven, error)) return std::nullopt;
+    std::optional<std::vector<long long>> counts = count(change.failed, now, windowSeconds, error);
+    if (!counts || !tx.commit(error)) return std::nullopt;
+    return counts;
 }
 
-long long SqliteAccountStore::countAttempt(const std::string& key, std::int64_t now,
-                                           std::int64_t windowSeconds, std::string& error) {
-    // Counters of windows long over only take room.
-    Stmt prune =
-        prepare(db_.get(), "DELETE FROM login_attempts WHERE window_start <= ?1 - ?2", error);
-    if (!prune) return -1;
-    sqlite3_bind_int64(prune.get(), 1, now);
-    sqlite3_bind_int64(prune.get(), 2, windowSeconds);
-    if (sqlite3_step(prune.get()) != SQLITE_DONE) {
-        error = sqlite3_errmsg(db_.get());
-        return -1;
-    }
-    Stmt s =
-        prepare(db_.get(),
-                "INSERT INTO login_attempts(key, window_start, count) VALUES(?1, ?2, 1)"
-                " ON CONFLICT(key) DO UPDATE SET"
-                " count = CASE WHEN window_start <= ?2 - ?3 THEN 1 ELSE count + 1 END,"
-                " window_start = CASE WHEN window_start <= ?2 - ?3 THEN ?2 ELSE window_start END"
-                " RETURNING count",
-                error);
-    if (!s) return -1;
-    bind(s.get(), 1, key);
-    sqlite3_bind_int64(s.get(), 2, now);
-    sqlite3_bind_int64(s.get(), 3, windowSeconds);
-    if (sqlite3_step(s.get()) != SQLITE_ROW) {
-        error = sqlite3_errmsg(db_.get());
-        return -1;
-    }
-    return sqlite3_column_int64(s.get(), 0);
-}
-
-bool SqliteAccountStore::forgiveAttempt(const std::string& key, bool all, std::string& error) {
-    Stmt s =
-        prepare(db_.get(),
-                all ? "DELETE FROM login_attempts WHERE key = ?1"
-                    : "UPDATE login_attempts SET count = count - 1 WHERE key = ?1 AND count > 0",
-                error);
-    if (!s) return false;
-    bind(s.get(), 1, key);
-    if (sqlite3_step(s.get()) != SQLITE_DONE) {
-        error = sqlite3_errmsg(db_.get());
-        return false;
-    }
-    return true;
+std::optional<std::vector<long long>> SqliteAccountStore::countAttempts(
+    const std::vector<std::string>& keys, std::int64_t now, std::int64_t windowSeconds,
+    std::string& error) {
+    return count(keys, now, windowSeconds, error);
 }
 
 AccountStore::Reported SqliteAccountStore::addReport(std::int64_t levelId, const std::string& time,

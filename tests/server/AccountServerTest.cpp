@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -19,6 +20,7 @@
 #include "AccountStore.h"
 #include "ReportStore.h"
 #include "support/PostgresCluster.h"
+#include "support/PostgresStall.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
 
@@ -173,6 +175,39 @@ protected:
         sqlite3_finalize(s);
         sqlite3_close(db);
         return rows;
+    }
+
+    // Runs `sql` on the store, or gives the first column of its first row ("" on failure).
+    void execute(const std::string& sql) {
+        if (GetParam() == Backend::Postgres) {
+            std::string error;
+            ASSERT_TRUE(PostgresCluster::shared().execute(pgName_, sql, error)) << error;
+            return;
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(database_.c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    std::string value(const std::string& sql) {
+        if (GetParam() == Backend::Postgres) {
+            std::string text = PostgresCluster::shared().query(pgName_, sql);
+            if (!text.empty() && text.back() == '\n') text.pop_back();
+            return text;
+        }
+        std::string text;
+        sqlite3* db = nullptr;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_open_v2(database_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0)) {
+            text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return text;
     }
 
     test::TempDir sqliteDir_;
@@ -393,9 +428,12 @@ TEST_P(AccountServer, LimitsFailedLoginsPerAddressAndPerClient) {
     EXPECT_EQ(limited.status, 429);
     EXPECT_EQ(limited.code(), 700) << "even the right password, once the address is limited";
     EXPECT_FALSE(limited.body.contains("orvPlayer"));
+    // An update's check costs nothing: a right password is saved while its pair is limited, and
+    // costs the client no count; a wrong one is refused as the limit says.
     Answer update =
         post(*server, kUpdate, player("ann@example.com", ann, {"9@9@8@null", "", "", ""}, 77));
-    EXPECT_EQ(update.code(), 700) << "updates check the password too";
+    EXPECT_EQ(update.code(), 1000) << "the right password passes the fast check";
+    EXPECT_EQ(post(*server, kUpdate, player("ann@example.com", "wrong")).code(), 700);
 
     // Another address from the same client still works until the client's own limit.
     EXPECT_EQ(login("bob@example.com", bob).code(), 400);
@@ -409,8 +447,8 @@ TEST_P(AccountServer, LimitsFailedLoginsPerAddressAndPerClient) {
     EXPECT_EQ(login("bob@example.com", bob).code(), 400);
     Answer back = login("ann@example.com", ann);
     ASSERT_EQ(back.code(), 400);
-    EXPECT_EQ(back.body["orvPlayer"]["diamond"], 0) << "the limited update changed nothing";
-    EXPECT_EQ(back.body["orvPlayer"]["s1data"], "1@1@0@null");
+    EXPECT_EQ(back.body["orvPlayer"]["diamond"], 77) << "the update of the right password";
+    EXPECT_EQ(back.body["orvPlayer"]["s1data"], "9@9@8@null");
 }
 
 TEST_P(AccountServer, KeepsNoSecretInItsLogOrItsDatabase) {
@@ -548,6 +586,129 @@ TEST_P(AccountServer, TwoServersKeepOneReportListAndCountOneReportLimit) {
     EXPECT_EQ(server::ReportStore::count(database_, 1006), 0);
 }
 
+// Updates are checked against a keyed BLAKE2b hash, which registration writes and every Argon2id
+// check (login, or the update of an account without one) writes again; the key is the config's.
+TEST_P(AccountServer, UpdatesCheckTheKeyedFastHashThatEveryArgon2idCheckWrites) {
+    const std::string firstKey(64, 'a'), secondKey(64, 'b');
+    auto server = start({{"passwordKey", firstKey}});
+    ASSERT_GT(server->port(), 0) << server->log();
+    auto fastOf = [&](const std::string& email) {
+        return value("SELECT fast_hash FROM accounts WHERE email = '" + email + "'");
+    };
+    auto update = [&](const std::string& email, const std::string& password, int diamond) {
+        return post(*server, kUpdate, player(email, password, {}, diamond)).code();
+    };
+    const std::string ann = registered(*server, "ann@example.com")["password"],
+                      bob = registered(*server, "bob@example.com")["password"];
+    ASSERT_FALSE(ann.empty());
+    const std::string byFirst = std::string(32, '\xaa'), bySecond = std::string(32, '\xbb');
+    EXPECT_EQ(fastOf("ann@example.com"), server::AccountSecrets::fastHash(ann, byFirst))
+        << "written at registration";
+    EXPECT_EQ(fastOf("ann@example.com").find(ann), std::string::npos);
+
+    // Accounts from before the fast hash get one at their next Argon2id check.
+    execute("UPDATE accounts SET fast_hash = ''");
+    EXPECT_EQ(update("ann@example.com", ann, 11), 1000);
+    EXPECT_EQ(fastOf("ann@example.com"), server::AccountSecrets::fastHash(ann, byFirst))
+        << "an old account's update";
+    EXPECT_EQ(post(*server, kLogin, player("bob@example.com", bob)).code(), 400);
+    EXPECT_EQ(fastOf("bob@example.com"), server::AccountSecrets::fastHash(bob, byFirst))
+        << "an old account's login";
+
+    // With a fast hash an update needs nothing else: an Argon2id hash of another password does
+    // not stop it (a login, which checks that one, is refused).
+    const std::string other = *server::AccountSecrets::hashPassword("another", 1, 8);
+    execute("UPDATE accounts SET password_hash = '" + other + "' WHERE email = 'ann@example.com'");
+    EXPECT_EQ(update("ann@example.com", ann, 12), 1000);
+    EXPECT_EQ(update("ann@example.com", "another", 13), 1002);
+    EXPECT_EQ(post(*server, kLogin, player("ann@example.com", ann)).code(), 500);
+    EXPECT_EQ(value("SELECT diamond FROM accounts WHERE email = 'ann@example.com'"), "12");
+
+    // Another key: the next update goes through Argon2id once and writes the new key's hash.
+    server->setConfig(config({{"passwordKey", secondKey}}));
+    EXPECT_EQ(update("bob@example.com", bob, 21), 1000);
+    EXPECT_EQ(fastOf("bob@example.com"), server::AccountSecrets::fastHash(bob, bySecond));
+    EXPECT_EQ(update("bob@example.com", bob + "x", 22), 1002);
+    EXPECT_EQ(value("SELECT diamond FROM accounts WHERE email = 'bob@example.com'"), "21");
+}
+
+// The limits count a client's failures per address it tries and in all: a stranger's guesses
+// limit the stranger, and neither they nor the owner's own concurrent saves stop the owner.
+TEST_P(AccountServer, TheOwnersUpdatesPassWhateverOthersTryAndTogetherKeepEveryField) {
+    // A hash that takes a while, so that updates checked by Argon2id are in flight together.
+    auto server = start({{"trustedProxies", {"127.0.0.1"}},
+                         {"passwordCost", {{"opsLimit", 1}, {"memLimitKiB", 32768}}},
+                         {"loginLimit", {{"perAddress", 10}, {"perClient", 50}}}});
+    ASSERT_GT(server->port(), 0) << server->log();
+    const std::string ann = registered(*server, "ann@example.com")["password"];
+    ASSERT_FALSE(ann.empty());
+    auto as = [&](const char* client, const std::string& path, const ordered_json& body) {
+        return post(*server, path, body.dump(), {{"X-Forwarded-For", client}}).code();
+    };
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(as("10.0.0.66", kLogin, player("ann@example.com", "guess")), 500);
+    EXPECT_EQ(as("10.0.0.66", kLogin, player("ann@example.com", "guess")), 700);
+    EXPECT_EQ(as("10.0.0.1", kUpdate, player("ann@example.com", ann, {"2@1@1@null"}, 5)), 1000);
+    EXPECT_EQ(as("10.0.0.1", kLogin, player("ann@example.com", ann)), 400);
+
+    // More right-password updates at once than failures are allowed: all of them are saved,
+    // those of an account from before the fast hash (checked by Argon2id) as well.
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "an account without the fast hash" : "an account with the fast hash");
+        if (old) execute("UPDATE accounts SET fast_hash = ''");
+        std::vector<int> codes(16, 0);
+        std::vector<std::thread> saves;
+        for (int i = 0; i < 16; ++i) {
+            saves.emplace_back([&, i] {
+                codes[i] = as("10.0.0.1", kUpdate, player("ann@example.com", ann, {"3@1@2@null"}));
+            });
+        }
+        for (std::thread& t : saves)
+            t.join();
+        EXPECT_EQ(codes, std::vector<int>(16, 1000));
+    }
+
+    // Updates that carry one language each, at the same time, keep both: each reads and writes
+    // the account in one transaction.
+    {
+        auto languages = [&](int field) {
+            for (int level = 1; level <= 15; ++level) {
+                std::array<std::string, 4> progress;
+                progress[field] =
+                    std::to_string(level) + "@1@" + std::to_string(level - 1) + "@null";
+                EXPECT_EQ(as("10.0.0.1", kUpdate, player("ann@example.com", ann, progress)), 1000);
+            }
+        };
+        std::thread english([&] { languages(1); });
+        languages(2);
+        english.join();
+    }
+    Answer saved = post(*server, kLogin, player("ann@example.com", ann));
+    EXPECT_EQ(saved.body["orvPlayer"]["s1data"], "3@1@2@null");
+    EXPECT_EQ(saved.body["orvPlayer"]["s2data"], "15@1@14@null");
+    EXPECT_EQ(saved.body["orvPlayer"]["s3data"], "15@1@14@null");
+}
+
+TEST_P(AccountServer, RegistrationsAreLimitedPerClient) {
+    auto server = start({{"trustedProxies", {"127.0.0.1"}},
+                         {"registrationLimit", {{"perClient", 2}, {"windowSeconds", 600}}}});
+    ASSERT_GT(server->port(), 0) << server->log();
+    auto from = [&](const char* client, const std::string& email) {
+        Answer a = post(*server, kNew, player(email).dump(), {{"X-Forwarded-For", client}});
+        return std::make_pair(a.status, a.code());
+    };
+    using Result = std::pair<int, int>;
+    EXPECT_EQ(from("10.0.0.1", "a1@example.com"), Result(200, 200));
+    EXPECT_EQ(from("10.0.0.1", "a1@example.com"), Result(200, 100)) << "a taken address counts";
+    EXPECT_EQ(from("10.0.0.1", "a2@example.com"), Result(429, 700));
+    EXPECT_EQ(from("10.0.0.2", "a2@example.com"), Result(200, 200)) << "another client";
+    EXPECT_EQ(value("SELECT COUNT(*) FROM accounts"), "2");
+    server->setConfig(config({{"trustedProxies", {"127.0.0.1"}},
+                              {"registrationLimit", {{"perClient", 2}, {"windowSeconds", 600}}},
+                              {"clock", {{"fixed", "05.03.2021 12:11"}}}}));
+    EXPECT_EQ(from("10.0.0.1", "a3@example.com"), Result(200, 200)) << "the window is over";
+}
+
 std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
 }
@@ -606,6 +767,66 @@ TEST(AccountServerStart, RefusesADatabaseItCannotPrepare) {
     EXPECT_EQ(server.port(), 0);
     EXPECT_NE(server.log().find("cannot prepare the account database"), std::string::npos)
         << server.log();
+}
+
+// A PostgreSQL server that stops answering (a socket that accepts and never answers) costs an
+// account request its time-out and a 900, not the server: the basics are still served, and once
+// the database answers again so are the accounts, through fresh connections.
+TEST(AccountServerPostgres, AHungDatabaseCostsAnAccountRequestItsTimeOutOnly) {
+    PostgresCluster& pg = PostgresCluster::shared();
+    if (!pg.running()) {
+        if (pg.installed()) FAIL() << pg.why();
+        GTEST_SKIP() << pg.why();
+    }
+    std::string error;
+    const std::string name = pg.newDatabase(error);
+    ASSERT_FALSE(name.empty()) << error;
+    test::PostgresStall stall(pg.dir() + "/.s.PGSQL.5432", "5432");
+    ServerProcess server(
+        config({{"database", {{"connectTimeoutMs", 1000}, {"statementTimeoutMs", 1000}}}}),
+        {"--database", stall.uri(name)});
+    ASSERT_GT(server.port(), 0) << server.log();
+    const std::string password = [&] {
+        Answer a = post(server, kNew, player("ann@example.com"));
+        return a.code() == 200 ? a.body["orvPlayer"]["password"].get<std::string>() : "";
+    }();
+    ASSERT_FALSE(password.empty()) << server.log();
+    const ordered_json update = player("ann@example.com", password, {"2@1@1@null"}, 3);
+    ASSERT_EQ(post(server, kUpdate, update).code(), 1000);
+
+    stall.stall();
+    // One request waits on the kept connection's statement, the others on connecting.
+    struct Outcome {
+        Answer answer;
+        double seconds = 0;
+    };
+    std::vector<Outcome> outcomes(3);
+    std::vector<std::thread> updates;
+    for (Outcome& o : outcomes) {
+        updates.emplace_back([&server, &update, &o] {
+            const auto start = std::chrono::steady_clock::now();
+            o.answer = post(server, kUpdate, update);
+            o.seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
+    }
+    httplib::Client client("127.0.0.1", server.port());
+    auto basics = client.Get("/basic/orv/start/get");
+    ASSERT_TRUE(basics);
+    EXPECT_EQ(basics->status, 200) << "the basics need no database";
+    for (std::thread& t : updates)
+        t.join();
+    for (const Outcome& o : outcomes) {
+        EXPECT_EQ(o.answer.status, 500);
+        EXPECT_EQ(o.answer.code(), 900) << o.answer.body;
+        EXPECT_LT(o.seconds, 4.0) << "within the game's 5 s, the time-outs being 1 s";
+    }
+    EXPECT_NE(server.errors().find("no answer within 1000 ms"), std::string::npos)
+        << server.errors();
+
+    stall.resume();
+    EXPECT_EQ(post(server, kUpdate, update).code(), 1000) << server.errors();
+    EXPECT_EQ(post(server, kLogin, player("ann@example.com", password)).code(), 400);
 }
 
 }  // namespace

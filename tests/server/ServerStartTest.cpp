@@ -48,6 +48,13 @@ TEST(ServerStart, RefusesAFaultyConfigurationBeforeListening) {
         {R"({"clock": 5})", "\"clock\" must be an object"},
         {R"({"trustedProxies": "127.0.0.1"})", "\"trustedProxies\" must be a list of addresses"},
         {R"({"remoteConfig": {"x": [1]}})", "\"remoteConfig.x\" must be a number, text or bool"},
+        {R"({"passwordKey": "0123456789abcdef"})", "\"passwordKey\" must be 64 hexadecimal"},
+        {R"({"passwordKey": "zz23456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"})",
+         "\"passwordKey\" must be 64 hexadecimal"},
+        {R"({"passwordHashers": 0})", "\"passwordHashers\" must be from 1"},
+        {R"({"registrationLimit": {"perClient": 0}})", "\"registrationLimit.perClient\" must be"},
+        {R"({"database": {"statementTimeoutMs": 10}})", "\"database.statementTimeoutMs\" must be"},
+        {R"({"database": {"poolsize": 4}})", "unknown key \"database.poolsize\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.config ? c.config : "no file");
