@@ -96,7 +96,8 @@ Engine::Engine(EngineConfig config, std::unique_ptr<FrameClock> clock,
       sdkCallbacks_(std::make_unique<SdkCallbackQueue>()),
       adMediation_(makeAdMediation(*sdkCallbacks_, config_.ads)),
       adNetwork_(makeAdNetwork(*sdkCallbacks_, config_.ads)),
-      sdks_(ServiceSdks::simulated(config_.servers.configUrl, config_.lockstepNetwork)),
+      sdks_(ServiceSdks::simulated(config_.servers.configUrl,
+                                   config_.lockstepNetwork || config_.threadless)),
       kept_(std::make_unique<KeptValues>()),
       scenes_(std::make_unique<SceneManager>(*assets_, *templates_, *log_)) {
     if (config_.packagedAssets.empty()) config_.packagedAssets = assets_->packagedDir();

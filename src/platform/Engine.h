@@ -72,6 +72,8 @@ struct EngineConfig {
     /// for in real time (HttpClient's lockstep), so a script never depends on the network's speed.
     /// The remote configuration then fetches in the frame loop rather than on a thread of its own.
     bool lockstepNetwork = false;
+    /// No threads at all (a web page): the services' slow work runs in the frame loop too.
+    bool threadless = false;
     /// The simulated ad services (consent answer, fill rate, delays); Kind::Null for none.
     AdSimSettings ads;
 };

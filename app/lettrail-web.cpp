@@ -1,0 +1,137 @@
+// lettrail in a web page: the desktop window's game (WindowApp) on the page's canvas, driven by
+// the browser's animation frames. The page's shell (src/frontend/web/page/index.html) turns the
+// page's query into the window's options (?scene=MainEN gives --scene MainEN), fetches a script
+// named by ?script= into the page's files, and fills the data folder from IndexedDB before this
+// main() runs.
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/web/BrowserStorage.h"
+#include "frontend/window/WindowApp.h"
+#include "frontend/window/WindowOptions.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+
+// src/frontend/web/LibraryAdditions.js: what SDL2 needs of a newer Emscripten.
+extern "C" void lettrail_web_helpers();
+
+namespace {
+
+using namespace lettrail;
+
+// What the frame function needs; made in main() and never freed, as the page runs until closed.
+struct Page {
+    std::unique_ptr<WindowApp> app;
+    std::unique_ptr<BrowserStorage> storage;
+    bool scripted = false;
+    bool drawn = false;  // the first frame has been shown
+};
+
+// clang-format off
+EM_JS(void, lettrailShowMessage, (const char* text), {
+    if (Module.showMessage) Module.showMessage(UTF8ToString(text));
+});
+EM_JS(void, lettrailFirstFrame, (), {
+    if (Module.onFirstFrame) Module.onFirstFrame();
+});
+// The shell counts the browser's back gestures (and Escape) in Module.lettrailBacks.
+EM_JS(int, lettrailTakeBacks, (), {
+    var n = Module.lettrailBacks || 0;
+    Module.lettrailBacks = 0;
+    return n;
+});
+// clang-format on
+
+void forwardLog(Page& page) {
+    for (const std::string& line : page.app->engine().log().takeNew())
+        std::cerr << line << "\n";
+}
+
+// The window follows the canvas's size on the page (the screen, turned or resized), so that the
+// renderer letterboxes the UI into what the player sees rather than stretching a fixed picture.
+void fitCanvas(WindowApp& app) {
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) !=
+        EMSCRIPTEN_RESULT_SUCCESS)
+        return;
+    const int w = static_cast<int>(cssWidth + 0.5), h = static_cast<int>(cssHeight + 0.5);
+    if (w <= 0 || h <= 0) return;
+    int now_w = 0, now_h = 0;
+    SDL_GetWindowSize(&app.window().window(), &now_w, &now_h);
+    if (now_w != w || now_h != h) SDL_SetWindowSize(&app.window().window(), w, h);
+}
+
+void frame(void* arg) {
+    Page& page = *static_cast<Page*>(arg);
+    fitCanvas(*page.app);
+    for (int n = lettrailTakeBacks(); n > 0; --n)
+        page.app->engine().input().queue(Input::BackKey{});
+    if (page.scripted) {
+        page.app->showFinalFrame();
+    } else if (!page.app->step()) {
+        forwardLog(page);
+        page.storage->afterFrame();
+        emscripten_cancel_main_loop();
+        lettrailShowMessage("The game has ended. Reload the page to play again.");
+        return;
+    }
+    forwardLog(page);
+    page.storage->afterFrame();
+    if (!page.drawn) {
+        page.drawn = true;
+        lettrailFirstFrame();
+    }
+}
+
+int fail(const std::string& message) {
+    std::cerr << "lettrail: " << message << "\n";
+    lettrailShowMessage(("The game cannot start: " + message).c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    lettrail_web_helpers();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    WindowOptions base;
+    // The player's data lives in the page's IndexedDB folder; a script keeps its own unless told.
+    auto options = WindowOptions::parse(args, base);
+    if (!options) return fail(options.error().message);
+    WindowOptions& o = options.value();
+    if (!o.scripted() && o.dataDir.empty()) o.dataDir = BrowserStorage::kFolder;
+
+    auto page = std::make_unique<Page>();
+    page->scripted = o.scripted();
+    auto opened = WindowApp::open(o);
+    if (!opened) return fail(opened.error().message);
+    page->app = std::move(opened.value());
+    page->storage = std::make_unique<BrowserStorage>(page->app->engine().log());
+
+    if (o.script.empty() || o.sceneGiven) {
+        if (Status loaded = page->app->loadFirstScene(); !loaded)
+            return fail(loaded.error().message);
+    }
+    if (!o.script.empty()) {
+        std::ifstream script(o.script);
+        if (!script) return fail("cannot read script " + o.script);
+        // The script's JSON lines go to the page's output, where a test reads them.
+        if (Status run = page->app->runScript(script, o.script, std::cout); !run)
+            return fail(run.error().message);
+        std::cout.flush();
+    } else if (o.scripted()) {
+        page->app->drawFirstFrame();
+    }
+    // The page's own pace (the display's frames); the loop never returns here.
+    emscripten_set_main_loop_arg(frame, page.release(), 0, 1);
+    return 0;
+}
