@@ -20,6 +20,10 @@ EM_JS(void, lettrailSaveStart, (), {
     var done = function(error) {
         Module.lettrailSave = error ? String(error.name || "Error") + ": " +
                                       String(error.message || error) : "";
+        // What a page test waits for: the saves that reached IndexedDB, and those that failed.
+        var mark = document.documentElement.dataset;
+        var kind = error ? "failedSaves" : "saves";
+        mark[kind] = String(Number(mark[kind] || 0) + 1);
     };
     if (Module.lettrailFailSaves) {
         setTimeout(function() { done(new DOMException("the origin's storage quota is used up",

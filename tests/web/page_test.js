@@ -1,0 +1,247 @@
+// The page's tests, in headless Chromium (Debian's, driven by playwright-core): the page loads
+// and draws the menu; taps on the canvas (a finger and the mouse) and the browser's back gesture
+// drive the game as they drive the window; a first level played by a script (the simulator's
+// commands, named in the URL) ends with the level won, and its picture shows the boxes in a neat
+// grid with the selected ones in the selection colour; the progress survives a reload; a failing
+// save and a failing or silent server are one log line each and the game plays on; the Turkish
+// island names are cased by the browser as ICU cases them on the desktop.
+//
+//   node tests/web/page_test.js BUILD_WEB_DIR [NATIVE_LETTRAIL_SIM]
+"use strict";
+const fs = require("fs");
+const http = require("http");
+const path = require("path");
+const { execFileSync } = require("child_process");
+const { chromium } = require("playwright-core");
+const { decode } = require("./png.js");
+
+const folder = path.resolve(process.argv[2] || "build/web");
+const nativeSim = process.argv[3] || "";
+const BOARD = "Canvas/gameArea/board/spawnarea";
+const SELECTED = [182, 72, 63];  // LetterControl::kSelected
+const VIEW = { width: 390, height: 844 };
+
+// --- a server for the page, its scripts and two faulty API servers -----------------------------
+const scripts = new Map();
+const server = http.createServer((req, res) => {
+  const url = new URL(req.url, "http://127.0.0.1");
+  if (url.pathname.startsWith("/fault500/")) {
+    res.writeHead(500, { "Content-Type": "text/plain" });
+    return res.end("broken");
+  }
+  if (url.pathname.startsWith("/silent/")) return;  // never answers
+  if (url.pathname.startsWith("/scripts/")) {
+    const text = scripts.get(url.pathname.slice(9));
+    if (text === undefined) { res.writeHead(404); return res.end(); }
+    res.writeHead(200, { "Content-Type": "text/plain; charset=utf-8" });
+    return res.end(text);
+  }
+  const name = url.pathname === "/" ? "index.html" : url.pathname.slice(1);
+  const file = path.join(folder, name);
+  if (!file.startsWith(folder) || !fs.existsSync(file)) { res.writeHead(404); return res.end(); }
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                  ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml" };
+  res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+                       "Cache-Control": "no-cache" });
+  fs.createReadStream(file).pipe(res);
+});
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures++;
+}
+const near = (px, want, tolerance = 24) => px.every((v, i) => Math.abs(v - want[i]) <= tolerance);
+const whitish = (px) => px.every((v) => v > 225);
+
+async function started(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => document.documentElement.dataset.firstFrame ||
+                             document.getElementById("message").textContent, null,
+                             { timeout: 30000 });
+  return page.evaluate(() => ({ firstFrame: Number(document.documentElement.dataset.firstFrame),
+                                message: document.getElementById("message").textContent }));
+}
+const output = (page) => page.evaluate(() => document.getElementById("output").textContent);
+const logOf = (page) => page.evaluate(() => document.getElementById("log").textContent);
+const jsonLines = async (page) => (await output(page)).split("\n").filter((l) => l.startsWith("{"))
+  .map((l) => JSON.parse(l));
+const picture = async (page) => decode(await page.screenshot());
+
+// Where a point of the 1080 x 1920 canvas lands on the page: the UI is letterboxed into it.
+function onPage(x, y) {
+  const scale = Math.min(VIEW.width / 1080, VIEW.height / 1920);
+  return [(VIEW.width - 1080 * scale) / 2 + x * scale, (VIEW.height - 1920 * scale) / 2 + y * scale];
+}
+
+async function main() {
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const browser = await chromium.launch({
+    executablePath: process.env.LETTRAIL_CHROMIUM || "/usr/bin/chromium",
+    args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
+           "--autoplay-policy=user-gesture-required"],
+  });
+  const fresh = () => browser.newContext({ viewport: VIEW, hasTouch: true });
+
+  // 1. The page loads and draws the language menu.
+  {
+    const context = await fresh();
+    const page = await context.newPage();
+    const load = await started(page, `${origin}/index.html`);
+    check(!load.message && load.firstFrame > 0, `the menu is drawn (first frame ${Math.round(load.firstFrame)} ms after the page began)`);
+    await page.waitForTimeout(500);
+    const menu = await picture(page);
+    let background = 0, buttons = 0;
+    const colours = new Set();
+    for (let y = 0; y < menu.height; y += 4) {
+      for (let x = 0; x < menu.width; x += 4) {
+        const px = menu.at(x, y);
+        colours.add(px.join());
+        if (near(px, [36, 95, 130], 30)) background++;
+        if (near(px, [71, 149, 208], 20)) buttons++;
+      }
+    }
+    check(colours.size > 200, `the picture is not blank (${colours.size} colours)`);
+    check(background > 3000 && buttons > 300, `the menu's blue sky and its four blue language keys (${background}, ${buttons})`);
+
+    // 2. A finger picks Turkish; a tap behind the consent panel does nothing; the mouse answers
+    // it; the play key starts a level; the back gesture leaves it.
+    await page.touchscreen.tap(195, 409);
+    await page.waitForTimeout(1500);
+    const consent = await picture(page);
+    await page.touchscreen.tap(195, 640);  // behind the panel, where nothing is a key
+    await page.waitForTimeout(500);
+    check(near((await picture(page)).at(95, 493), consent.at(95, 493), 4) &&
+          near(consent.at(95, 493), [60, 180, 110], 60), "the consent question is up, and a tap behind it changes nothing");
+    await page.mouse.click(133, 493);
+    await page.waitForTimeout(1500);
+    const menuTr = await picture(page);
+    check(near(menuTr.at(130, 465), [60, 180, 100], 60), "the Turkish menu with its green play key");
+    await page.mouse.click(195, 465);
+    await page.waitForTimeout(4000);
+    const level = await picture(page);
+    const [bx, by] = onPage(455 + 20, 1155 + 20);  // the bottom row's middle box of level 1 (3 x 3)
+    check(whitish(level.at(bx, by)), "a tap on play starts the first level: its boxes have dropped");
+    // A drag of the mouse through two boxes selects them as a finger would.
+    const [ax, ay] = onPage(284 + 85, 1155 + 85), [cx, cy] = onPage(455 + 85, 1155 + 85);
+    await page.mouse.move(ax, ay);
+    await page.mouse.down();
+    await page.mouse.move((ax + cx) / 2, ay, { steps: 3 });
+    await page.mouse.move(cx, cy, { steps: 3 });
+    await page.waitForTimeout(300);
+    const dragging = await picture(page);
+    const [fx, fy] = onPage(284 + 30, 1155 + 30), [gx, gy] = onPage(455 + 30, 1155 + 30);
+    const [hx, hy] = onPage(626 + 30, 1155 + 30);
+    check(near(dragging.at(fx, fy), SELECTED) && near(dragging.at(gx, gy), SELECTED) &&
+          whitish(dragging.at(hx, hy)), "a mouse drag paints the two boxes it crossed, and only those");
+    await page.mouse.up();
+    await page.goBack();
+    await page.waitForTimeout(1500);
+    check(!whitish((await picture(page)).at(bx, by)), "the back gesture leaves the level");
+    await context.close();
+  }
+
+  // 3. A first level played by script, and its picture.
+  const context = await fresh();
+  const page = await context.newPage();
+  scripts.set("probe.sim", "scene Main\nwait 1\npress GameButtonManager.startGame\nwait 4\nlevel\nboard\n");
+  await started(page, `${origin}/index.html?script=/scripts/probe.sim`);
+  const [probe, board] = await jsonLines(page);
+  const words = probe.level.levelarea.lettrails;
+  const boxes = board.boxes;
+  scripts.set("select.sim", "scene Main\nwait 1\npress GameButtonManager.startGame\nwait 4\n" +
+              `pointer down ${BOARD}/00\npointer enter ${BOARD}/01\n`);
+  await started(page, `${origin}/index.html?script=/scripts/select.sim`);
+  await page.waitForTimeout(300);
+  const shot = await picture(page);
+  let grid = true, selection = true;
+  const rows = new Map(), columns = new Map();
+  for (const b of boxes) {
+    const [x, y, w, h] = b.screen;
+    const face = shot.at(...onPage(x + 0.17 * w, y + 0.17 * h));
+    if (b.name === "00" || b.name === "01") selection = selection && near(face, SELECTED);
+    else grid = grid && whitish(face);
+    rows.set(b.name[0], [...(rows.get(b.name[0]) || []), y]);
+    columns.set(b.name[1], [...(columns.get(b.name[1]) || []), x]);
+  }
+  const lined = (m) => [...m.values()].every((v) => Math.max(...v) - Math.min(...v) < 2);
+  check(grid && lined(rows) && lined(columns), `the ${probe.level.row} x ${probe.level.column} boxes stand drawn in a neat grid`);
+  check(selection, "the two selected boxes are drawn in the selection colour");
+
+  const traces = words.map((w) => `trace ${w.mapList.map((n) => `${BOARD}/${n}`).join(" ")}\nwait 2\n`);
+  scripts.set("play.sim", "pref int diamonds 640\nscene Main\nwait 1\npress GameButtonManager.startGame\nwait 4\n" +
+              traces.join("") + "wait 6\nstate\n");
+  await started(page, `${origin}/index.html?script=/scripts/play.sim&data-dir=/data`);
+  const [played] = await jsonLines(page);
+  check(played.currentLevelNo === 2, `the script plays level 1 through (now at level ${played.currentLevelNo})`);
+  await page.waitForFunction(() => Number(document.documentElement.dataset.saves || 0) > 0);
+
+  // 4. A reload keeps the progress and the diamonds.
+  scripts.set("after.sim", "scene Main\nwait 1\nstate\n");
+  await started(page, `${origin}/index.html?script=/scripts/after.sim&data-dir=/data`);
+  const [after] = await jsonLines(page);
+  check(after.currentLevelNo === 2 && after.diamonds === played.diamonds && played.diamonds >= 640,
+        `a reload keeps level ${after.currentLevelNo} and ${after.diamonds} diamonds`);
+  await context.close();
+
+  // 5. Saves that fail (a full quota) are one line, and the game plays on.
+  {
+    const context = await fresh();
+    const page = await context.newPage();
+    await started(page, `${origin}/index.html?fail-saves&scene=Main`);
+    await page.mouse.click(133, 493);  // answers the consent question: another change to save
+    await page.waitForTimeout(1500);
+    const lines = (await logOf(page)).split("\n").filter((l) => l.startsWith("BrowserStorage: cannot save"));
+    const failed = await page.evaluate(() => Number(document.documentElement.dataset.failedSaves || 0));
+    check(lines.length === 1 && lines[0].includes("QuotaExceededError") && failed >= 2,
+          `failing saves (${failed}) are one log line: ${lines[0] || "none"}`);
+    check(near((await picture(page)).at(130, 465), [60, 180, 100], 60), "and the game plays on");
+    await context.close();
+  }
+
+  // 6. A server that fails, and one that never answers (the basics' 5 s time-out).
+  for (const [route, want] of [["fault500", "ERR:HTTP 500"], ["silent", "ERR:Timeout was reached"]]) {
+    const context = await fresh();
+    const page = await context.newPage();
+    await started(page, `${origin}/index.html?scene=Main&server=${origin}/${route}`);
+    const began = Date.now();
+    const seen = await page.waitForFunction((w) => document.getElementById("log").textContent.includes(w),
+                                            want, { timeout: 12000 }).then(() => true, () => false);
+    check(seen, `${route}: "${want}" after ${((Date.now() - began) / 1000).toFixed(1)} s`);
+    await context.close();
+  }
+
+  // 7. Turkish casing of every island's name, as the desktop's ICU gives it.
+  {
+    let script = "";
+    for (let n = 1; n <= 25; n++) {
+      script += `pref int currentIslandNoTR ${n}\nscene Main\nwait 0.2\nget Canvas/mainMenu/islandNameText\n`;
+    }
+    scripts.set("islands.sim", script);
+    const context = await fresh();
+    const page = await context.newPage();
+    await started(page, `${origin}/index.html?script=/scripts/islands.sim`);
+    const names = (await jsonLines(page)).map((l) => l.text);
+    check(names.length === 25 && names.every((n) => / Adası$/.test(n)), `25 island names, each "… Adası" (${names.slice(0, 3).join(", ")}, …)`);
+    if (nativeSim && fs.existsSync(nativeSim)) {
+      const native = execFileSync(nativeSim, [], { input: script }).toString().split("\n")
+        .filter((l) => l.startsWith("{")).map((l) => JSON.parse(l).text);
+      const differ = names.filter((n, i) => n !== native[i]);
+      check(differ.length === 0, `the browser's casing matches ICU's on the desktop${differ.length ? ": " + differ.join(", ") : ""}`);
+    } else {
+      console.log("skip the desktop comparison: no native lettrail-sim (build the default preset)");
+    }
+    await context.close();
+  }
+
+  await browser.close();
+  server.close();
+  console.log(failures ? `web: ${failures} page check(s) failed` : "web: every page check passed");
+  process.exit(failures ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
