@@ -4,7 +4,8 @@
 // commands, named in the URL) ends with the level won, and its picture shows the boxes in a neat
 // grid with the selected ones in the selection colour; the progress survives a reload; a failing
 // save and a failing or silent server are one log line each and the game plays on; the Turkish
-// island names are cased by the browser as ICU cases them on the desktop.
+// island names are cased by the browser as ICU cases them on the desktop; a second visit needs
+// no network.
 //
 //   node tests/web/page_test.js BUILD_WEB_DIR [NATIVE_LETTRAIL_SIM]
 "use strict";
@@ -232,6 +233,28 @@ async function main() {
     } else {
       console.log("skip the desktop comparison: no native lettrail-sim (build the default preset)");
     }
+    await context.close();
+  }
+
+  // 8. A second visit works without a network: the page's offline copy.
+  {
+    const context = await fresh();
+    const page = await context.newPage();
+    await started(page, `${origin}/index.html`);
+    const cached = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      for (let i = 0; i < 100; i++) {
+        const names = await caches.keys();
+        for (const n of names) {
+          if (await (await caches.open(n)).match("lettrail.data")) return true;
+        }
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      return false;
+    });
+    await context.setOffline(true);
+    const again = await started(page, `${origin}/index.html`);
+    check(cached && !again.message && again.firstFrame > 0, "a second visit draws the menu with the network off");
     await context.close();
   }
 
