@@ -43,6 +43,10 @@ EM_JS(void, lettrailShowMessage, (const char* text), {
 EM_JS(void, lettrailFirstFrame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
+// A benchmark's switch (?frame-times): each frame's milliseconds, kept in Module.lettrailFrameTimes.
+EM_JS(void, lettrailFrameTime, (double ms), {
+    if (Module.lettrailFrameTimes) Module.lettrailFrameTimes.push(ms);
+});
 // The shell counts the browser's back gestures (and Escape) in Module.lettrailBacks.
 EM_JS(int, lettrailTakeBacks, (), {
     var n = Module.lettrailBacks || 0;
@@ -72,6 +76,7 @@ void fitCanvas(WindowApp& app) {
 
 void frame(void* arg) {
     Page& page = *static_cast<Page*>(arg);
+    const double began = emscripten_get_now();
     fitCanvas(*page.app);
     for (int n = lettrailTakeBacks(); n > 0; --n)
         page.app->engine().input().queue(Input::BackKey{});
@@ -86,6 +91,7 @@ void frame(void* arg) {
     }
     forwardLog(page);
     page.storage->afterFrame();
+    lettrailFrameTime(emscripten_get_now() - began);
     if (!page.drawn) {
         page.drawn = true;
         lettrailFirstFrame();

@@ -23,7 +23,8 @@ mergeInto(LibraryManager.library, {
       });
     });
   },
+  $dynCall__deps: ["$getWasmTableEntry"],
   $dynCall: function (signature, pointer, args) {
-    return wasmTable.get(pointer).apply(null, args || []);
+    return getWasmTableEntry(pointer).apply(null, args || []);
   },
 });
