@@ -37,9 +37,18 @@ const server = http.createServer((req, res) => {
     res.writeHead(200, { "Content-Type": "text/plain; charset=utf-8" });
     return res.end(text);
   }
-  const name = url.pathname === "/" ? "index.html" : url.pathname.slice(1);
+  // /broken/: the page with its .wasm missing, as a half-copied folder would serve it.
+  let name = url.pathname === "/" ? "index.html" : url.pathname.slice(1);
+  if (name.startsWith("broken/")) {
+    name = name.slice(7);
+    if (name.endsWith(".wasm")) { res.writeHead(404); return res.end(); }
+  }
+  if (name === "") name = "index.html";
   const file = path.join(folder, name);
-  if (!file.startsWith(folder) || !fs.existsSync(file)) { res.writeHead(404); return res.end(); }
+  if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404);
+    return res.end();
+  }
   const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
                   ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml" };
   res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
@@ -140,6 +149,15 @@ async function main() {
     await page.goBack();
     await page.waitForTimeout(1500);
     check(!whitish((await picture(page)).at(bx, by)), "the back gesture leaves the level");
+    await context.close();
+  }
+
+  // A page that cannot start says so in words.
+  {
+    const context = await fresh();
+    const page = await context.newPage();
+    const load = await started(page, `${origin}/broken/index.html`);
+    check(/cannot|could not|stopped/.test(load.message), `a missing file shows a message: "${load.message.slice(0, 80)}…"`);
     await context.close();
   }
 
