@@ -31,6 +31,14 @@ const server = http.createServer((req, res) => {
     return res.end("broken");
   }
   if (url.pathname.startsWith("/silent/")) return;  // never answers
+  if (url.pathname.startsWith("/moved/")) {
+    res.writeHead(302, { Location: `/fault500${url.pathname}` });
+    return res.end();
+  }
+  if (url.pathname.startsWith("/huge/")) {  // over the 1 MB cap of an ordinary answer
+    res.writeHead(200, { "Content-Type": "application/json" });
+    return res.end("[" + "0,".repeat(600000) + "0]");
+  }
   if (url.pathname.startsWith("/scripts/")) {
     const text = scripts.get(url.pathname.slice(9));
     if (text === undefined) { res.writeHead(404); return res.end(); }
@@ -219,8 +227,11 @@ async function main() {
     await context.close();
   }
 
-  // 6. A server that fails, and one that never answers (the basics' 5 s time-out).
-  for (const [route, want] of [["fault500", "ERR:HTTP 500"], ["silent", "ERR:Timeout was reached"]]) {
+  // 6. A server that fails, one that never answers (the basics' 5 s time-out), one that sends
+  // the game elsewhere (never followed) and one whose answer is over the cap.
+  for (const [route, want] of [["fault500", "ERR:HTTP 500"], ["silent", "ERR:Timeout was reached"],
+                               ["moved", "ERR:the server answered with a redirect"],
+                               ["huge", "ERR:the answer is larger than 1048576 bytes"]]) {
     const context = await fresh();
     const page = await context.newPage();
     await started(page, `${origin}/index.html?scene=Main&server=${origin}/${route}`);
