@@ -47,7 +47,8 @@ EM_JS(void, lettrailFirstFrame, (), {
 EM_JS(void, lettrailFrameTime, (double ms), {
     if (Module.lettrailFrameTimes) Module.lettrailFrameTimes.push(ms);
 });
-// The shell counts the browser's back gestures (and Escape) in Module.lettrailBacks.
+// The shell counts the browser's back gestures in Module.lettrailBacks (Escape reaches the game
+// through SDL's own keyboard events, as in the window).
 EM_JS(int, lettrailTakeBacks, (), {
     var n = Module.lettrailBacks || 0;
     Module.lettrailBacks = 0;
@@ -109,9 +110,8 @@ int fail(const std::string& message) {
 int main(int argc, char** argv) {
     lettrail_web_helpers();
     const std::vector<std::string> args(argv + 1, argv + argc);
-    WindowOptions base;
     // The player's data lives in the page's IndexedDB folder; a script keeps its own unless told.
-    auto options = WindowOptions::parse(args, base);
+    auto options = WindowOptions::parse(args);
     if (!options) return fail(options.error().message);
     WindowOptions& o = options.value();
     if (!o.scripted() && o.dataDir.empty()) o.dataDir = BrowserStorage::kFolder;
