@@ -1,6 +1,6 @@
-// Two helpers that SDL2 2.26 expects from a newer Emscripten than Debian's 3.1.6: a way to start
-// an audio context at the player's first gesture (browsers keep sound off until then), and the
-// call of a C function pointer from JavaScript.
+// What SDL2 2.26 expects of a newer Emscripten than Debian's 3.1.6: a way to start an audio
+// context at the player's first gesture (browsers keep sound off until then), and Emscripten's
+// own dynCall (the call of a C function pointer from JavaScript) kept in the page's script.
 mergeInto(LibraryManager.library, {
   // Called once from main(): it is what pulls the two helpers into the page's script.
   lettrail_web_helpers__deps: ["$autoResumeAudioContext", "$dynCall"],
@@ -22,9 +22,5 @@ mergeInto(LibraryManager.library, {
         if (element) element.addEventListener(type, resume, {once: false});
       });
     });
-  },
-  $dynCall__deps: ["$getWasmTableEntry"],
-  $dynCall: function (signature, pointer, args) {
-    return getWasmTableEntry(pointer).apply(null, args || []);
   },
 });
