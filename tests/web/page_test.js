@@ -102,6 +102,28 @@ async function main() {
   });
   const fresh = () => browser.newContext({ viewport: VIEW, hasTouch: true });
 
+  // The first level as the game lays it out (a script's run): its words and where its boxes are
+  // drawn once they have dropped.
+  scripts.set("probe.sim", "scene Main\nwait 1\npress GameButtonManager.startGame\nwait 4\nlevel\nboard\n");
+  let probe, boxes;
+  {
+    const context = await fresh();
+    const page = await context.newPage();
+    await started(page, `${origin}/index.html?script=/scripts/probe.sim`);
+    const [level, board] = await jsonLines(page);
+    probe = level;
+    boxes = board.boxes;
+    await context.close();
+  }
+  const words = probe.level.levelarea.lettrails;
+  // A row of boxes, left to right: the bottom one (0) or the one above it (1).
+  const rowOf = (k) => {
+    const ys = [...new Set(boxes.map((b) => b.screen[1]))].sort((a, b) => b - a);
+    return boxes.filter((b) => Math.abs(b.screen[1] - ys[k]) < 1).sort((a, b) => a.screen[0] - b.screen[0]);
+  };
+  const middleOf = (b) => onPage(b.screen[0] + b.screen[2] / 2, b.screen[1] + b.screen[3] / 2);
+  const faceOf = (b) => onPage(b.screen[0] + 0.17 * b.screen[2], b.screen[1] + 0.17 * b.screen[3]);
+
   // 1. The page loads and draws the language menu.
   {
     const context = await fresh();
@@ -139,20 +161,35 @@ async function main() {
     await page.mouse.click(195, 465);
     await page.waitForTimeout(4000);
     const level = await picture(page);
-    const [bx, by] = onPage(455 + 20, 1155 + 20);  // the bottom row's middle box of level 1 (3 x 3)
+    const bottom = rowOf(0), above = rowOf(1);
+    const [bx, by] = faceOf(bottom[1]);
     check(whitish(level.at(bx, by)), "a tap on play starts the first level: its boxes have dropped");
     // A drag of the mouse through two boxes selects them as a finger would.
-    const [ax, ay] = onPage(284 + 85, 1155 + 85), [cx, cy] = onPage(455 + 85, 1155 + 85);
+    const [ax, ay] = middleOf(bottom[0]), [cx, cy] = middleOf(bottom[1]);
     await page.mouse.move(ax, ay);
     await page.mouse.down();
     await page.mouse.move((ax + cx) / 2, ay, { steps: 3 });
     await page.mouse.move(cx, cy, { steps: 3 });
     await page.waitForTimeout(300);
     const dragging = await picture(page);
-    const [fx, fy] = onPage(284 + 30, 1155 + 30), [gx, gy] = onPage(455 + 30, 1155 + 30);
-    const [hx, hy] = onPage(626 + 30, 1155 + 30);
-    check(near(dragging.at(fx, fy), SELECTED) && near(dragging.at(gx, gy), SELECTED) &&
-          whitish(dragging.at(hx, hy)), "a mouse drag paints the two boxes it crossed, and only those");
+    check(near(dragging.at(...faceOf(bottom[0])), SELECTED) &&
+          near(dragging.at(...faceOf(bottom[1])), SELECTED) &&
+          whitish(dragging.at(...faceOf(bottom[2]))), "a mouse drag paints the two boxes it crossed, and only those");
+    await page.mouse.up();
+    await page.waitForTimeout(300);
+    // And a finger's drag through the row above.
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+    const [px, py] = middleOf(above[0]), [qx, qy] = middleOf(above[1]);
+    await touch("touchStart", [{ x: px, y: py }]);
+    for (let i = 1; i <= 4; i++) await touch("touchMove", [{ x: px + ((qx - px) * i) / 4, y: py }]);
+    await page.waitForTimeout(300);
+    const fingered = await picture(page);
+    check(near(fingered.at(...faceOf(above[0])), SELECTED) && near(fingered.at(...faceOf(above[1])), SELECTED) &&
+          whitish(fingered.at(...faceOf(above[2]))) && whitish(fingered.at(...faceOf(bottom[0]))),
+          "a finger's drag paints the boxes it crossed, the mouse's selection gone");
+    await touch("touchEnd", []);
+    await page.waitForTimeout(300);
     await page.mouse.up();
     await page.goBack();
     await page.waitForTimeout(1500);
@@ -172,11 +209,6 @@ async function main() {
   // 3. A first level played by script, and its picture.
   const context = await fresh();
   const page = await context.newPage();
-  scripts.set("probe.sim", "scene Main\nwait 1\npress GameButtonManager.startGame\nwait 4\nlevel\nboard\n");
-  await started(page, `${origin}/index.html?script=/scripts/probe.sim`);
-  const [probe, board] = await jsonLines(page);
-  const words = probe.level.levelarea.lettrails;
-  const boxes = board.boxes;
   scripts.set("select.sim", "scene Main\nwait 1\npress GameButtonManager.startGame\nwait 4\n" +
               `pointer down ${BOARD}/00\npointer enter ${BOARD}/01\n`);
   await started(page, `${origin}/index.html?script=/scripts/select.sim`);
