@@ -274,6 +274,15 @@ async function main() {
     await context.close();
   }
 
+  // Plain http to another machine is never sent: the page says why it cannot start.
+  {
+    const context = await fresh();
+    const page = await context.newPage();
+    const load = await started(page, `${origin}/index.html?server=http://example.com`);
+    check(/https/.test(load.message), `a plain-http server elsewhere is refused: "${load.message}"`);
+    await context.close();
+  }
+
   // 7. Turkish casing of every island's name, as the desktop's ICU gives it.
   {
     let script = "";
