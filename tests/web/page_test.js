@@ -306,6 +306,39 @@ async function main() {
     await context.close();
   }
 
+  // The page and lettrail-server on one origin (scripts/web --serve --server): the game asks the
+  // server for its basics and the level files' versions, and takes what is new.
+  const serverExe = ["default", "test"].map((b) => path.join(folder, `../${b}/lettrail-server`))
+    .find((f) => fs.existsSync(f));
+  if (serverExe) {
+    const { spawn } = require("child_process");
+    const serve = spawn("python3", [path.join(folder, "../../scripts/web-serve"), folder, "--port", "0",
+                                    "--server", serverExe, "--levels", path.join(folder, "../../assets")],
+                        { stdio: ["ignore", "pipe", "inherit"] });
+    const url = await new Promise((resolve) => {
+      let text = "";
+      serve.stdout.on("data", (d) => {
+        text += d;
+        const m = text.match(/at (http:\/\/127\.0\.0\.1:\d+\/\S+)/);
+        if (m) resolve(m[1]);
+      });
+      setTimeout(() => resolve(null), 10000);
+    });
+    const context = await fresh();
+    const page = await context.newPage();
+    let seen = false;
+    if (url) {
+      await started(page, `${url}&scene=Main`);
+      seen = await page.waitForFunction(() => document.getElementById("log").textContent.includes("Game Data is updated"),
+                                        null, { timeout: 10000 }).then(() => true, () => false);
+    }
+    check(seen, `the game talks to lettrail-server on the page's own origin (${url})`);
+    await context.close();
+    serve.kill("SIGTERM");
+  } else {
+    console.log("skip the page's own server: no lettrail-server (build the default preset)");
+  }
+
   // 8. A second visit works without a network: the page's offline copy.
   {
     const context = await fresh();
