@@ -8,8 +8,10 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/TextEntry.h"
 
 // src/frontend/web/LibraryAdditions.js: what SDL2 needs of a newer Emscripten.
 extern "C" void lettrail_web_helpers();
@@ -33,7 +36,8 @@ struct Page {
     std::unique_ptr<WindowApp> app;
     std::unique_ptr<BrowserStorage> storage;
     bool scripted = false;
-    bool drawn = false;  // the first frame has been shown
+    bool drawn = false;     // the first frame has been shown
+    bool keyboard = false;  // the page's keyboard field was asked for last frame
 };
 
 // clang-format off
@@ -54,7 +58,49 @@ EM_JS(int, lettrailTakeBacks, (), {
     Module.lettrailBacks = 0;
     return n;
 });
+// The page's keyboard field (index.html) has the focus exactly while a field of the game wants
+// typing; given again each frame, as a tap on the canvas takes it away.
+EM_JS(void, lettrailKeyboard, (int wanted), {
+    var field = document.getElementById("keyboard");
+    if (!field) return;
+    if (wanted && document.activeElement !== field) field.focus({preventScroll: true});
+    if (!wanted && document.activeElement === field) field.blur();
+});
+// What was typed there since the last frame: a malloc'd string, or null for nothing.
+EM_JS(char*, lettrailTakeTyped, (), {
+    var text = Module.lettrailTyped;
+    if (!text) return 0;
+    Module.lettrailTyped = "";
+    var size = lengthBytesUTF8(text) + 1;
+    var buffer = _malloc(size);
+    stringToUTF8(text, buffer, size);
+    return buffer;
+});
+// The next editing key pressed there (index.html numbers them), or 0.
+EM_JS(int, lettrailTakeEdit, (), {
+    return Module.lettrailEdits && Module.lettrailEdits.length ? Module.lettrailEdits.shift() : 0;
+});
 // clang-format on
+
+// What the page's keyboard field took since the last frame, queued as the window queues SDL's
+// text and keys.
+void takeTyping(Page& page) {
+    Engine& engine = page.app->engine();
+    const bool wanted = engine.textEntry().wantsKeyboard();
+    if (wanted || page.keyboard) lettrailKeyboard(wanted ? 1 : 0);
+    page.keyboard = wanted;
+    if (char* typed = lettrailTakeTyped()) {
+        engine.input().queue(Input::TextTyped{typed});
+        std::free(typed);
+    }
+    static constexpr TextEntry::Key kEdits[] = {TextEntry::Key::Backspace, TextEntry::Key::Enter,
+                                                TextEntry::Key::Left,      TextEntry::Key::Right,
+                                                TextEntry::Key::Home,      TextEntry::Key::End};
+    for (int edit = lettrailTakeEdit(); edit > 0; edit = lettrailTakeEdit()) {
+        if (edit <= static_cast<int>(std::size(kEdits)))
+            engine.input().queue(Input::EditKey{kEdits[edit - 1]});
+    }
+}
 
 void forwardLog(Page& page) {
     for (const std::string& line : page.app->engine().log().takeNew())
@@ -81,6 +127,7 @@ void frame(void* arg) {
     fitCanvas(*page.app);
     for (int n = lettrailTakeBacks(); n > 0; --n)
         page.app->engine().input().queue(Input::BackKey{});
+    if (!page.scripted) takeTyping(page);
     if (page.scripted) {
         page.app->showFinalFrame();
     } else if (!page.app->step()) {

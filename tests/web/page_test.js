@@ -197,6 +197,46 @@ async function main() {
     await context.close();
   }
 
+  // Typing into a field of the game (the save panel's e-mail) through the page's keyboard field:
+  // letters beyond ASCII arrive, and each Backspace takes one letter away, none typed twice.
+  {
+    const context = await fresh();
+    const page = await context.newPage();
+    await started(page, `${origin}/index.html?scene=Main`);
+    await page.mouse.click(95, 493);  // the consent question
+    await page.waitForTimeout(800);
+    await page.mouse.click(195, 710);  // the save key
+    await page.waitForTimeout(1000);
+    await page.mouse.click(195, 448);  // "save my game"
+    await page.waitForTimeout(1000);
+    await page.mouse.click(195, 414);  // the e-mail field
+    await page.waitForTimeout(500);
+    const clip = { x: 70, y: 400, width: 250, height: 28 };
+    const field = async () => decode(await page.screenshot({ clip }));
+    const differing = (a, b) => {
+      let n = 0;
+      for (let y = 0; y < a.height; y++) for (let x = 0; x < a.width; x++) {
+        if (!near(a.at(x, y), b.at(x, y), 40)) n++;
+      }
+      return n;
+    };
+    const empty = await field();
+    await page.keyboard.type("ayşe@ö", { delay: 20 });
+    await page.waitForTimeout(300);
+    const typed = await field();
+    const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+    for (let i = 0; i < 5; i++) await page.keyboard.press("Backspace");
+    await page.waitForTimeout(300);
+    const left = await field();  // "a"
+    await page.keyboard.press("Backspace");
+    await page.waitForTimeout(300);
+    const erased = await field();
+    const counts = [typed, left, erased].map((f) => differing(empty, f));
+    check(focused === "keyboard" && counts[0] > 150 && counts[1] > 20 && counts[1] < counts[0] &&
+          counts[2] < 20, `typing shows in the field, five Backspaces leave one letter and a sixth clears it (${counts.join(" / ")} pixels changed)`);
+    await context.close();
+  }
+
   // A page that cannot start says so in words.
   {
     const context = await fresh();
