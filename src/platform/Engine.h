@@ -76,6 +76,8 @@ struct EngineConfig {
     /// configuration's fetch included, before they fail as time-outs; 0 for the game's own
     /// limits (HttpClient::kLockstepCap, the requests' time-outs). Tests make it short.
     double lockstepCapSeconds = 0;
+    /// No threads at all (a web page): the services' slow work runs in the frame loop too.
+    bool threadless = false;
     /// The simulated ad services (consent answer, fill rate, delays); Kind::Null for none.
     AdSimSettings ads;
 };

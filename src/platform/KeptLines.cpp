@@ -7,7 +7,8 @@ namespace lettrail {
 
 KeptLines::KeptLines(std::size_t maxLines, std::size_t maxBytes)
     : maxBytes_(std::max<std::size_t>(maxBytes, 1)),
-      block_(std::make_unique_for_overwrite<char[]>(maxBytes_)),
+      // Left uninitialised, as make_unique_for_overwrite would (libc++ 13 lacks it).
+      block_(new char[maxBytes_]),
       spans_(std::max<std::size_t>(maxLines, 1)) {}
 
 void KeptLines::dropOldest() {

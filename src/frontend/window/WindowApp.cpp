@@ -30,6 +30,13 @@ namespace lettrail {
 namespace {
 
 constexpr int kFramesPerSecond = 60;
+#ifdef __EMSCRIPTEN__
+// In a web page the canvas is the only window there is: a script's run draws on it too, and
+// there is no display to ask for or screen to fit.
+constexpr bool kInPage = true;
+#else
+constexpr bool kInPage = false;
+#endif
 // Milliseconds of a still frame given to making ready what later pictures will show (less than
 // a frame at 60 Hz: a touch in that frame is still answered in the next).
 constexpr double kPrepareBudgetMs = 8;
@@ -41,14 +48,14 @@ Result<std::unique_ptr<WindowApp>> WindowApp::open(const WindowOptions& options)
     std::unique_ptr<WindowApp> app(new WindowApp(options));
     const bool scripted = options.scripted();
 
-    const bool fit = !scripted && !options.windowGiven;
+    const bool fit = !scripted && !options.windowGiven && !kInPage;
     auto window = SdlWindow::open(
         WindowConfig{.width = options.width,
                      .height = options.height,
-                     .offscreen = scripted,
-                     .software = scripted,
+                     .offscreen = scripted && !kInPage,
+                     .software = scripted && !kInPage,
                      .vsync = !scripted,
-                     .requireDisplay = !scripted,
+                     .requireDisplay = !scripted && !kInPage,
                      .fitToScreen = fit,
                      .saved = fit ? WindowPlace::load(options.stateDir) : std::nullopt,
                      .fullscreen = options.fullscreen});
@@ -72,7 +79,9 @@ Result<std::unique_ptr<WindowApp>> WindowApp::open(const WindowOptions& options)
                         .servers = options.servers,
                         .seed = options.seed,
                         .lockstepNetwork = scripted,
+                        .threadless = kInPage,
                         .ads = options.adSettings()};
+    if (kInPage) config.ads.threaded = false;
     if (scripted) {
         app->engine_ =
             std::make_unique<Engine>(std::move(config), std::make_unique<SimulatedFrameClock>(),
@@ -491,6 +500,11 @@ Status WindowApp::runScript(std::istream& script, const std::string& name, std::
     if (!run) return Status::failure(name + ": " + run.error().message);
     drawFinalFrame();
     return success();
+}
+
+void WindowApp::showFinalFrame() {
+    drawFinalFrame();
+    SDL_RenderPresent(&window_->renderer());
 }
 
 void WindowApp::drawFirstFrame() {

@@ -71,6 +71,8 @@ public:
     /// Runs `script` line by line (JSON lines to `out`), then draws the final frame.
     /// `name` is the script's name in errors ("FILE: line 3: ...").
     Status runScript(std::istream& script, const std::string& name, std::ostream& out);
+    /// Draws the final frame again and presents it (a page keeps showing a script's end).
+    void showFinalFrame();
     /// Runs one simulated frame and draws it (a screenshot of a scene without a script).
     void drawFirstFrame();
     /// Writes what was drawn last to `path`.
@@ -97,6 +99,8 @@ public:
     PictureTimes timePictures(int pictures);
 
     Engine& engine() { return *engine_; }
+    /// The window (a web page sizes it to its canvas).
+    SdlWindow& window() { return *window_; }
 
     /// Keeps the game's log in `dir` (LogFile) from now on, the lines written so far first.
     /// The error is one line for the player; the game plays on without the file.
