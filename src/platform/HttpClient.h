@@ -84,6 +84,8 @@ public:
     /// Requests sent and neither delivered nor abandoned.
     std::size_t pending() const;
     bool lockstep() const { return lockstep_; }
+    /// Seconds a lockstep poll waits at most.
+    double lockstepCap() const { return lockstepCap_; }
 
 private:
     struct Impl;

@@ -135,7 +135,9 @@ struct HttpClient::Impl {
     std::uint64_t nextId = 1;
 };
 
-HttpClient::HttpClient(bool lockstep) : impl_(std::make_unique<Impl>()), lockstep_(lockstep) {}
+// The page cannot wait, so the cap bounds nothing here; it is kept to be told (lockstepCap()).
+HttpClient::HttpClient(bool lockstep, double lockstepCapSeconds)
+    : impl_(std::make_unique<Impl>()), lockstep_(lockstep), lockstepCap_(lockstepCapSeconds) {}
 
 HttpClient::~HttpClient() {
     abandonAll();
