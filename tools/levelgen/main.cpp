@@ -2,6 +2,7 @@
 //
 //   lettrail-levelgen --content DIR --lang TR|EN|ES|DE --out FILE [options]
 //   lettrail-levelgen --content DIR --out-dir DIR [--all] [options]   (all four dataXX.json)
+//   lettrail-levelgen --check-content --content DIR [--lang L]   (the lists against the curve)
 //   options: --seed N (default 1), --islands N (25), --levels N (30), --board WxH (500x700),
 //            --orders N (1), --model-only, --jobs N (one a core)
 //
@@ -29,6 +30,7 @@
 #include "common/ToolMain.h"
 #include "platform/CommandLine.h"
 
+#include "common/ContentCheck.h"
 #include "common/EngineReplay.h"
 #include "common/LevelChecker.h"
 #include "common/LevelGenerator.h"
@@ -45,6 +47,8 @@ constexpr int kUsage = 2;
 constexpr std::string_view kUsageText =
     "Usage: lettrail-levelgen --content DIR --lang TR|EN|ES|DE --out FILE [options]\n"
     "   or: lettrail-levelgen --content DIR --out-dir DIR [--all] [options]\n"
+    "   or: lettrail-levelgen --check-content --content DIR [--lang LANG] [--islands N]\n"
+    "                         [--levels N]\n"
     "\n"
     "Builds the Lettrail level files from the themed word lists of a content folder: one\n"
     "language into FILE, or all four as DIR/dataTR.json, dataEN.json, dataES.json and\n"
@@ -62,12 +66,16 @@ constexpr std::string_view kUsageText =
     "  --board WxH     the board space in UI units (default 500x700)\n"
     "  --orders N      orders played in the engine besides list order (default 1)\n"
     "  --model-only    leave the engine out\n"
+    "  --check-content read the lists and islands.map of every language (or LANG), print a\n"
+    "                  line a language and each island's words against the slots its levels\n"
+    "                  ask, list every fault; writes nothing\n"
     "  --jobs N        worker processes for the engine's proof (default: one a core)\n"
     "  --help          show this text\n"
     "  --version       show the name and version\n"
     "\n"
     "Exit status: 0 written, 1 a language could not be built, 2 a bad argument, unreadable\n"
-    "content or a file that cannot be written.\n";
+    "content or a file that cannot be written. With --check-content: 0 no fault, 1 a fault\n"
+    "(unreadable lists included), 2 a bad argument.\n";
 
 struct Arguments {
     std::string content;
@@ -76,6 +84,7 @@ struct Arguments {
     std::string outDir;
     GeneratorOptions options;
     bool engine = true;
+    bool checkContent = false;
     std::size_t orders = 1;
     std::size_t jobs = ForkedWork::cores();
     CommandLine::Outcome asked = CommandLine::Outcome::Run;  ///< or --help, --version
@@ -113,6 +122,7 @@ Result<Arguments> parseArguments(const std::vector<std::string>& args) {
     CommandLine line("lettrail-levelgen", std::string(kUsageText));
     line.flag("--all", [&all] { all = true; })
         .flag("--model-only", [&out] { out.engine = false; })
+        .flag("--check-content", [&out] { out.checkContent = true; })
         .option("--content", keep(out.content))
         .option("--out", keep(out.out))
         .option("--out-dir", keep(out.outDir))
@@ -157,6 +167,12 @@ Result<Arguments> parseArguments(const std::vector<std::string>& args) {
     out.asked = outcome.value();
     if (out.asked != CommandLine::Outcome::Run) return out;
     if (out.content.empty()) return R::failure("--content is needed");
+    if (out.checkContent) {
+        if (!out.out.empty() || !out.outDir.empty() || all) {
+            return R::failure("--check-content writes nothing: leave out --out, --out-dir, --all");
+        }
+        return out;
+    }
     if (out.outDir.empty() == out.out.empty()) return R::failure("give --out or --out-dir");
     if (!out.out.empty() && (out.language.empty() || all)) {
         return R::failure("--out writes one language: give --lang (or use --out-dir)");
@@ -207,6 +223,34 @@ std::size_t engineRefusals(const std::string& code, const LevelCatalog& catalog,
     return refused;
 }
 
+// Every language's lists against the curve: what a writer runs while writing.
+int checkContent(const Arguments& arguments) {
+    const std::vector<std::string> codes = arguments.language.empty()
+                                               ? languages::codes()
+                                               : std::vector<std::string>{arguments.language};
+    int status = 0;
+    for (const std::string& code : codes) {
+        const languages::Language language = *languages::find(code);
+        const auto content = ContentCheck::read(arguments.content, language);
+        if (!content) {
+            std::cout << code << ": fault: " << content.error().message << "\n";
+            status = kBuildFailed;
+            continue;
+        }
+        const ContentFindings found = ContentCheck::check(
+            content.value(), language, arguments.options.islands, arguments.options.levels);
+        std::cout << found.text;
+        for (const std::string& note : found.notes)
+            std::cout << code << ": note: " << note << "\n";
+        for (const std::string& fault : found.faults)
+            std::cout << code << ": fault: " << fault << "\n";
+        std::cout << code << ": " << found.faults.size() << " faults, " << found.notes.size()
+                  << " notes\n";
+        if (!found.faults.empty()) status = kBuildFailed;
+    }
+    return status;
+}
+
 int run(const std::vector<std::string>& args) {
     const Result<Arguments> parsed = parseArguments(args);
     if (!parsed) {
@@ -222,6 +266,7 @@ int run(const std::vector<std::string>& args) {
         std::cout << "lettrail-levelgen " << CommandLine::version() << "\n";
         return 0;
     }
+    if (arguments.checkContent) return checkContent(arguments);
     const Status usable = LevelGenerator::checkOptions(arguments.options);
     if (!usable) {
         std::cerr << "lettrail-levelgen: " << usable.error().message << "\n";

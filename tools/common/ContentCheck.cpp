@@ -1,0 +1,156 @@
+#include "common/ContentCheck.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+
+#include "common/ClueRules.h"
+#include "common/DifficultyCurve.h"
+#include "common/StemRules.h"
+#include "platform/Utf8.h"
+
+namespace lettrail {
+namespace {
+
+constexpr std::size_t kLengths = WordList::kMaxLetters + 1;  // indexed by letters
+constexpr int kPlaysAWord = 2;                               // levels a word may play in
+
+std::string place(const WordCategory& category, const CategoryWord& word) {
+    return category.slug + ".txt:" + std::to_string(word.line) + ": ";
+}
+
+int half(int slots) {
+    return (slots + kPlaysAWord - 1) / kPlaysAWord;
+}
+
+}  // namespace
+
+Result<LanguageContent> ContentCheck::read(const std::string& contentDir,
+                                           const languages::Language& language) {
+    using R = Result<LanguageContent>;
+    auto categories = WordList::readLanguage(contentDir, language);
+    if (!categories) return R::failure(categories.error().message);
+    auto islands = IslandMap::readLanguage(contentDir, language, categories.value());
+    if (!islands) return R::failure(islands.error().message);
+    return LanguageContent{std::move(categories).value(), std::move(islands).value()};
+}
+
+ContentFindings ContentCheck::check(const LanguageContent& content,
+                                    const languages::Language& language, int islands, int levels) {
+    ContentFindings out;
+    const std::string& code = language.code;
+
+    std::array<int, 4> byTier{};
+    int words = 0, clued = 0;
+    std::map<std::string, std::string> homeOf;  // word -> the first category holding it
+    for (const WordCategory& category : content.categories) {
+        for (const CategoryWord& word : category.words) {
+            ++words;
+            ++byTier[static_cast<std::size_t>(std::clamp(word.tier, 0, 3))];
+            const auto [home, fresh] = homeOf.emplace(word.word, category.slug);
+            if (!fresh) {
+                out.notes.push_back(place(category, word) + word.word + " is also in " +
+                                    home->second + ".txt; a word belongs to one category");
+            }
+            if (word.soru.empty()) continue;
+            ++clued;
+            for (const std::string& token : ClueRules::words(word.soru, language)) {
+                if (const auto why = StemRules::relation(language, token, word.word)) {
+                    out.faults.push_back(place(category, word) + "the clue \"" + word.soru +
+                                         "\" holds " + token + ": " + *why);
+                    break;
+                }
+            }
+            if (const auto why = ClueRules::unfinished(word.soru, language)) {
+                out.faults.push_back(place(category, word) + "the clue \"" + word.soru + "\" " +
+                                     *why);
+            }
+            for (const CategoryWord& other : category.words) {
+                if (&other == &word) continue;
+                if (const auto why = ClueRules::names(word.soru, other.word, language)) {
+                    out.notes.push_back(place(category, word) + "the clue \"" + word.soru +
+                                        "\" names " + other.word +
+                                        " of the same list; they will not share a level");
+                    break;
+                }
+            }
+        }
+    }
+    out.text = code + ": " + std::to_string(content.islands.size()) + " islands, " +
+               std::to_string(content.categories.size()) + " categories, " +
+               std::to_string(words) + " words (tier 1: " + std::to_string(byTier[1]) +
+               ", 2: " + std::to_string(byTier[2]) + ", 3: " + std::to_string(byTier[3]) +
+               "), " + std::to_string(clued) + " clued\n";
+    if (static_cast<int>(content.islands.size()) != islands) {
+        out.faults.push_back(code + ": islands.map has " + std::to_string(content.islands.size()) +
+                             " islands; " + std::to_string(islands) + " are built");
+    }
+
+    const DifficultyCurve curve(islands, levels);
+    for (const MapIsland& island : content.islands) {
+        if (island.number > islands) break;
+        const int tier = IslandMap::highestTier(island.number);
+        std::array<int, kLengths> demand{};
+        int slots = 0, longest = 0;
+        for (int level = 0; level < levels; ++level) {
+            const LevelShape shape = curve.shape(island.number, level);
+            const int cells = shape.rows * shape.columns;
+            // The even split: as near the mean length as whole letters allow.
+            const int base = cells / shape.words, longer = cells % shape.words;
+            demand[static_cast<std::size_t>(std::min<int>(base, kLengths - 1))] +=
+                shape.words - longer;
+            if (longer > 0) demand[static_cast<std::size_t>(std::min<int>(base + 1, kLengths - 1))] += longer;
+            slots += shape.words;
+            longest = std::max(longest, shape.maxLetters);
+        }
+        std::array<int, kLengths> supply{};
+        std::set<std::string> distinct;
+        int wasted = 0;
+        for (const std::size_t c : island.categories) {
+            for (const CategoryWord& word : content.categories[c].words) {
+                const auto letters = static_cast<int>(utf8::letterCount(word.word));
+                if (word.tier > tier || letters > longest) {
+                    ++wasted;
+                    continue;
+                }
+                if (distinct.insert(word.word).second) ++supply[static_cast<std::size_t>(letters)];
+            }
+        }
+        const int have = static_cast<int>(distinct.size());
+        const int need = half(slots);
+        std::string line = code + " island " + std::to_string(island.number) + " \"" +
+                           island.name + "\" (" + std::to_string(island.categories.size()) +
+                           " categories, tier 1" + (tier > 1 ? "-" + std::to_string(tier) : "") +
+                           ", 3-" + std::to_string(longest) + " letters): " +
+                           std::to_string(have) + " words for " + std::to_string(slots) +
+                           " slots (" + std::to_string(need) + " needed)";
+        line += "; by length have/need";
+        for (std::size_t length = WordList::kMinLetters; length <= static_cast<std::size_t>(longest);
+             ++length) {
+            const int needHere = half(demand[length]);
+            line += " " + std::to_string(length) + ":" + std::to_string(supply[length]) + "/" +
+                    std::to_string(needHere);
+        }
+        if (wasted > 0) line += "; " + std::to_string(wasted) + " unplayable here";
+        if (have < need) {
+            line += "  SHORT";
+            out.faults.push_back(code + ": island " + std::to_string(island.number) + " \"" +
+                                 island.name + "\" has " + std::to_string(have) +
+                                 " playable words for " + std::to_string(slots) +
+                                 " slots; add at least " + std::to_string(need - have) +
+                                 " words of tier " + (tier == 1 ? "1" : "1-" + std::to_string(tier)) +
+                                 " and 3-" + std::to_string(longest) + " letters");
+        }
+        out.text += line + "\n";
+        if (wasted > 0) {
+            out.notes.push_back("island " + std::to_string(island.number) + ": " +
+                                std::to_string(wasted) + " words are of a tier above " +
+                                std::to_string(tier) + " or longer than " +
+                                std::to_string(longest) + " letters, so it never plays them");
+        }
+    }
+    return out;
+}
+
+}  // namespace lettrail
