@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ContentCheck.h"
 #include "common/CurvePicture.h"
 #include "common/LevelGenerator.h"
 #include "common/WordList.h"
@@ -146,25 +147,21 @@ TEST(ContentReport, HoldsTheTiersToTheirIslands) {
               "island 14 level 0 (id 14001): TOP is tier 3 before island 15");
 }
 
-// The generator as it is, given lists too thin for its first island, plays the same word sets
-// again and brings a category straight back: the report's rules catch both.
-TEST(ContentReport, CatchesTheRepeatsOfAThinWordList) {
+// Lists thin where the first island is hardest to fill (fixtures/thin-content/README.md): the
+// generator that took categories and words least-used first played word sets again and brought
+// a category straight back; from the island's own rotation every rule is kept.
+TEST(ContentReport, ThinListsStillKeepEveryRule) {
     const languages::Language turkish = *languages::find("TR");
-    const auto categories = WordList::readLanguage(
+    const auto content = ContentCheck::read(
         std::string(LETTRAIL_TEST_DIR) + "/tools/fixtures/thin-content", turkish);
-    ASSERT_TRUE(categories.ok()) << categories.error().message;
+    ASSERT_TRUE(content.ok()) << content.error().message;
     const auto catalog =
-        LevelGenerator::generate(categories.value(), turkish,
+        LevelGenerator::generate(content.value(), turkish,
                                  GeneratorOptions{.islands = 1, .levels = 30, .curveIslands = 25});
     ASSERT_TRUE(catalog.ok()) << catalog.error().message;
-    const auto breaches = ContentReport::breaches(catalog.value(), turkish);
-    const RuleBreach* sets = find(breaches, "no word set played twice");
-    const RuleBreach* categoriesBack = find(breaches, "no category back within 5 levels");
-    ASSERT_NE(sets, nullptr);
-    ASSERT_NE(categoriesBack, nullptr);
-    EXPECT_NE(sets->places.front().find(" again, as island 1 level "), std::string::npos)
-        << sets->places.front();
-    EXPECT_GE(categoriesBack->places.size(), 20u);
+    const auto breaches = ContentReport::breaches(catalog.value(), turkish,
+                                                  ContentReport::tiersOf(content.value().categories));
+    EXPECT_EQ(ContentReport::describe("thin", breaches, 0), "thin: keeps every rule\n");
 }
 
 TEST(ContentReport, DrawsTheCurvesAsAPicture) {

@@ -24,6 +24,30 @@ int half(int slots) {
     return (slots + kPlaysAWord - 1) / kPlaysAWord;
 }
 
+// Whether each of `needs` (a level's word length) can go to a category of its own that has
+// enough words of that length: the straight levels of the start all fall within one category
+// gap, so each needs another category. Augmenting paths; the counts are tiny.
+bool assignable(const std::vector<int>& needs, const std::vector<std::array<int, kLengths>>& have,
+                int words) {
+    std::vector<int> owner(have.size(), -1);  // category -> the level it gives
+    auto place = [&](auto& self, std::size_t level, std::vector<char>& seen) -> bool {
+        for (std::size_t c = 0; c < have.size(); ++c) {
+            if (seen[c] || have[c][static_cast<std::size_t>(needs[level])] < words) continue;
+            seen[c] = 1;
+            if (owner[c] < 0 || self(self, static_cast<std::size_t>(owner[c]), seen)) {
+                owner[c] = static_cast<int>(level);
+                return true;
+            }
+        }
+        return false;
+    };
+    for (std::size_t level = 0; level < needs.size(); ++level) {
+        std::vector<char> seen(have.size(), 0);
+        if (!place(place, level, seen)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Result<LanguageContent> ContentCheck::read(const std::string& contentDir,
@@ -34,6 +58,42 @@ Result<LanguageContent> ContentCheck::read(const std::string& contentDir,
     auto islands = IslandMap::readLanguage(contentDir, language, categories.value());
     if (!islands) return R::failure(islands.error().message);
     return LanguageContent{std::move(categories).value(), std::move(islands).value()};
+}
+
+void ContentCheck::checkStraightStart(const MapIsland& island, const LanguageContent& content,
+                                      const DifficultyCurve& curve, int levels,
+                                      ContentFindings& out) {
+    std::vector<int> needs;
+    int rows = 0;
+    for (int level = 0; level < levels; ++level) {
+        const LevelShape shape = curve.shape(island.number, level);
+        if (!shape.straight) continue;
+        needs.push_back(shape.columns);
+        rows = shape.rows;
+    }
+    if (needs.empty()) return;
+    const int tier = IslandMap::highestTier(island.number);
+    std::vector<std::array<int, kLengths>> have;
+    std::string counts;
+    for (const std::size_t c : island.categories) {
+        std::array<int, kLengths> byLength{};
+        for (const CategoryWord& word : content.categories[c].words) {
+            if (word.tier <= tier) ++byLength[utf8::letterCount(word.word)];
+        }
+        have.push_back(byLength);
+        counts += (counts.empty() ? "" : ", ") + content.categories[c].slug + " " +
+                  std::to_string(byLength[3]) + "/" + std::to_string(byLength[4]);
+    }
+    if (assignable(needs, have, rows)) return;
+    std::string lengths;
+    for (const int length : needs)
+        lengths += (lengths.empty() ? "" : ", ") + std::to_string(length);
+    out.faults.push_back("island " + std::to_string(island.number) + " opens with " +
+                         std::to_string(needs.size()) + " levels of " + std::to_string(rows) +
+                         " words in straight rows, of " + lengths +
+                         " letters, each from another category: each needs a category with " +
+                         std::to_string(rows) + " words of that length (tier " +
+                         std::to_string(tier) + "); words of 3/4 letters now: " + counts);
 }
 
 ContentFindings ContentCheck::check(const LanguageContent& content,
@@ -143,6 +203,7 @@ ContentFindings ContentCheck::check(const LanguageContent& content,
                                  " and 3-" + std::to_string(longest) + " letters");
         }
         out.text += line + "\n";
+        checkStraightStart(island, content, curve, levels, out);
         if (wasted > 0) {
             out.notes.push_back("island " + std::to_string(island.number) + ": " +
                                 std::to_string(wasted) + " words are of a tier above " +

@@ -10,23 +10,20 @@
 // number of islands than are built, an island whose supply is short of half its slots, a clue
 // holding a word of its own word's stem, an unfinished clue. Notes (worth a look, no fault): a
 // clue naming another word of its category, a word in two categories, words of a tier their
-// island never plays.
+// island never plays. The straight rows that open the first island need a category of their
+// own with three words of their one length each: that is checked as well.
 
 #include <string>
 #include <vector>
 
+#include "common/DifficultyCurve.h"
 #include "common/IslandMap.h"
+#include "common/LanguageContent.h"
 #include "common/Languages.h"
 #include "common/WordList.h"
 #include "platform/Result.h"
 
 namespace lettrail {
-
-/// A language's lists and map, read and tied together.
-struct LanguageContent {
-    std::vector<WordCategory> categories;
-    std::vector<MapIsland> islands;
-};
 
 /// What the check found.
 struct ContentFindings {
@@ -46,6 +43,11 @@ public:
     /// The check of `content` for a map of `islands` islands of `levels` levels.
     static ContentFindings check(const LanguageContent& content, const languages::Language& language,
                                  int islands, int levels);
+
+private:
+    // The opening levels in rows each need a category with enough words of their one length.
+    static void checkStraightStart(const MapIsland& island, const LanguageContent& content,
+                                   const DifficultyCurve& curve, int levels, ContentFindings& out);
 };
 
 }  // namespace lettrail

@@ -279,12 +279,12 @@ int run(const std::vector<std::string>& args) {
     std::vector<Built> built;
     for (const std::string& code : codes) {
         const languages::Language language = *languages::find(code);
-        const auto categories = WordList::readLanguage(arguments.content, language);
-        if (!categories) {
-            std::cerr << "lettrail-levelgen: " << categories.error().message << "\n";
+        const auto content = ContentCheck::read(arguments.content, language);
+        if (!content) {
+            std::cerr << "lettrail-levelgen: " << content.error().message << "\n";
             return kUsage;
         }
-        auto catalog = LevelGenerator::generate(categories.value(), language, arguments.options);
+        auto catalog = LevelGenerator::generate(content.value(), language, arguments.options);
         if (catalog && arguments.engine) {
             // Playing the finished catalog reuses one engine for every level, far faster than
             // playing each draft on its own; only when the engine refuses a level is the
@@ -296,7 +296,7 @@ int run(const std::vector<std::string>& args) {
                 EngineReplay drafts;
                 GeneratorOptions played = arguments.options;
                 played.engine = drafts.check(arguments.orders, arguments.options.seed);
-                catalog = LevelGenerator::generate(categories.value(), language, played);
+                catalog = LevelGenerator::generate(content.value(), language, played);
                 if (catalog && engineRefusals(code, catalog.value(), arguments) > 0) {
                     std::cerr << "lettrail-levelgen: " << code
                               << ": the engine refuses levels it played through as drafts\n";
