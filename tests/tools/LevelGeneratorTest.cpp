@@ -252,7 +252,6 @@ TEST(LevelGenerator, CurveStartsGentlyAndGrowsEveryIsland) {
             if (s.rows * s.columns == 9) ++squares;
         }
         if (island == 1) {
-            EXPECT_EQ(curve.shape(1, 0).rows * curve.shape(1, 0).columns, 9);
             EXPECT_LE(squares, DifficultyCurve::kFirstSquares);
         } else {
             EXPECT_EQ(squares, 0) << "island " << island;
@@ -271,8 +270,8 @@ TEST(LevelGenerator, RefusesWhatItCannotBuild) {
     const auto tooBig = LevelGenerator::generate(content, turkish(), bigBoard);
     ASSERT_FALSE(tooBig.ok());
     EXPECT_EQ(tooBig.error().message,
-              "the 3x3 grid of island 1 level 0 breaks the neighbour rule on this board: boxes "
-              "of 223.5 UI units: side-by-side boxes in a row are not adjacent");
+              "the 3x4 grid of island 1 level 0 breaks the neighbour rule on this board: boxes "
+              "of 167.2 UI units: side-by-side boxes in a row are not adjacent");
 
     const auto fewIslands =
         LevelGenerator::generate(content, turkish(), GeneratorOptions{.islands = 3, .levels = 1});

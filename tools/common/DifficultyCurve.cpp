@@ -73,11 +73,10 @@ LevelShape DifficultyCurve::shape(int island, int level) const {
     const int progress =
         static_cast<int>(index * kScale / (static_cast<std::int64_t>(islands_) * levels_));
 
-    // The gentle start: straight rows first, three words of three letters on 3x3 and of four
-    // (far more plentiful) on 3 rows of 4, then 3x3 with bent words.
-    if (island == 1 && level < kStraightLevels) {
-        return level == 0 || level == 3 ? straightRows(3, 3) : straightRows(3, 4);
-    }
+    // The gentle start: straight rows first, three words of four letters on 3 rows of 4 (words
+    // of three letters are too few in a category to fill 3x3 rows twice), then 3x3 with bent
+    // words.
+    if (island == 1 && level < kStraightLevels) return straightRows(3, 4);
     LevelShape shape;
     std::size_t stage = 0;
     const bool lastIsland = island == islands_ && islands_ > 1;

@@ -1,9 +1,9 @@
 #pragma once
 // DifficultyCurve: how big a level is, by where it stands in the map.
 //
-// The first island starts gently: its first 5 levels lay their words in straight rows (three
-// words of three letters on 3x3 at levels 0 and 3, of four on 3 rows of 4 at levels 1, 2 and 4),
-// then 3x3 levels of bent words, and no more than 10 levels of 3x3 in all. From there the mean board grows steadily with the progress
+// The first island starts gently: its first 5 levels lay three words of four letters in
+// straight rows on 3 rows of 4, then come 5 levels of 3x3 with bent words (no more than 10 of
+// 3x3 in all). From there the mean board grows steadily with the progress
 // through the map, from 12 cells to the 8x8 of the last island, over the sizes 4x3, 4x4, 5x4,
 // 5x5, 6x5, 6x6, 7x6, 7x7, 8x7 and 8x8: each level takes the size below or above its target,
 // dithered, so every island's mean board is larger than the one before (never a flat stretch of

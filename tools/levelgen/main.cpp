@@ -63,6 +63,9 @@ constexpr std::string_view kUsageText =
     "  --seed N        seed of the choices (default 1)\n"
     "  --islands N     islands a file has (default 25)\n"
     "  --levels N      levels an island has (default 30)\n"
+    "  --curve-islands N  the map the curve is stretched over, when longer than --islands\n"
+    "                  (a look at the first islands of a 25-island map: --islands 5\n"
+    "                  --curve-islands 25)\n"
     "  --board WxH     the board space in UI units (default 500x700)\n"
     "  --orders N      orders played in the engine besides list order (default 1)\n"
     "  --model-only    leave the engine out\n"
@@ -141,6 +144,15 @@ Result<Arguments> parseArguments(const std::vector<std::string>& args) {
                     return std::string();
                 })
         .option("--islands", count("--islands"))
+        .option("--curve-islands",
+                [&out](const std::string& value) {
+                    const auto n = parseNumber(value);
+                    if (!n || *n > LevelGenerator::kMaxCount)
+                        return "--curve-islands must be 0 to " +
+                               std::to_string(LevelGenerator::kMaxCount);
+                    out.options.curveIslands = static_cast<int>(*n);
+                    return std::string();
+                })
         .option("--levels", count("--levels"))
         .option("--orders",
                 [&out](const std::string& value) {
