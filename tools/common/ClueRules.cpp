@@ -13,24 +13,24 @@ namespace {
 const std::vector<std::string>& hanging(const std::string& code) {
     static const std::vector<std::string> tr = {"ve",  "veya", "ya",  "ama", "fakat", "ancak",
                                                 "hem", "bir",  "çok", "en",  "daha",  "ile"};
+    // English strands its prepositions ("Something you write with") and German ends on the
+    // particle of a separable verb ("Zeigt die Richtung an"), so neither table holds those.
     static const std::vector<std::string> en = {
-        "a",    "an",   "the",  "of",   "to",   "in",   "on",  "at",   "for",  "with",
-        "by",   "from", "into", "onto", "and",  "or",   "but", "nor",  "than", "very",
-        "its",  "their", "your", "my",  "our",  "some", "each", "every", "whose", "which"};
+        "a",     "an",   "the",  "and",  "or",   "but",   "nor",   "than", "very",
+        "its",   "their", "your", "my",  "our",  "some",  "each",  "every", "whose"};
     static const std::vector<std::string> es = {
         "el",  "la",  "los", "las", "un",   "una",  "unos",  "unas", "de",  "del", "a",
         "al",  "en",  "con", "por", "para", "sin",  "sobre", "entre", "y",  "e",   "o",
         "u",   "ni",  "pero", "que", "muy", "su",   "sus",   "mi",   "tu",  "cuyo", "cuya"};
     static const std::vector<std::string> de = {
-        "der",    "die",    "das",    "den",     "dem",     "des",     "ein",     "eine",
-        "einen",  "einem",  "einer",  "eines",   "und",     "oder",    "aber",    "mit",
-        "von",    "zu",     "zum",    "zur",     "in",      "im",      "an",      "am",
-        "auf",    "aus",    "bei",    "für",     "über",    "unter",   "vor",     "nach",
-        "durch",  "gegen",  "ohne",   "um",      "als",     "sehr",    "große",   "großen",
-        "großer", "großes", "kleine", "kleinen", "kleiner", "kleines", "alte",    "alten",
-        "neue",   "neuen",  "viele",  "vielen",  "hohe",    "hohen",   "lange",   "langen",
-        "schöne", "schönen", "gute",  "guten",   "weiße",   "weißen",  "rote",    "roten",
-        "schwarze", "schwarzen", "dicke", "dicken", "kalte",  "kalten",  "warme",   "warmen"};
+        "der",      "die",       "das",    "den",    "dem",     "des",    "eine",   "einen",
+        "einem",    "einer",     "eines",  "und",    "oder",    "aber",   "von",    "zum",
+        "zur",      "im",        "am",     "für",    "gegen",   "ohne",   "als",    "sehr",
+        "große",    "großen",    "großer", "großes", "kleine",  "kleinen", "kleiner", "kleines",
+        "alte",     "alten",     "neue",   "neuen",  "viele",   "vielen", "hohe",   "hohen",
+        "langen",    "schöne", "schönen", "gute",   "guten",  "weiße",  "weißen",
+        "rote",     "roten",     "schwarze", "schwarzen", "dicke", "dicken", "kalte", "kalten",
+        "warme",    "warmen"};
     static const std::vector<std::string> none;
     return code == "TR" ? tr : code == "EN" ? en : code == "ES" ? es : code == "DE" ? de : none;
 }

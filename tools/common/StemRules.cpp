@@ -101,6 +101,32 @@ std::optional<std::u32string> genderStem(const std::u32string& word) {
     return stem;
 }
 
+// Pairs the spelling rules join but the language keeps apart: Spanish nouns whose gender vowel
+// makes another word (CASA house, CASO case), names that only end like a compound (IRELAND is
+// no kind of LAND). Folded letters, the shorter or alphabetically first word first.
+bool lookAlike(const std::string& code, const std::u32string& a, const std::u32string& b) {
+    struct Pair {
+        const char* code;
+        const char32_t* first;
+        const char32_t* second;
+    };
+    static const Pair kPairs[] = {
+        {"ES", U"CASA", U"CASO"},      {"ES", U"RAMA", U"RAMO"},     {"ES", U"PALA", U"PALO"},
+        {"ES", U"PLATA", U"PLATO"},    {"ES", U"MODA", U"MODO"},     {"ES", U"PUERTA", U"PUERTO"},
+        {"ES", U"BANCA", U"BANCO"},    {"ES", U"CUBA", U"CUBO"},     {"ES", U"PASTA", U"PASTO"},
+        {"ES", U"MANGA", U"MANGO"},    {"ES", U"LIMA", U"LIMO"},     {"ES", U"FRUTA", U"FRUTO"},
+        {"EN", U"LAND", U"IRELAND"},   {"EN", U"LAND", U"ICELAND"},  {"EN", U"LAND", U"FINLAND"},
+        {"EN", U"LAND", U"ENGLAND"},   {"EN", U"LAND", U"HOLLAND"},  {"EN", U"LAND", U"POLAND"},
+    };
+    for (const Pair& pair : kPairs) {
+        if (code != pair.code) continue;
+        if ((a == pair.first && b == pair.second) || (a == pair.second && b == pair.first)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string text(const std::u32string& letters) {
     return utf8::encode(letters);
 }
@@ -114,6 +140,7 @@ std::optional<std::string> StemRules::relation(const languages::Language& langua
     const std::u32string foldA = fold(code, wordA), foldB = fold(code, wordB);
     if (foldA.size() < kShortStem || foldB.size() < kShortStem) return std::nullopt;
     if (foldA == foldB) return std::string("the same word");
+    if (lookAlike(code, foldA, foldB)) return std::nullopt;
 
     const bool aShorter = foldA.size() <= foldB.size();
     const std::u32string& shortFold = aShorter ? foldA : foldB;

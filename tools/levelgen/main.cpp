@@ -32,6 +32,7 @@
 
 #include "common/ContentCheck.h"
 #include "common/EngineReplay.h"
+#include "common/SpellCoverage.h"
 #include "common/LevelChecker.h"
 #include "common/LevelGenerator.h"
 #include "common/ProgressLine.h"
@@ -252,6 +253,31 @@ int checkContent(const Arguments& arguments) {
         const ContentFindings found = ContentCheck::check(
             content.value(), language, arguments.options.islands, arguments.options.levels);
         std::cout << found.text;
+        const auto accepted = SpellCoverage::readAccepted(arguments.content, language);
+        if (!accepted) {
+            std::cout << code << ": fault: " << accepted.error().message << "\n";
+            status = kBuildFailed;
+        } else {
+            const SpellFindings spell =
+                SpellCoverage::check(content.value().categories, accepted.value(), language);
+            if (!spell.skipped.empty()) {
+                std::cout << code << ": spelling not checked: " << spell.skipped << "\n";
+            } else {
+                std::cout << code << ": spelling: " << spell.known << " of " << spell.words
+                          << " words known to " << SpellCoverage::dictionary(language) << ", "
+                          << spell.accepted << " accepted, " << spell.unknown.size()
+                          << " neither" << (SpellCoverage::keeps(spell) ? "" : "  BELOW 97 %")
+                          << "\n";
+                std::string unknown;
+                for (const std::string& word : spell.unknown)
+                    unknown += " " + word;
+                if (!unknown.empty()) {
+                    std::cout << code << ": note: unknown to the dictionary, not in accepted.txt:"
+                              << unknown << "\n";
+                }
+                if (!SpellCoverage::keeps(spell)) status = kBuildFailed;
+            }
+        }
         for (const std::string& note : found.notes)
             std::cout << code << ": note: " << note << "\n";
         for (const std::string& fault : found.faults)
