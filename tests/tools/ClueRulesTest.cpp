@@ -15,7 +15,8 @@ TEST(ClueRules, NamesAnAnswerOrItsStemInAClue) {
         const char* why;  // nullptr: the clue does not name it
     } cases[] = {
         {"EN", "Bed for a baby", "BED", "holds BED (the answer BED)"},
-        {"EN", "A small prince", "PRINCESS", "holds PRINCE (PRINCESS: PRINCESS is PRINCE with an ending)"},
+        {"EN", "A small prince", "PRINCESS",
+         "holds PRINCE (PRINCESS: PRINCESS is PRINCE with an ending)"},
         {"DE", "Rohes Hack vom Schwein", "HACK", "holds HACK (the answer HACK)"},
         {"TR", "Ateşe atılır", "ATEŞ", "holds ATEŞE (ATEŞ: ATEŞE is ATEŞ with an ending)"},
         {"TR", "ılık su", "ILIK", "holds ILIK (the answer ILIK)"},  // Turkish capitals

@@ -201,12 +201,11 @@ TEST(ContentReport, ThinListsStillKeepEveryRule) {
     const auto content = ContentCheck::read(
         std::string(LETTRAIL_TEST_DIR) + "/tools/fixtures/thin-content", turkish);
     ASSERT_TRUE(content.ok()) << content.error().message;
-    const auto catalog =
-        LevelGenerator::generate(content.value(), turkish,
-                                 GeneratorOptions{.islands = 1, .levels = 30, .curveIslands = 25});
+    const auto catalog = LevelGenerator::generate(
+        content.value(), turkish, GeneratorOptions{.islands = 1, .levels = 30, .curveIslands = 25});
     ASSERT_TRUE(catalog.ok()) << catalog.error().message;
-    const auto breaches = ContentReport::breaches(catalog.value(), turkish,
-                                                  ContentReport::tiersOf(content.value().categories));
+    const auto breaches = ContentReport::breaches(
+        catalog.value(), turkish, ContentReport::tiersOf(content.value().categories));
     EXPECT_EQ(ContentReport::describe("thin", breaches, 0), "thin: keeps every rule\n");
 }
 

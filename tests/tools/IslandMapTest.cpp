@@ -31,8 +31,8 @@ const std::string kIsland1 = "1 | Mutfak | " + slugs("a", 1, 9) + "\n";
 const std::string kIsland2 = "2 | Deniz | " + slugs("b", 1, 9) + "\n";
 
 TEST(IslandMapFile, ReadsIslandsWithTheirNamesAndCategories) {
-    const std::string text = "# islands\n\n" + kIsland1 + "  2 |  Mavi Deniz  | " +
-                             slugs("b", 1, 9) + "\r\n";
+    const std::string text =
+        "# islands\n\n" + kIsland1 + "  2 |  Mavi Deniz  | " + slugs("b", 1, 9) + "\r\n";
     const auto map = IslandMap::parse(text, "islands.map", categories());
     ASSERT_TRUE(map.ok()) << map.error().message;
     ASSERT_EQ(map.value().size(), 2u);
@@ -51,7 +51,8 @@ TEST(IslandMapFile, RefusesABadMapNamingFileAndLine) {
         std::string text;
         std::string message;
     } cases[] = {
-        {"two fields", "1 | Mutfak\n", "m:1: a line is \"number | name | category, category, ...\", not \"1 | Mutfak\""},
+        {"two fields", "1 | Mutfak\n",
+         "m:1: a line is \"number | name | category, category, ...\", not \"1 | Mutfak\""},
         {"not a number", "bir | Mutfak | a1\n", "m:1: \"bir\" is not an island number"},
         {"island 0", "0 | Mutfak | a1\n", "m:1: \"0\" is not an island number"},
         {"first island missing", kIsland2,
@@ -62,9 +63,12 @@ TEST(IslandMapFile, RefusesABadMapNamingFileAndLine) {
          "m:2: island 3 where island 2 comes; islands run 1, 2, 3 ... in order, each once"},
         {"no name", "1 |  | " + slugs("a", 1, 9) + "\n", "m:1: island 1 has no name"},
         {"13 letters", "1 | Mutfakmutfak1 | " + slugs("a", 1, 9) + "\n",
-         "m:1: the name \"Mutfakmutfak1\" has 13 letters in 1 words; a map label holds at most 12 in 2"},
-        {"12 letters with the blank pass, three words do not", "1 | Ilık Su Yolu | " + slugs("a", 1, 9) + "\n",
-         "m:1: the name \"Ilık Su Yolu\" has 12 letters in 3 words; a map label holds at most 12 in 2"},
+         "m:1: the name \"Mutfakmutfak1\" has 13 letters in 1 words; a map label holds at most 12 "
+         "in 2"},
+        {"12 letters with the blank pass, three words do not",
+         "1 | Ilık Su Yolu | " + slugs("a", 1, 9) + "\n",
+         "m:1: the name \"Ilık Su Yolu\" has 12 letters in 3 words; a map label holds at most 12 "
+         "in 2"},
         {"six categories", "1 | Mutfak | " + slugs("a", 1, 6) + "\n",
          "m:1: island 1 has 6 categories; an island has 7 to 9"},
         {"ten categories", "1 | Mutfak | " + slugs("a", 1, 9) + ", b1\n",

@@ -13,8 +13,8 @@
 #include "common/WordList.h"
 #include "levels/LevelFileCodec.h"
 #include "platform/Utf8.h"
-#include "tools/SyntheticContent.h"
 #include "support/SmallGrids.h"
+#include "tools/SyntheticContent.h"
 
 namespace lettrail {
 namespace {

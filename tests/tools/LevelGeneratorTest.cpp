@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -17,6 +18,8 @@
 #include "common/WordOrders.h"
 #include "levels/LevelFileCodec.h"
 #include "platform/Utf8.h"
+#include "support/Command.h"
+#include "support/TempDir.h"
 #include "tools/SyntheticContent.h"
 
 namespace lettrail {
@@ -70,7 +73,8 @@ TEST(LevelGenerator, EveryLevelIsSolvableAndFilledFromOneCategoryOfItsIsland) {
             const TheGrid grid = LevelFileCodec::parseGrid(level.levelarea).value();
             EXPECT_FALSE(GravitySolver::firstFault(grid).has_value());
             std::set<std::string> inCategory;
-            for (const std::size_t c : content.islands[static_cast<std::size_t>(island - 1)].categories) {
+            for (const std::size_t c :
+                 content.islands[static_cast<std::size_t>(island - 1)].categories) {
                 const WordCategory& category = categories[c];
                 if (category.name != level.kategori) continue;
                 for (const CategoryWord& word : category.words)
@@ -144,7 +148,8 @@ TEST(LevelGenerator, RebuildingKeepsTheShapeOfTheCatalog) {
 }
 
 // The shipped files were rebuilt from the same curve: 25 islands of 30 levels, every level at
-// the id and grid size the curve gives it.
+// the id and grid size the curve gives it (the straight rows of the start one letter wider or
+// narrower where a category's words ask it).
 TEST(LevelGenerator, PackagedFilesKeepTheCurvesShape) {
     const DifficultyCurve curve(25, 30);
     for (const std::string code : {"TR", "EN", "ES", "DE"}) {
@@ -164,7 +169,11 @@ TEST(LevelGenerator, PackagedFilesKeepTheCurvesShape) {
                 const LevelShape shape = curve.shape(island, static_cast<int>(i));
                 EXPECT_EQ(levels[i].id, island * 1000 + static_cast<std::int32_t>(i) + 1);
                 EXPECT_EQ(levels[i].row, shape.rows) << levels[i].id;
-                EXPECT_EQ(levels[i].column, shape.columns) << levels[i].id;
+                if (shape.straight) {
+                    EXPECT_LE(std::abs(levels[i].column - shape.columns), 1) << levels[i].id;
+                } else {
+                    EXPECT_EQ(levels[i].column, shape.columns) << levels[i].id;
+                }
             }
         }
     }
@@ -221,6 +230,59 @@ TEST(LevelGenerator, KeepsTheContentRulesWithTrapsInTheLists) {
     const auto breaches = ContentReport::breaches(catalog.value(), turkish(),
                                                   ContentReport::tiersOf(content.categories));
     EXPECT_EQ(ContentReport::describe("traps", breaches, 3), "traps: keeps every rule\n");
+}
+
+// Where few categories have three words of four letters, the straight rows of the start take
+// five-letter words (or three-letter ones) from the others, each level still from a category of
+// its own, every word still straight.
+TEST(LevelGenerator, WidensTheStraightRowsToTheWordsACategoryHas) {
+    LanguageContent content = test::syntheticContent(25, 30);
+    content.islands.resize(1);
+    for (std::size_t k = 0; k < 4; ++k) {
+        // Two words of four letters left: not enough for rows, enough for later levels.
+        auto& words = content.categories[content.islands[0].categories[k]].words;
+        int fours = 0;
+        words.erase(std::remove_if(
+                        words.begin(), words.end(),
+                        [&](const CategoryWord& w) { return w.word.size() == 4 && ++fours > 2; }),
+                    words.end());
+    }
+    const auto catalog = LevelGenerator::generate(
+        content, turkish(), GeneratorOptions{.islands = 1, .levels = 30, .curveIslands = 25});
+    ASSERT_TRUE(catalog.ok()) << catalog.error().message;
+    const ContentFigures figures = ContentReport::measure(catalog.value(), turkish());
+    std::set<std::string> categories;
+    int other = 0;
+    for (int level = 0; level < DifficultyCurve::kStraightLevels; ++level) {
+        const LevelData& data = catalog.value().at(1)[static_cast<std::size_t>(level)];
+        EXPECT_EQ(figures.levels[static_cast<std::size_t>(level)].bent, 0) << data.id;
+        EXPECT_EQ(data.row, 3);
+        if (data.column != 4) ++other;
+        categories.insert(data.kategori);
+    }
+    EXPECT_GE(other, 2);  // three categories have rows of four; five levels need rows
+    EXPECT_EQ(categories.size(), static_cast<std::size_t>(DifficultyCurve::kStraightLevels));
+}
+
+// The words are chosen on one thread; the engine's proof runs in worker processes. The file is
+// the same, byte for byte, with one process or several.
+TEST(LevelGenerator, WritesTheSameFileWithOneWorkerOrSeveral) {
+    test::TempDir dir;
+    const std::string base = std::string(LETTRAIL_LEVELGEN_EXE) + " --content " +
+                             LETTRAIL_TEST_DIR + "/tools/fixtures/thin-content --lang TR " +
+                             "--islands 1 --levels 8 --curve-islands 25 --out ";
+    const auto one = test::runCommand(base + dir.file("one.json") + " --jobs 1 < /dev/null");
+    ASSERT_EQ(one.status, 0) << one.err;
+    const auto three = test::runCommand(base + dir.file("three.json") + " --jobs 3 < /dev/null");
+    ASSERT_EQ(three.status, 0) << three.err;
+    auto read = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string first = read(dir.file("one.json"));
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, read(dir.file("three.json")));
+    EXPECT_EQ(one.out, three.out);
 }
 
 TEST(LevelGenerator, CurveStartsGentlyAndGrowsEveryIsland) {

@@ -16,7 +16,8 @@ TEST(SpellCoverage, ReadsAcceptedWordsWithTheirReasons) {
     ASSERT_TRUE(none.ok());
     EXPECT_TRUE(none.value().empty());
 
-    dir.write("TR/accepted.txt", "# words the dictionary lacks\nkokoreç # a dish\nIğdır # a city\n");
+    dir.write("TR/accepted.txt",
+              "# words the dictionary lacks\nkokoreç # a dish\nIğdır # a city\n");
     const auto read = SpellCoverage::readAccepted(dir.path(), tr);
     ASSERT_TRUE(read.ok()) << read.error().message;
     EXPECT_EQ(read.value(), (AcceptedWords{{"KOKOREÇ", "a dish"}, {"IĞDIR", "a city"}}));

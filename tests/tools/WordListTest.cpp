@@ -33,7 +33,8 @@ std::string category(const std::vector<std::string>& lines) {
 
 TEST(WordList, UpperCasesInTheLanguagesOwnCultureAndKeepsClues) {
     const std::string text = "# a comment\r\ncategory:  Şehirler \r\ntier: 2\r\n" +
-                             filler("dolgu") + "istanbul | Boğazın iki yakası\nılık | Ne sıcak ne soğuk\n";
+                             filler("dolgu") +
+                             "istanbul | Boğazın iki yakası\nılık | Ne sıcak ne soğuk\n";
     const auto tr = WordList::parse(text, "content/TR/sehirler.txt", language("TR"));
     ASSERT_TRUE(tr.ok()) << tr.error().message;
     EXPECT_EQ(tr.value().slug, "sehirler");

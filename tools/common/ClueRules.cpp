@@ -15,22 +15,22 @@ const std::vector<std::string>& hanging(const std::string& code) {
                                                 "hem", "bir",  "çok", "en",  "daha",  "ile"};
     // English strands its prepositions ("Something you write with") and German ends on the
     // particle of a separable verb ("Zeigt die Richtung an"), so neither table holds those.
-    static const std::vector<std::string> en = {
-        "a",     "an",   "the",  "and",  "or",   "but",   "nor",   "than", "very",
-        "its",   "their", "your", "my",  "our",  "some",  "each",  "every", "whose"};
+    static const std::vector<std::string> en = {"a",   "an",   "the",  "and",  "or",    "but",
+                                                "nor", "than", "very", "its",  "their", "your",
+                                                "my",  "our",  "some", "each", "every", "whose"};
     static const std::vector<std::string> es = {
-        "el",  "la",  "los", "las", "un",   "una",  "unos",  "unas", "de",  "del", "a",
-        "al",  "en",  "con", "por", "para", "sin",  "sobre", "entre", "y",  "e",   "o",
-        "u",   "ni",  "pero", "que", "muy", "su",   "sus",   "mi",   "tu",  "cuyo", "cuya"};
+        "el", "la", "los",  "las", "un",   "una", "unos",  "unas",  "de", "del",  "a",
+        "al", "en", "con",  "por", "para", "sin", "sobre", "entre", "y",  "e",    "o",
+        "u",  "ni", "pero", "que", "muy",  "su",  "sus",   "mi",    "tu", "cuyo", "cuya"};
     static const std::vector<std::string> de = {
-        "der",      "die",       "das",    "den",    "dem",     "des",    "eine",   "einen",
-        "einem",    "einer",     "eines",  "und",    "oder",    "aber",   "von",    "zum",
-        "zur",      "im",        "am",     "für",    "gegen",   "ohne",   "als",    "sehr",
-        "große",    "großen",    "großer", "großes", "kleine",  "kleinen", "kleiner", "kleines",
-        "alte",     "alten",     "neue",   "neuen",  "viele",   "vielen", "hohe",   "hohen",
-        "langen",    "schöne", "schönen", "gute",   "guten",  "weiße",  "weißen",
-        "rote",     "roten",     "schwarze", "schwarzen", "dicke", "dicken", "kalte", "kalten",
-        "warme",    "warmen"};
+        "der",    "die",      "das",       "den",    "dem",    "des",     "eine",    "einen",
+        "einem",  "einer",    "eines",     "und",    "oder",   "aber",    "von",     "zum",
+        "zur",    "im",       "am",        "für",    "gegen",  "ohne",    "als",     "sehr",
+        "große",  "großen",   "großer",    "großes", "kleine", "kleinen", "kleiner", "kleines",
+        "alte",   "alten",    "neue",      "neuen",  "viele",  "vielen",  "hohe",    "hohen",
+        "langen", "schöne",   "schönen",   "gute",   "guten",  "weiße",   "weißen",  "rote",
+        "roten",  "schwarze", "schwarzen", "dicke",  "dicken", "kalte",   "kalten",  "warme",
+        "warmen"};
     static const std::vector<std::string> none;
     return code == "TR" ? tr : code == "EN" ? en : code == "ES" ? es : code == "DE" ? de : none;
 }
@@ -75,7 +75,13 @@ std::vector<std::string> ClueRules::words(std::string_view clue,
 
 std::optional<std::string> ClueRules::names(std::string_view clue, std::string_view answer,
                                             const languages::Language& language) {
-    for (const std::string& token : words(clue, language)) {
+    return names(words(clue, language), answer, language);
+}
+
+std::optional<std::string> ClueRules::names(const std::vector<std::string>& clueWords,
+                                            std::string_view answer,
+                                            const languages::Language& language) {
+    for (const std::string& token : clueWords) {
         if (token == answer) return "holds " + token + " (the answer " + token + ")";
         if (const auto why = StemRules::relation(language, token, answer)) {
             return "holds " + token + " (" + std::string(answer) + ": " + *why + ")";
@@ -88,7 +94,8 @@ std::optional<std::string> ClueRules::unfinished(std::string_view clue,
                                                  const languages::Language& language) {
     const std::string text = utf8::trim(clue);
     for (const std::string_view end : {",", ":", ";", "-", "...", "…", "–"}) {
-        if (text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0) {
+        if (text.size() >= end.size() &&
+            text.compare(text.size() - end.size(), end.size(), end) == 0) {
             return "ends in \"" + std::string(end) + "\"";
         }
     }

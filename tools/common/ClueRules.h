@@ -24,11 +24,17 @@ public:
     ClueRules() = delete;
 
     /// The runs of letters of `clue`, upper-cased in the language: the words it is read as.
-    static std::vector<std::string> words(std::string_view clue, const languages::Language& language);
+    static std::vector<std::string> words(std::string_view clue,
+                                          const languages::Language& language);
 
     /// Why `clue` names `answer` (both as given: the answer upper-cased), "holds BED (the answer
     /// BED)" or "holds PRINCES (PRINCESS: PRINCESS is PRINCES with an ending)"; nullopt when not.
     static std::optional<std::string> names(std::string_view clue, std::string_view answer,
+                                            const languages::Language& language);
+
+    /// names() for a clue already split into words().
+    static std::optional<std::string> names(const std::vector<std::string>& clueWords,
+                                            std::string_view answer,
                                             const languages::Language& language);
 
     /// Why `clue` reads as unfinished ("ends in \"große\""); nullopt when it reads whole.

@@ -24,15 +24,25 @@ int half(int slots) {
     return (slots + kPlaysAWord - 1) / kPlaysAWord;
 }
 
-// Whether each of `needs` (a level's word length) can go to a category of its own that has
-// enough words of that length: the straight levels of the start all fall within one category
-// gap, so each needs another category. Augmenting paths; the counts are tiny.
-bool assignable(const std::vector<int>& needs, const std::vector<std::array<int, kLengths>>& have,
-                int words) {
+// Whether each straight level can go to a category of its own with `words` words of one row
+// length among its `lengths` (the generator's choice: the curve's length, one more, one fewer):
+// the straight levels of the start all fall within one category gap, so each needs another
+// category. Augmenting paths; the counts are tiny.
+bool assignable(const std::vector<std::vector<int>>& lengths,
+                const std::vector<std::array<int, kLengths>>& have, int words) {
     std::vector<int> owner(have.size(), -1);  // category -> the level it gives
+    auto fits = [&](std::size_t level, std::size_t c) {
+        for (const int length : lengths[level]) {
+            if (length >= 3 && length < static_cast<int>(kLengths) &&
+                have[c][static_cast<std::size_t>(length)] >= words) {
+                return true;
+            }
+        }
+        return false;
+    };
     auto place = [&](auto& self, std::size_t level, std::vector<char>& seen) -> bool {
         for (std::size_t c = 0; c < have.size(); ++c) {
-            if (seen[c] || have[c][static_cast<std::size_t>(needs[level])] < words) continue;
+            if (seen[c] || !fits(level, c)) continue;
             seen[c] = 1;
             if (owner[c] < 0 || self(self, static_cast<std::size_t>(owner[c]), seen)) {
                 owner[c] = static_cast<int>(level);
@@ -41,7 +51,7 @@ bool assignable(const std::vector<int>& needs, const std::vector<std::array<int,
         }
         return false;
     };
-    for (std::size_t level = 0; level < needs.size(); ++level) {
+    for (std::size_t level = 0; level < lengths.size(); ++level) {
         std::vector<char> seen(have.size(), 0);
         if (!place(place, level, seen)) return false;
     }
@@ -63,12 +73,12 @@ Result<LanguageContent> ContentCheck::read(const std::string& contentDir,
 void ContentCheck::checkStraightStart(const MapIsland& island, const LanguageContent& content,
                                       const DifficultyCurve& curve, int levels,
                                       ContentFindings& out) {
-    std::vector<int> needs;
+    std::vector<std::vector<int>> needs;
     int rows = 0;
     for (int level = 0; level < levels; ++level) {
         const LevelShape shape = curve.shape(island.number, level);
         if (!shape.straight) continue;
-        needs.push_back(shape.columns);
+        needs.push_back({shape.columns, shape.columns + 1, shape.columns - 1});
         rows = shape.rows;
     }
     if (needs.empty()) return;
@@ -82,18 +92,19 @@ void ContentCheck::checkStraightStart(const MapIsland& island, const LanguageCon
         }
         have.push_back(byLength);
         counts += (counts.empty() ? "" : ", ") + content.categories[c].slug + " " +
-                  std::to_string(byLength[3]) + "/" + std::to_string(byLength[4]);
+                  std::to_string(byLength[3]) + "/" + std::to_string(byLength[4]) + "/" +
+                  std::to_string(byLength[5]);
     }
     if (assignable(needs, have, rows)) return;
     std::string lengths;
-    for (const int length : needs)
+    for (const int length : needs.front())
         lengths += (lengths.empty() ? "" : ", ") + std::to_string(length);
-    out.faults.push_back("island " + std::to_string(island.number) + " opens with " +
-                         std::to_string(needs.size()) + " levels of " + std::to_string(rows) +
-                         " words in straight rows, of " + lengths +
-                         " letters, each from another category: each needs a category with " +
-                         std::to_string(rows) + " words of that length (tier " +
-                         std::to_string(tier) + "); words of 3/4 letters now: " + counts);
+    out.faults.push_back(
+        "island " + std::to_string(island.number) + " opens with " + std::to_string(needs.size()) +
+        " levels of " + std::to_string(rows) +
+        " words in straight rows, each from another category: each needs a " + "category with " +
+        std::to_string(rows) + " words (tier " + std::to_string(tier) + ") of one length, " +
+        lengths + " letters in that order of preference; words of 3/4/5 letters now: " + counts);
 }
 
 ContentFindings ContentCheck::check(const LanguageContent& content,
@@ -115,7 +126,8 @@ ContentFindings ContentCheck::check(const LanguageContent& content,
             }
             if (word.soru.empty()) continue;
             ++clued;
-            for (const std::string& token : ClueRules::words(word.soru, language)) {
+            const std::vector<std::string> clueWords = ClueRules::words(word.soru, language);
+            for (const std::string& token : clueWords) {
                 if (const auto why = StemRules::relation(language, token, word.word)) {
                     out.faults.push_back(place(category, word) + "the clue \"" + word.soru +
                                          "\" holds " + token + ": " + *why);
@@ -128,7 +140,7 @@ ContentFindings ContentCheck::check(const LanguageContent& content,
             }
             for (const CategoryWord& other : category.words) {
                 if (&other == &word) continue;
-                if (const auto why = ClueRules::names(word.soru, other.word, language)) {
+                if (ClueRules::names(clueWords, other.word, language)) {
                     out.notes.push_back(place(category, word) + "the clue \"" + word.soru +
                                         "\" names " + other.word +
                                         " of the same list; they will not share a level");
@@ -138,12 +150,12 @@ ContentFindings ContentCheck::check(const LanguageContent& content,
         }
     }
     out.text = code + ": " + std::to_string(content.islands.size()) + " islands, " +
-               std::to_string(content.categories.size()) + " categories, " +
-               std::to_string(words) + " words (tier 1: " + std::to_string(byTier[1]) +
-               ", 2: " + std::to_string(byTier[2]) + ", 3: " + std::to_string(byTier[3]) +
-               "), " + std::to_string(clued) + " clued\n";
+               std::to_string(content.categories.size()) + " categories, " + std::to_string(words) +
+               " words (tier 1: " + std::to_string(byTier[1]) +
+               ", 2: " + std::to_string(byTier[2]) + ", 3: " + std::to_string(byTier[3]) + "), " +
+               std::to_string(clued) + " clued\n";
     if (static_cast<int>(content.islands.size()) != islands) {
-        out.faults.push_back(code + ": islands.map has " + std::to_string(content.islands.size()) +
+        out.faults.push_back("islands.map has " + std::to_string(content.islands.size()) +
                              " islands; " + std::to_string(islands) + " are built");
     }
 
@@ -160,7 +172,8 @@ ContentFindings ContentCheck::check(const LanguageContent& content,
             const int base = cells / shape.words, longer = cells % shape.words;
             demand[static_cast<std::size_t>(std::min<int>(base, kLengths - 1))] +=
                 shape.words - longer;
-            if (longer > 0) demand[static_cast<std::size_t>(std::min<int>(base + 1, kLengths - 1))] += longer;
+            if (longer > 0)
+                demand[static_cast<std::size_t>(std::min<int>(base + 1, kLengths - 1))] += longer;
             slots += shape.words;
             longest = std::max(longest, shape.maxLetters);
         }
@@ -179,15 +192,15 @@ ContentFindings ContentCheck::check(const LanguageContent& content,
         }
         const int have = static_cast<int>(distinct.size());
         const int need = half(slots);
-        std::string line = code + " island " + std::to_string(island.number) + " \"" +
-                           island.name + "\" (" + std::to_string(island.categories.size()) +
+        std::string line = code + " island " + std::to_string(island.number) + " \"" + island.name +
+                           "\" (" + std::to_string(island.categories.size()) +
                            " categories, tier 1" + (tier > 1 ? "-" + std::to_string(tier) : "") +
-                           ", 3-" + std::to_string(longest) + " letters): " +
-                           std::to_string(have) + " words for " + std::to_string(slots) +
-                           " slots (" + std::to_string(need) + " needed)";
+                           ", 3-" + std::to_string(longest) + " letters): " + std::to_string(have) +
+                           " words for " + std::to_string(slots) + " slots (" +
+                           std::to_string(need) + " needed)";
         line += "; by length have/need";
-        for (std::size_t length = WordList::kMinLetters; length <= static_cast<std::size_t>(longest);
-             ++length) {
+        for (std::size_t length = WordList::kMinLetters;
+             length <= static_cast<std::size_t>(longest); ++length) {
             const int needHere = half(demand[length]);
             line += " " + std::to_string(length) + ":" + std::to_string(supply[length]) + "/" +
                     std::to_string(needHere);
@@ -195,12 +208,12 @@ ContentFindings ContentCheck::check(const LanguageContent& content,
         if (wasted > 0) line += "; " + std::to_string(wasted) + " unplayable here";
         if (have < need) {
             line += "  SHORT";
-            out.faults.push_back(code + ": island " + std::to_string(island.number) + " \"" +
-                                 island.name + "\" has " + std::to_string(have) +
-                                 " playable words for " + std::to_string(slots) +
-                                 " slots; add at least " + std::to_string(need - have) +
-                                 " words of tier " + (tier == 1 ? "1" : "1-" + std::to_string(tier)) +
-                                 " and 3-" + std::to_string(longest) + " letters");
+            out.faults.push_back("island " + std::to_string(island.number) + " \"" + island.name +
+                                 "\" has " + std::to_string(have) + " playable words for " +
+                                 std::to_string(slots) + " slots; add at least " +
+                                 std::to_string(need - have) + " words of tier " +
+                                 (tier == 1 ? "1" : "1-" + std::to_string(tier)) + " and 3-" +
+                                 std::to_string(longest) + " letters");
         }
         out.text += line + "\n";
         checkStraightStart(island, content, curve, levels, out);

@@ -41,8 +41,8 @@ public:
                                         const languages::Language& language);
 
     /// The check of `content` for a map of `islands` islands of `levels` levels.
-    static ContentFindings check(const LanguageContent& content, const languages::Language& language,
-                                 int islands, int levels);
+    static ContentFindings check(const LanguageContent& content,
+                                 const languages::Language& language, int islands, int levels);
 
 private:
     // The opening levels in rows each need a category with enough words of their one length.

@@ -31,7 +31,8 @@ const char* const kRuleTraceable = "two words traceable at the start on islands 
 const char* const kRuleTiers = "tiers by island";
 const char* const kRuleUnfinished = "no clue left unfinished";
 const char* const kRuleThemes = "each island plays its own categories";
-const char* const kRuleSpelling = "the dictionary knows 97 % of the words, or accepted.txt lists them";
+const char* const kRuleSpelling =
+    "the dictionary knows 97 % of the words, or accepted.txt lists them";
 
 std::string place(const LevelFigures& level) {
     return "island " + std::to_string(level.island) + " level " + std::to_string(level.index) +
@@ -241,9 +242,9 @@ bool grows(const IslandFigures& before, const IslandFigures& after) {
 }  // namespace
 
 std::vector<std::string> ContentReport::ruleNames() {
-    return {kRuleWordSet, kRuleCategory, kRuleWordLevels, kRuleClueCoverage, kRuleClueAnswer,
-            kRuleStem,    kRuleGentle,   kRuleFlat,       kRuleTraceable,    kRuleTiers,
-            kRuleUnfinished, kRuleThemes, kRuleSpelling};
+    return {kRuleWordSet,    kRuleCategory, kRuleWordLevels, kRuleClueCoverage, kRuleClueAnswer,
+            kRuleStem,       kRuleGentle,   kRuleFlat,       kRuleTraceable,    kRuleTiers,
+            kRuleUnfinished, kRuleThemes,   kRuleSpelling};
 }
 
 WordTiers ContentReport::tiersOf(const std::vector<WordCategory>& categories) {
@@ -441,13 +442,13 @@ std::vector<RuleBreach> ContentReport::breaches(const LevelCatalog& catalog,
 
     if (facts.spellChecked && !SpellCoverage::keeps(facts.spelling)) {
         const SpellFindings& spell = facts.spelling;
-        breach(kRuleSpelling,
-               std::to_string(spell.known) + " of " + std::to_string(spell.words) +
-                   " words known, " + std::to_string(spell.accepted) + " accepted: " +
-                   percent(static_cast<int>(spell.known + spell.accepted),
-                           static_cast<int>(spell.words)) +
-                   " %; " + std::to_string(spell.unknown.size()) +
-                   " words neither known nor in accepted.txt");
+        breach(kRuleSpelling, std::to_string(spell.known) + " of " + std::to_string(spell.words) +
+                                  " words known, " + std::to_string(spell.accepted) +
+                                  " accepted: " +
+                                  percent(static_cast<int>(spell.known + spell.accepted),
+                                          static_cast<int>(spell.words)) +
+                                  " %; " + std::to_string(spell.unknown.size()) +
+                                  " words neither known nor in accepted.txt");
         for (const std::string& word : spell.unknown)
             breach(kRuleSpelling, word + " is unknown to the dictionary and not accepted");
     }

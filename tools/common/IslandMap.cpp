@@ -19,9 +19,8 @@ std::vector<std::string> split(std::string_view text, char by) {
     std::size_t start = 0;
     while (true) {
         const std::size_t at = text.find(by, start);
-        parts.push_back(utf8::trim(text.substr(start, at == std::string_view::npos
-                                                          ? std::string_view::npos
-                                                          : at - start)));
+        parts.push_back(utf8::trim(text.substr(
+            start, at == std::string_view::npos ? std::string_view::npos : at - start)));
         if (at == std::string_view::npos) return parts;
         start = at + 1;
     }
@@ -105,12 +104,11 @@ Result<std::vector<MapIsland>> IslandMap::parse(std::string_view text, const std
         if (entry.name.empty()) return R::failure(where + "island " + fields[0] + " has no name");
         const std::size_t letters = utf8::letterCount(entry.name);
         if (letters > kMaxNameLetters || wordCount(entry.name) > kMaxNameWords) {
-            return R::failure(where + "the name " + inQuotes(entry.name) + " has " +
-                              std::to_string(letters) + " letters in " +
-                              std::to_string(wordCount(entry.name)) +
-                              " words; a map label holds at most " +
-                              std::to_string(kMaxNameLetters) + " in " +
-                              std::to_string(kMaxNameWords));
+            return R::failure(
+                where + "the name " + inQuotes(entry.name) + " has " + std::to_string(letters) +
+                " letters in " + std::to_string(wordCount(entry.name)) +
+                " words; a map label holds at most " + std::to_string(kMaxNameLetters) + " in " +
+                std::to_string(kMaxNameWords));
         }
         for (const std::string& slug : split(fields[2], ',')) {
             if (slug.empty()) return R::failure(where + "an empty category between commas");
@@ -148,9 +146,9 @@ Result<std::vector<MapIsland>> IslandMap::parse(std::string_view text, const std
     return islands;
 }
 
-Result<std::vector<MapIsland>> IslandMap::readLanguage(const std::filesystem::path& contentDir,
-                                                       const languages::Language& language,
-                                                       const std::vector<WordCategory>& categories) {
+Result<std::vector<MapIsland>> IslandMap::readLanguage(
+    const std::filesystem::path& contentDir, const languages::Language& language,
+    const std::vector<WordCategory>& categories) {
     using R = Result<std::vector<MapIsland>>;
     const std::filesystem::path file = contentDir / language.code / kFileName;
     std::ifstream in(file, std::ios::binary);

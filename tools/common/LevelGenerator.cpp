@@ -48,8 +48,10 @@ public:
           conflicts_(content.categories.size()) {}
 
     // The straight levels of an island each need a category of their own with enough words of
-    // their one length, all within one category gap: chosen together before the island starts
-    // (augmenting paths), or a greedy first choice could leave a later one no category.
+    // one length, all within one category gap: chosen together before the island starts
+    // (augmenting paths), or a greedy first choice could leave a later one no category. A row is
+    // as long as the curve says where the category has the words, else one letter longer or,
+    // last, shorter: the level stays straight, only its board widens or narrows.
     void planStraight(int island, const DifficultyCurve& curve, int levels) {
         planned_.clear();
         const MapIsland& map = content_.islands[static_cast<std::size_t>(island - 1)];
@@ -59,22 +61,34 @@ public:
             if (shape.straight) straight.emplace_back(index, shape);
         }
         if (straight.empty()) return;
-        auto fits = [&](std::size_t category, const LevelShape& shape) {
-            int count = 0;
-            for (std::size_t w = 0; w < content_.categories[category].words.size(); ++w) {
-                if (playable(island, category, w, shape)) ++count;
+        // The row length `category` can give `shape`; 0 none.
+        auto rowLength = [&](std::size_t category, const LevelShape& shape) {
+            for (const int columns : {shape.columns, shape.columns + 1, shape.columns - 1}) {
+                const LevelShape row = withColumns(shape, columns);
+                if (columns < 3 || !boxspacing::check(options_.board, row.rows, columns)) continue;
+                int count = 0;
+                for (std::size_t w = 0; w < content_.categories[category].words.size(); ++w) {
+                    if (playable(island, category, w, row)) ++count;
+                }
+                if (count >= shape.words) return columns;
             }
-            return count >= shape.words;
+            return 0;
         };
         std::map<std::size_t, std::size_t> owner;  // category -> index into straight
         auto place = [&](auto& self, std::size_t k, std::set<std::size_t>& seen) -> bool {
-            for (const std::size_t category : map.categories) {
-                if (seen.count(category) || !fits(category, straight[k].second)) continue;
-                seen.insert(category);
-                const auto held = owner.find(category);
-                if (held == owner.end() || self(self, held->second, seen)) {
-                    owner[category] = k;
-                    return true;
+            for (const bool preferred : {true, false}) {
+                for (const std::size_t category : map.categories) {
+                    const int columns = rowLength(category, straight[k].second);
+                    if (seen.count(category) || columns == 0 ||
+                        (columns == straight[k].second.columns) != preferred) {
+                        continue;
+                    }
+                    seen.insert(category);
+                    const auto held = owner.find(category);
+                    if (held == owner.end() || self(self, held->second, seen)) {
+                        owner[category] = k;
+                        return true;
+                    }
                 }
             }
             return false;
@@ -83,8 +97,23 @@ public:
             std::set<std::size_t> seen;
             place(place, k, seen);  // a level left out takes whatever category fits then
         }
-        for (const auto& [category, k] : owner)
-            planned_[straight[k].first] = category;
+        for (const auto& [category, k] : owner) {
+            planned_[straight[k].first] = {category, rowLength(category, straight[k].second)};
+        }
+    }
+
+    /// `shape` as this island's plan lays it: a straight level's rows as long as its category
+    /// gives them.
+    LevelShape planned(int index, const LevelShape& shape) const {
+        const auto plan = planned_.find(index);
+        if (!shape.straight || plan == planned_.end()) return shape;
+        return withColumns(shape, plan->second.second);
+    }
+
+    static LevelShape withColumns(LevelShape shape, int columns) {
+        shape.columns = columns;
+        shape.maxLetters = columns;
+        return shape;
     }
 
     Result<LevelData> level(int island, int index, const LevelShape& shape) {
@@ -92,7 +121,7 @@ public:
         std::vector<std::size_t> order = categoryOrder(map);
         const auto planned = planned_.find(index);
         if (planned != planned_.end()) {
-            const auto at = std::find(order.begin(), order.end(), planned->second);
+            const auto at = std::find(order.begin(), order.end(), planned->second.first);
             if (at != order.end()) std::rotate(order.begin(), at, at + 1);
         }
         for (const std::size_t category : order) {
@@ -133,7 +162,8 @@ private:
 
     bool waiting(std::size_t category) const {
         const auto last = lastPlayed_.find(content_.categories[category].name);
-        return last != lastPlayed_.end() && position_ - last->second <= LevelGenerator::kCategoryGap;
+        return last != lastPlayed_.end() &&
+               position_ - last->second <= LevelGenerator::kCategoryGap;
     }
 
     // The island's categories that may play now, the least recently played first (never played
@@ -163,7 +193,8 @@ private:
     }
 
     // Whether a word may stand in a level of this shape on this island at all.
-    bool playable(int island, std::size_t category, std::size_t word, const LevelShape& shape) const {
+    bool playable(int island, std::size_t category, std::size_t word,
+                  const LevelShape& shape) const {
         const CategoryWord& entry = content_.categories[category].words[word];
         const int length = letters(category, word);
         return entry.tier <= IslandMap::highestTier(island) && length >= 3 &&
@@ -177,14 +208,15 @@ private:
         if (!table.empty()) return table;
         const std::vector<CategoryWord>& words = content_.categories[category].words;
         table.assign(words.size(), std::vector<char>(words.size(), 0));
+        std::vector<std::vector<std::string>> clues;
+        for (const CategoryWord& word : words)
+            clues.push_back(ClueRules::words(word.soru, language_));
         for (std::size_t a = 0; a < words.size(); ++a) {
             for (std::size_t b = a + 1; b < words.size(); ++b) {
                 const bool clash =
                     StemRules::relation(language_, words[a].word, words[b].word).has_value() ||
-                    (!words[a].soru.empty() &&
-                     ClueRules::names(words[a].soru, words[b].word, language_).has_value()) ||
-                    (!words[b].soru.empty() &&
-                     ClueRules::names(words[b].soru, words[a].word, language_).has_value());
+                    ClueRules::names(clues[a], words[b].word, language_).has_value() ||
+                    ClueRules::names(clues[b], words[a].word, language_).has_value();
                 table[a][b] = table[b][a] = clash ? 1 : 0;
             }
         }
@@ -205,10 +237,13 @@ private:
         // Then the lengths nearest the level's mean, so that long words are left for the levels
         // that need them.
         const int cells = shape.rows * shape.columns;
-        auto off = [&](std::size_t w) { return std::abs(letters(category, w) * shape.words - cells); };
+        auto off = [&](std::size_t w) {
+            return std::abs(letters(category, w) * shape.words - cells);
+        };
         std::stable_sort(candidates.begin(), candidates.end(), [&](std::size_t a, std::size_t b) {
             if (words[a].tier != words[b].tier) return words[a].tier < words[b].tier;
-            if (uses(category, a) != uses(category, b)) return uses(category, a) < uses(category, b);
+            if (uses(category, a) != uses(category, b))
+                return uses(category, a) < uses(category, b);
             return off(a) < off(b);
         });
         const Conflicts& clash = conflicts(category);
@@ -331,15 +366,16 @@ private:
                 text += " (";
                 bool first = true;
                 for (const auto& [length, count] : byLength) {
-                    text += (first ? "" : " ") + std::to_string(length) + ":" +
-                            std::to_string(count);
+                    text +=
+                        (first ? "" : " ") + std::to_string(length) + ":" + std::to_string(count);
                     first = false;
                 }
                 text += ")";
             }
             text += ";";
             if (waiting(category)) {
-                waitingOnes += (waitingOnes.empty() ? "" : ", ") + content_.categories[category].slug;
+                waitingOnes +=
+                    (waitingOnes.empty() ? "" : ", ") + content_.categories[category].slug;
             }
         }
         if (!waitingOnes.empty()) {
@@ -390,7 +426,8 @@ private:
     std::map<std::string, int> lastPlayed_;  // category name -> the position it last played at
     std::set<std::string> sets_;             // the word sets played so far (setKey)
     int position_ = 0;                       // levels built so far
-    std::map<int, std::size_t> planned_;     // straight level of this island -> its category
+    // A straight level of this island -> its category and row length.
+    std::map<int, std::pair<std::size_t, int>> planned_;
 };
 
 }  // namespace
@@ -449,7 +486,7 @@ Result<LevelCatalog> LevelGenerator::generate(const LanguageContent& content,
         builder.planStraight(island, curve, options.levels);
         std::vector<LevelData>& levels = catalog[island];
         for (int index = 0; index < options.levels; ++index) {
-            const LevelShape shape = curve.shape(island, index);
+            const LevelShape shape = builder.planned(index, curve.shape(island, index));
             Result<LevelData> level = builder.level(island, index, shape);
             // A thin category may lack the length mix one count needs but have it for the
             // count next to it; the curve bends by one word rather than the build failing.

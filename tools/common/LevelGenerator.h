@@ -16,7 +16,10 @@
 //   word set;
 // - no two words of a level are of one stem or a gender or number pair (StemRules), and no clue
 //   names another answer of its level or its stem (ClueRules);
-// - on islands 1-3 at least two words can be traced on the full board.
+// - on islands 1-3 at least two words can be traced on the full board;
+// - the straight rows that open the first island each come from a category of their own,
+//   planned together; a row is one letter longer (or shorter) than the curve's where the
+//   category lacks words of its length.
 // When an island's lists cannot fill a level the build fails, naming the island, the level and
 // what is missing; it never borrows another island's category.
 //

@@ -70,9 +70,8 @@ Result<AcceptedWords> SpellCoverage::readAccepted(const std::filesystem::path& c
         if (reason.empty()) {
             return R::failure(where + "a line is \"WORD # reason\", not \"" + trimmed + "\"");
         }
-        const std::string word = textcase::nfc(
-            textcase::toUpper(utf8::trim(std::string_view(trimmed).substr(0, mark)),
-                              language.culture));
+        const std::string word = textcase::nfc(textcase::toUpper(
+            utf8::trim(std::string_view(trimmed).substr(0, mark)), language.culture));
         if (!accepted.emplace(word, reason).second) {
             return R::failure(where + "\"" + word + "\" is listed twice");
         }
@@ -104,9 +103,9 @@ SpellFindings SpellCoverage::check(const std::vector<WordCategory>& categories,
     }
 
     // One form a line; hunspell -l prints the forms it does not know.
-    const std::filesystem::path input = std::filesystem::temp_directory_path() /
-                                        ("lettrail-spell-" + std::to_string(::getpid()) + "-" +
-                                         language.code + ".txt");
+    const std::filesystem::path input =
+        std::filesystem::temp_directory_path() /
+        ("lettrail-spell-" + std::to_string(::getpid()) + "-" + language.code + ".txt");
     {
         std::ofstream list(input, std::ios::binary | std::ios::trunc);
         for (const std::string& word : words) {

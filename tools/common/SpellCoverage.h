@@ -49,9 +49,10 @@ public:
 
     /// The words of `categories` looked up with `dictionaryFolder`/<dictionary>.dic (the
     /// system's /usr/share/hunspell by default).
-    static SpellFindings check(const std::vector<WordCategory>& categories,
-                               const AcceptedWords& accepted, const languages::Language& language,
-                               const std::filesystem::path& dictionaryFolder = "/usr/share/hunspell");
+    static SpellFindings check(
+        const std::vector<WordCategory>& categories, const AcceptedWords& accepted,
+        const languages::Language& language,
+        const std::filesystem::path& dictionaryFolder = "/usr/share/hunspell");
 
     /// Whether `findings` keep the rule: at least kMinPercent known or accepted (skipped: kept).
     static bool keeps(const SpellFindings& findings);

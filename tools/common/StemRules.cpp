@@ -14,24 +14,30 @@ constexpr std::size_t kPrefixStem = 4;  // a word that begins or ends another, a
 constexpr std::size_t kCompoundRest = 3;
 
 // Endings that make a new word of the same stem: plural, feminine, small, trade, quality.
-std::vector<std::u32string> endings(const std::string& code) {
+const std::vector<std::u32string>& endings(const std::string& code) {
     if (code == "TR") {
-        return {U"LER", U"LAR", U"CI",  U"Cİ",  U"CU",  U"CÜ",  U"ÇI",  U"Çİ",  U"ÇU",
-                U"ÇÜ",  U"LIK", U"LİK", U"LUK", U"LÜK", U"LI",  U"Lİ",  U"LU",  U"LÜ",
-                U"CIK", U"CİK", U"CUK", U"CÜK", U"SIZ", U"SİZ", U"SUZ", U"SÜZ", U"ET",
-                U"I",   U"İ",   U"U",   U"Ü",   U"SI",  U"Sİ",  U"SU",  U"SÜ",  U"E",
-                U"A",   U"YE",  U"YA",  U"DE",  U"DA",  U"TE",  U"TA",  U"IN",  U"İN",
-                U"UN",  U"ÜN",  U"NIN", U"NİN", U"NUN", U"NÜN"};
+        static const std::vector<std::u32string> tr = {
+            U"LER", U"LAR", U"CI",  U"Cİ",  U"CU",  U"CÜ",  U"ÇI", U"Çİ",  U"ÇU",  U"ÇÜ",  U"LIK",
+            U"LİK", U"LUK", U"LÜK", U"LI",  U"Lİ",  U"LU",  U"LÜ", U"CIK", U"CİK", U"CUK", U"CÜK",
+            U"SIZ", U"SİZ", U"SUZ", U"SÜZ", U"ET",  U"I",   U"İ",  U"U",   U"Ü",   U"SI",  U"Sİ",
+            U"SU",  U"SÜ",  U"E",   U"A",   U"YE",  U"YA",  U"DE", U"DA",  U"TE",  U"TA",  U"IN",
+            U"İN",  U"UN",  U"ÜN",  U"NIN", U"NİN", U"NUN", U"NÜN"};
+        return tr;
     }
     if (code == "EN") {
-        return {U"S",   U"ES",  U"ESS",  U"ESSES", U"ER", U"ERS",
-                U"ING", U"LET", U"LING", U"IE",    U"ED", U"ETTE"};
+        static const std::vector<std::u32string> en = {U"S",    U"ES",  U"ESS", U"ESSES",
+                                                       U"ER",   U"ERS", U"ING", U"LET",
+                                                       U"LING", U"IE",  U"ED",  U"ETTE"};
+        return en;
     }
     if (code == "ES") {
-        return {U"S", U"ES", U"A", U"AS", U"ITO", U"ITA", U"ITOS", U"ITAS", U"ERO", U"ERA"};
+        static const std::vector<std::u32string> es = {U"S",   U"ES",   U"A",    U"AS",  U"ITO",
+                                                       U"ITA", U"ITOS", U"ITAS", U"ERO", U"ERA"};
+        return es;
     }
-    return {U"IN",  U"INNEN", U"E",  U"EN",   U"N",    U"ER",
-            U"ERN", U"S",     U"ES", U"CHEN", U"LEIN", U"NEN"};
+    static const std::vector<std::u32string> de = {
+        U"IN", U"INNEN", U"E", U"EN", U"N", U"ER", U"ERN", U"S", U"ES", U"CHEN", U"LEIN", U"NEN"};
+    return de;
 }
 
 // Spanish accents and German umlauts read as their base letter: plurals move or add them.
@@ -111,12 +117,12 @@ bool lookAlike(const std::string& code, const std::u32string& a, const std::u32s
         const char32_t* second;
     };
     static const Pair kPairs[] = {
-        {"ES", U"CASA", U"CASO"},      {"ES", U"RAMA", U"RAMO"},     {"ES", U"PALA", U"PALO"},
-        {"ES", U"PLATA", U"PLATO"},    {"ES", U"MODA", U"MODO"},     {"ES", U"PUERTA", U"PUERTO"},
-        {"ES", U"BANCA", U"BANCO"},    {"ES", U"CUBA", U"CUBO"},     {"ES", U"PASTA", U"PASTO"},
-        {"ES", U"MANGA", U"MANGO"},    {"ES", U"LIMA", U"LIMO"},     {"ES", U"FRUTA", U"FRUTO"},
-        {"EN", U"LAND", U"IRELAND"},   {"EN", U"LAND", U"ICELAND"},  {"EN", U"LAND", U"FINLAND"},
-        {"EN", U"LAND", U"ENGLAND"},   {"EN", U"LAND", U"HOLLAND"},  {"EN", U"LAND", U"POLAND"},
+        {"ES", U"CASA", U"CASO"},    {"ES", U"RAMA", U"RAMO"},    {"ES", U"PALA", U"PALO"},
+        {"ES", U"PLATA", U"PLATO"},  {"ES", U"MODA", U"MODO"},    {"ES", U"PUERTA", U"PUERTO"},
+        {"ES", U"BANCA", U"BANCO"},  {"ES", U"CUBA", U"CUBO"},    {"ES", U"PASTA", U"PASTO"},
+        {"ES", U"MANGA", U"MANGO"},  {"ES", U"LIMA", U"LIMO"},    {"ES", U"FRUTA", U"FRUTO"},
+        {"EN", U"LAND", U"IRELAND"}, {"EN", U"LAND", U"ICELAND"}, {"EN", U"LAND", U"FINLAND"},
+        {"EN", U"LAND", U"ENGLAND"}, {"EN", U"LAND", U"HOLLAND"}, {"EN", U"LAND", U"POLAND"},
     };
     for (const Pair& pair : kPairs) {
         if (code != pair.code) continue;

@@ -57,9 +57,10 @@ public:
     static Result<WordCategory> parse(std::string_view text, const std::string& fileName,
                                       const languages::Language& language);
 
-    /// Every `*.txt` of `contentDir`/<code>/ but accepted.txt, sorted by file name (so that the order does not
-    /// depend on the file system). Refuses a missing folder, a folder without categories, an
-    /// unreadable file, a slug of other than ASCII letters, digits and "-", and any parse() fault.
+    /// Every `*.txt` of `contentDir`/<code>/ but accepted.txt, sorted by file name (so that the
+    /// order does not depend on the file system). Refuses a missing folder, a folder without
+    /// categories, an unreadable file, a slug of other than ASCII letters, digits and "-", and any
+    /// parse() fault.
     static Result<std::vector<WordCategory>> readLanguage(const std::filesystem::path& contentDir,
                                                           const languages::Language& language);
 };

@@ -46,11 +46,11 @@
 
 #include "common/ContentCheck.h"
 #include "common/ContentReport.h"
-#include "common/SpellCoverage.h"
 #include "common/CurvePicture.h"
 #include "common/EngineReplay.h"
 #include "common/LevelChecker.h"
 #include "common/ProgressLine.h"
+#include "common/SpellCoverage.h"
 #include "common/WordList.h"
 #include "levels/LevelFileCodec.h"
 

@@ -32,10 +32,10 @@
 
 #include "common/ContentCheck.h"
 #include "common/EngineReplay.h"
-#include "common/SpellCoverage.h"
 #include "common/LevelChecker.h"
 #include "common/LevelGenerator.h"
 #include "common/ProgressLine.h"
+#include "common/SpellCoverage.h"
 #include "common/WordList.h"
 #include "levels/LevelFileCodec.h"
 
@@ -265,9 +265,8 @@ int checkContent(const Arguments& arguments) {
             } else {
                 std::cout << code << ": spelling: " << spell.known << " of " << spell.words
                           << " words known to " << SpellCoverage::dictionary(language) << ", "
-                          << spell.accepted << " accepted, " << spell.unknown.size()
-                          << " neither" << (SpellCoverage::keeps(spell) ? "" : "  BELOW 97 %")
-                          << "\n";
+                          << spell.accepted << " accepted, " << spell.unknown.size() << " neither"
+                          << (SpellCoverage::keeps(spell) ? "" : "  BELOW 97 %") << "\n";
                 std::string unknown;
                 for (const std::string& word : spell.unknown)
                     unknown += " " + word;
