@@ -7,6 +7,7 @@
 
 #include "common/ClueRules.h"
 #include "common/GravityBoard.h"
+#include "common/IslandMap.h"
 #include "common/StemRules.h"
 #include "common/WordOrders.h"
 #include "levels/LevelFileCodec.h"
@@ -16,8 +17,8 @@
 namespace lettrail {
 namespace {
 
-constexpr int kMixedTierIslands = 5;  // islands 1..5: tier 1 only
-constexpr int kRareFromIsland = 15;   // tier 3 from here on
+constexpr int kMixedTierIslands = IslandMap::kEverydayIslands;  // islands 1..5: tier 1 only
+constexpr int kRareFromIsland = IslandMap::kRareFromIsland;     // tier 3 from here on
 
 const char* const kRuleWordSet = "no word set played twice";
 const char* const kRuleCategory = "no category back within 5 levels";
