@@ -101,17 +101,20 @@ LevelShape DifficultyCurve::shape(int island, int level) const {
     if (level % 2 == 1 && shape.rows != shape.columns) std::swap(shape.rows, shape.columns);
     shape.maxLetters = maxLettersAt(progress);
 
-    // Words grow from about 3.6 letters on average to about 6.8; the count wobbles by one from
-    // level to level so that neighbouring levels do not feel the same.
+    // Words grow from about 4.1 letters on average to about 6.8 (everyday words are seldom
+    // shorter); the count wobbles by one from level to level so that neighbouring levels do not
+    // feel the same.
     const int cells = shape.rows * shape.columns;
-    const int averageTimes100 = 360 + 320 * progress / kScale;
+    const int averageTimes100 = 410 + 270 * progress / kScale;
     constexpr std::array<int, 4> kWobble = {0, 1, 0, -1};
     int words = (cells * 200 + averageTimes100) / (2 * averageTimes100) +
                 kWobble[static_cast<std::size_t>(level % 4)];
     // Never so few words that all of them need the longest length: a category rarely has
     // eight words of eight letters, but always has a mix around it.
     const int fewest = (cells + shape.maxLetters - 1) / shape.maxLetters;
-    const int most = std::max(fewest, cells * 2 / 7);
+    // Never so many that the level asks a mean below 3.8 letters: words of three letters are
+    // the scarcest of all.
+    const int most = std::max(fewest, cells * 10 / 38);
     shape.words = std::clamp(words, fewest, most);
     return shape;
 }

@@ -10,8 +10,9 @@
 // islands of one size). Every fifth level steps one size back as a breather (never back to 3x3);
 // odd levels turn a non-square board on its side (3x4 for 4x3), so both shapes appear.
 //
-// Words grow longer and more numerous with the boards; a level asks at most one word for every
-// 3.5 cells (bent levels), so short words are never all it can use.
+// Words grow longer and more numerous with the boards, from about 4.1 letters on average to 6.8;
+// a level asks at most one word for every 3.8 cells (bent levels), so short words are never all
+// it can use.
 //
 // The curve is stretched over however many islands and levels are asked for. It uses integer
 // arithmetic only, so every machine gets the same curve.
