@@ -204,9 +204,9 @@ TEST(LevelGenerator, KeepsOnlyLevelsTheEnginePlaysThrough) {
     }
 }
 
-// Lists with traps in them: words of one stem in one category (X and XLER), and clues that name
-// another word of their category. The first islands of a full map, built from them, keep every
-// rule the content report checks.
+// Lists with traps in them: words of one stem in one category (X and XLER), clues that name
+// another word of their category, and clues of their own word's stem. The first islands of a full
+// map, built from them, keep every rule the content report checks.
 TEST(LevelGenerator, KeepsTheContentRulesWithTrapsInTheLists) {
     LanguageContent content = test::syntheticContent(25, 30);
     content.islands.resize(3);
@@ -221,6 +221,10 @@ TEST(LevelGenerator, KeepsTheContentRulesWithTrapsInTheLists) {
                     words.push_back(plural);
                 }
                 if (!words[w].soru.empty()) words[w].soru = "Bir " + words[w + 1].word + " gibi";
+                // A clue of its own word's stem: that word waits for its clue to be mended.
+                if (!words[w].soru.empty() && w + 2 < count) {
+                    words[w + 2].soru = "Çok " + words[w + 2].word + "LER";
+                }
             }
         }
     }

@@ -139,7 +139,8 @@ public:
     }
 
 private:
-    using Conflicts = std::vector<std::vector<char>>;  // [a][b]: a and b may not share a level
+    // [a][b]: a and b may not share a level; [a][a]: a's clue names its own stem.
+    using Conflicts = std::vector<std::vector<char>>;
 
     void keep(std::size_t category, const std::vector<std::size_t>& words) {
         const WordCategory& source = content_.categories[category];
@@ -212,6 +213,8 @@ private:
         for (const CategoryWord& word : words)
             clues.push_back(ClueRules::words(word.soru, language_));
         for (std::size_t a = 0; a < words.size(); ++a) {
+            // The diagonal: a clue holding its own word's stem (PECERA "Allí nada el pez").
+            table[a][a] = ClueRules::names(clues[a], words[a].word, language_) ? 1 : 0;
             for (std::size_t b = a + 1; b < words.size(); ++b) {
                 const bool clash =
                     StemRules::relation(language_, words[a].word, words[b].word).has_value() ||
@@ -228,9 +231,12 @@ private:
     std::optional<std::vector<std::size_t>> pickWords(int island, std::size_t category,
                                                       const LevelShape& shape) {
         const std::vector<CategoryWord>& words = content_.categories[category].words;
+        const Conflicts& clash = conflicts(category);
         std::vector<std::size_t> candidates;
         for (std::size_t w = 0; w < words.size(); ++w) {
-            if (playable(island, category, w, shape)) candidates.push_back(w);
+            // A clue that names its own word's stem is a fault of the list (--check-content
+            // names it); the word waits until the clue is mended.
+            if (playable(island, category, w, shape) && clash[w][w] == 0) candidates.push_back(w);
         }
         if (static_cast<int>(candidates.size()) < shape.words) return std::nullopt;
         random_.shuffle(candidates);
@@ -246,7 +252,6 @@ private:
                 return uses(category, a) < uses(category, b);
             return off(a) < off(b);
         });
-        const Conflicts& clash = conflicts(category);
 
         std::vector<std::size_t> chosen;
         int steps = kPickBudget;
