@@ -180,15 +180,33 @@ ContentFindings ContentCheck::check(const LanguageContent& content,
         std::array<int, kLengths> supply{};
         std::set<std::string> distinct;
         int wasted = 0;
+        // The island's categories take turns, so each plays about an even share of its slots;
+        // a category with fewer words than half its share runs dry before the island ends.
+        const int share =
+            slots / static_cast<int>(std::max<std::size_t>(island.categories.size(), 1));
+        std::string thin;
         for (const std::size_t c : island.categories) {
+            int own = 0;
             for (const CategoryWord& word : content.categories[c].words) {
                 const auto letters = static_cast<int>(utf8::letterCount(word.word));
                 if (word.tier > tier || letters > longest) {
                     ++wasted;
                     continue;
                 }
+                ++own;
                 if (distinct.insert(word.word).second) ++supply[static_cast<std::size_t>(letters)];
             }
+            if (own < half(share) + half(half(share))) {
+                thin += (thin.empty() ? "" : ", ") + content.categories[c].slug + " " +
+                        std::to_string(own);
+            }
+        }
+        if (!thin.empty()) {
+            out.notes.push_back("island " + std::to_string(island.number) + ": each category " +
+                                "plays about " + std::to_string(share) + " word slots; these " +
+                                "have fewer than " +
+                                std::to_string(half(share) + half(half(share))) +
+                                " playable words and may run dry: " + thin);
         }
         const int have = static_cast<int>(distinct.size());
         const int need = half(slots);
