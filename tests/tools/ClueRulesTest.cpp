@@ -40,7 +40,9 @@ TEST(ClueRules, TellsAnUnfinishedClueByItsLastWord) {
         {"DE", "In Ägypten stehen große", "ends in \"große\", which leaves it unfinished"},
         {"DE", "Spielzeug für Große", nullptr},  // a capital: the noun
         {"DE", "Kommt nach dem", "ends in \"dem\", which leaves it unfinished"},
-        {"DE", "Zeigt die Richtung an", nullptr},  // the particle of a separable verb
+        {"DE", "Zeigt die Richtung an", nullptr},            // the particle of a separable verb
+        {"DE", "Frühstück und Mittag in einem", nullptr},    // "einem" stands for a noun
+        {"DE", "Tablette gegen Kopfweh von 1897", nullptr},  // a number closes it
         {"EN", "Something you write with", nullptr},
         {"EN", "Something you put on the", "ends in \"the\", which leaves it unfinished"},
         {"EN", "Cold and", "ends in \"and\", which leaves it unfinished"},

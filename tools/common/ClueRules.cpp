@@ -19,18 +19,17 @@ const std::vector<std::string>& hanging(const std::string& code) {
                                                 "nor", "than", "very", "its",  "their", "your",
                                                 "my",  "our",  "some", "each", "every", "whose"};
     static const std::vector<std::string> es = {
-        "el", "la", "los",  "las", "un",   "una", "unos",  "unas",  "de", "del",  "a",
-        "al", "en", "con",  "por", "para", "sin", "sobre", "entre", "y",  "e",    "o",
-        "u",  "ni", "pero", "que", "muy",  "su",  "sus",   "mi",    "tu", "cuyo", "cuya"};
+        "el",  "la",   "los",  "las", "un",    "de",    "del", "a",  "al",   "en",
+        "con", "por",  "para", "sin", "sobre", "entre", "y",   "e",  "o",    "u",
+        "ni",  "pero", "que",  "muy", "su",    "sus",   "mi",  "tu", "cuyo", "cuya"};
     static const std::vector<std::string> de = {
-        "der",    "die",      "das",       "den",    "dem",    "des",     "eine",    "einen",
-        "einem",  "einer",    "eines",     "und",    "oder",   "aber",    "von",     "zum",
-        "zur",    "im",       "am",        "für",    "gegen",  "ohne",    "als",     "sehr",
-        "große",  "großen",   "großer",    "großes", "kleine", "kleinen", "kleiner", "kleines",
-        "alte",   "alten",    "neue",      "neuen",  "viele",  "vielen",  "hohe",    "hohen",
-        "langen", "schöne",   "schönen",   "gute",   "guten",  "weiße",   "weißen",  "rote",
-        "roten",  "schwarze", "schwarzen", "dicke",  "dicken", "kalte",   "kalten",  "warme",
-        "warmen"};
+        "der",     "die",     "das",     "den",      "dem",       "des",    "und",    "oder",
+        "aber",    "von",     "zum",     "zur",      "im",        "am",     "für",    "gegen",
+        "ohne",    "als",     "sehr",    "große",    "großen",    "großer", "großes", "kleine",
+        "kleinen", "kleiner", "kleines", "alte",     "alten",     "neue",   "neuen",  "vielen",
+        "hohe",    "hohen",   "langen",  "schöne",   "schönen",   "gute",   "guten",  "weiße",
+        "weißen",  "rote",    "roten",   "schwarze", "schwarzen", "dicke",  "dicken", "kalte",
+        "kalten",  "warme",   "warmen"};
     static const std::vector<std::string> none;
     return code == "TR" ? tr : code == "EN" ? en : code == "ES" ? es : code == "DE" ? de : none;
 }
@@ -98,6 +97,16 @@ std::optional<std::string> ClueRules::unfinished(std::string_view clue,
             text.compare(text.size() - end.size(), end.size(), end) == 0) {
             return "ends in \"" + std::string(end) + "\"";
         }
+    }
+    // A number may close a phrase ("Tablette gegen Kopfweh von 1897").
+    const std::u32string letters = utf8::decode(text);
+    for (std::size_t i = letters.size(); i > 0; --i) {
+        const char32_t c = letters[i - 1];
+        if (c == U'.' || c == U'!' || c == U'?' || c == U')' || c == U'"' || utf8::isBlank(c)) {
+            continue;
+        }
+        if (c >= U'0' && c <= U'9') return std::nullopt;
+        break;
     }
     const std::string last = lastWord(text);
     if (last.empty()) return std::string("has no word");
