@@ -123,6 +123,8 @@ private:
     void onHeader(beast::error_code ec) {
         if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
             return refuse(431, "headers too large");
+        // A Content-Length past the limit is known with the headers.
+        if (ec == http::error::body_limit) return refuse(413, "body too large");
         if (ec == http::error::end_of_stream || ec == http::error::partial_message) return close();
         if (ec) return isHttpError(ec) ? refuse(400, "bad request") : close();
         busy_ = true;
@@ -391,6 +393,9 @@ int HttpServer::port() const {
 }
 
 void HttpServer::run(int threads) {
+    // Held until stop(): a request away on a worker leaves its connection with nothing pending,
+    // and an io_context without pending work would return before the answer comes back.
+    auto busy = net::make_work_guard(state_->io);
     accept(*state_);
     std::vector<std::thread> others;
     for (int i = 1; i < threads; ++i)

@@ -252,16 +252,21 @@ int main(int argc, char** argv) {
             if (auto configs = watcher.lock()) configs->reload();
         }
         info(std::string("lettrail-server: stopping on ") +
-             (signal == SIGTERM ? "SIGTERM" : "SIGINT") + ": no new connections, " +
-             std::to_string(server.inFlight()) + " requests in flight");
+             (signal == SIGTERM ? "SIGTERM" : "SIGINT") +
+             ": no new connections; requests in flight: " + std::to_string(server.inFlight()));
         unanswered = server.stop(grace);
     });
     server.run(ServerApp::ioThreadsOf(*started));
     stopper.join();
+    if (unanswered > 0) {
+        // The bound holds for a worker still hashing or waiting on the database too: its client
+        // gets no answer either way. A store's transaction cut here is rolled back by the store.
+        info("lettrail-server: stopped; requests unanswered after " +
+             std::to_string(grace.count()) + " ms: " + std::to_string(unanswered));
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     app->stopWork();
-    info(unanswered == 0
-             ? std::string("lettrail-server: stopped")
-             : "lettrail-server: stopped with " + std::to_string(unanswered) +
-                   " requests unanswered after " + std::to_string(grace.count()) + " ms");
+    info("lettrail-server: stopped");
     return 0;
 }

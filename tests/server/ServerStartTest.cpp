@@ -48,6 +48,11 @@ TEST(ServerStart, RefusesAFaultyConfigurationBeforeListening) {
         {R"({"clock": 5})", "\"clock\" must be an object"},
         {R"({"trustedProxies": "127.0.0.1"})", "\"trustedProxies\" must be a list of addresses"},
         {R"({"remoteConfig": {"x": [1]}})", "\"remoteConfig.x\" must be a number, text or bool"},
+        {R"({"http": {"workers": -1}})", "\"http.workers\" must be from 0 to 1024"},
+        {R"({"http": {"maxHeaderBytes": 100}})", "\"http.maxHeaderBytes\" must be from 1024"},
+        {R"({"http": {"queueMilliseconds": 0}})", "\"http.queueMilliseconds\" must be from 1"},
+        {R"({"http": {"backlog": 5}})", "unknown key \"http.backlog\""},
+        {R"({"http": []})", "\"http\" must be an object"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.config ? c.config : "no file");
