@@ -1,6 +1,5 @@
 #include "HttpServer.h"
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <exception>
@@ -60,12 +59,21 @@ struct HttpServer::State {
     std::unordered_map<std::uint64_t, std::weak_ptr<Connection>> connections;
     std::uint64_t nextId = 0;
     int port = 0;
-    // Last, so that it goes first: the handlers it still holds end their connections while
-    // the members above are there for them.
-    net::io_context io;
-    net::strand<net::io_context::executor_type> acceptStrand{net::make_strand(io)};
-    tcp::acceptor acceptor{acceptStrand};
-    net::steady_timer retry{acceptStrand};
+    // One io_context a thread, each run by its thread alone: a connection lives on one of them
+    // from its accept to its end, so its handlers need no strand and the threads share no
+    // queue or lock. The first also holds the listening socket. After the members above, so
+    // that they go first: the handlers they still hold end their connections while the
+    // members above are there for them.
+    std::vector<std::unique_ptr<net::io_context>> ios = first();
+    std::size_t nextIo = 0;  // the acceptor's thread alone
+    tcp::acceptor acceptor{*ios.front()};
+    net::steady_timer retry{*ios.front()};
+
+    static std::vector<std::unique_ptr<net::io_context>> first() {
+        std::vector<std::unique_ptr<net::io_context>> v;
+        v.push_back(std::make_unique<net::io_context>(1));
+        return v;
+    }
 };
 
 namespace {
@@ -265,7 +273,11 @@ private:
 
     void linger() {
         beast::error_code ignored;
+        // Nothing unread: closing now sends no reset, and spares the wait for the client's end.
+        if (buffer_.size() == 0 && stream_.socket().available(ignored) == 0 && !ignored)
+            return close();
         stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        scratch_.resize(16 * 1024);
         stream_.expires_after(kLinger);
         drain();
     }
@@ -287,14 +299,15 @@ private:
     HttpRequest request_;  // what the log line names; the body goes to the handler
     std::optional<Response> response_;
     std::shared_ptr<const std::string> body_;
-    std::array<char, 16 * 1024> scratch_{};
-    bool busy_ = false;  // a request's headers are in and its answer is not written yet
+    std::vector<char> scratch_;  // what linger() reads and drops
+    bool busy_ = false;          // a request's headers are in and its answer is not written yet
     bool keepAlive_ = false;
     bool head_ = false;
 };
 
 void accept(HttpServer::State& s) {
-    s.acceptor.async_accept(net::make_strand(s.io), [&s](beast::error_code ec, tcp::socket socket) {
+    net::io_context& home = *s.ios[s.nextIo++ % s.ios.size()];
+    s.acceptor.async_accept(home, [&s](beast::error_code ec, tcp::socket socket) {
         if (s.stopping || ec == net::error::operation_aborted) return;
         if (ec) {
             // Out of descriptors, most likely: tried again shortly rather than in a busy loop.
@@ -358,6 +371,8 @@ std::string HttpServer::percentDecoded(std::string_view text, bool plusIsBlank) 
 HttpServer::HttpServer(HttpLimits limits, Handler handler, Logger log)
     : state_(std::make_unique<State>()) {
     state_->limits = limits;
+    for (int i = 1; i < limits.ioThreads; ++i)
+        state_->ios.push_back(std::make_unique<net::io_context>(1));
     state_->handler = std::move(handler);
     state_->log = std::move(log);
 }
@@ -366,7 +381,7 @@ HttpServer::~HttpServer() = default;
 
 bool HttpServer::listen(const std::string& host, int port, std::string& error) {
     beast::error_code ec;
-    tcp::resolver resolver(state_->io);
+    tcp::resolver resolver(*state_->ios.front());
     const auto found = resolver.resolve(
         host, std::to_string(port), tcp::resolver::passive | tcp::resolver::numeric_service, ec);
     if (ec || found.empty()) {
@@ -392,15 +407,17 @@ int HttpServer::port() const {
     return state_->port;
 }
 
-void HttpServer::run(int threads) {
+void HttpServer::run() {
     // Held until stop(): a request away on a worker leaves its connection with nothing pending,
     // and an io_context without pending work would return before the answer comes back.
-    auto busy = net::make_work_guard(state_->io);
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> busy;
+    for (const auto& io : state_->ios)
+        busy.push_back(net::make_work_guard(*io));
     accept(*state_);
     std::vector<std::thread> others;
-    for (int i = 1; i < threads; ++i)
-        others.emplace_back([this] { state_->io.run(); });
-    state_->io.run();
+    for (std::size_t i = 1; i < state_->ios.size(); ++i)
+        others.emplace_back([io = state_->ios[i].get()] { io->run(); });
+    state_->ios.front()->run();
     for (std::thread& t : others)
         t.join();
 }
@@ -408,7 +425,7 @@ void HttpServer::run(int threads) {
 std::size_t HttpServer::stop(std::chrono::milliseconds grace) {
     State& s = *state_;
     s.stopping = true;
-    net::post(s.acceptStrand, [&s] {
+    net::post(*s.ios.front(), [&s] {
         beast::error_code ignored;
         s.acceptor.close(ignored);
         s.retry.cancel();
@@ -427,7 +444,8 @@ std::size_t HttpServer::stop(std::chrono::milliseconds grace) {
     while (s.inFlight > 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const std::size_t left = s.inFlight;
-    s.io.stop();
+    for (const auto& io : s.ios)
+        io->stop();
     return left;
 }
 

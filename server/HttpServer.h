@@ -35,6 +35,7 @@ struct HttpLimits {
     std::size_t maxHeaders = 100;
     std::size_t maxBodyBytes = 64 * 1024;
     int backlog = 4096;  ///< the kernel may cap it (net.core.somaxconn)
+    int ioThreads = 2;   ///< threads that serve the connections
 };
 
 struct HttpRequest {
@@ -77,8 +78,8 @@ public:
     bool listen(const std::string& host, int port, std::string& error);
     /// The port listened on.
     int port() const;
-    /// Serves on `threads` I/O threads until stop() has finished.
-    void run(int threads);
+    /// Serves on HttpLimits::ioThreads threads (this one among them) until stop() has finished.
+    void run();
     /// Stops accepting, ends idle connections, lets the requests in flight be answered for at
     /// most `grace`, then makes run() return. The number of requests still unanswered then.
     /// Safe from any thread but the I/O threads.

@@ -174,12 +174,10 @@ HttpLimits ServerApp::limitsOf(const ServerConfig& config) {
     l.maxHeaderBytes = static_cast<std::size_t>(config.http.maxHeaderBytes);
     l.maxHeaders = static_cast<std::size_t>(config.http.maxHeaders);
     l.maxBodyBytes = 64 * 1024;
+    l.ioThreads = config.http.ioThreads > 0
+                      ? static_cast<int>(config.http.ioThreads)
+                      : std::max(2, static_cast<int>(std::thread::hardware_concurrency() / 2));
     return l;
-}
-
-int ServerApp::ioThreadsOf(const ServerConfig& config) {
-    if (config.http.ioThreads > 0) return static_cast<int>(config.http.ioThreads);
-    return std::max(2, static_cast<int>(std::thread::hardware_concurrency() / 2));
 }
 
 std::string ServerApp::clientOf(const HttpRequest& request) const {

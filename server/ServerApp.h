@@ -77,10 +77,8 @@ public:
     /// Stops the workers after their current jobs; the requests still queued are answered 503.
     void stopWork();
 
-    /// The connection limits of `config`'s HTTP settings.
+    /// The connection limits and I/O threads of `config`'s HTTP settings (a 0 made a number).
     static HttpLimits limitsOf(const ServerConfig& config);
-    /// The I/O threads `config` asks for (its 0 made a number).
-    static int ioThreadsOf(const ServerConfig& config);
 
     /// `text` fit for one log line: control characters (C0, DEL, C1), a backslash and bytes that
     /// are no UTF-8 shown as \xNN (a backslash as \\), so that what a client sends can neither

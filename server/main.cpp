@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
              ": no new connections; requests in flight: " + std::to_string(server.inFlight()));
         unanswered = server.stop(grace);
     });
-    server.run(ServerApp::ioThreadsOf(*started));
+    server.run();
     stopper.join();
     if (unanswered > 0) {
         // The bound holds for a worker still hashing or waiting on the database too: its client

@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
         std::cerr << "usage: lettrail_http_floor PORT_FILE\n";
         return 2;
     }
+    HttpLimits limits;
+    limits.ioThreads = std::max(2, static_cast<int>(std::thread::hardware_concurrency() / 2));
     HttpServer server(
-        HttpLimits{},
+        limits,
         [](HttpRequest&&, HttpServer::Reply reply) {
             HttpResponse r;
             r.body = "ok";
@@ -31,6 +33,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::ofstream(argv[1]) << server.port() << "\n";
-    server.run(std::max(2, static_cast<int>(std::thread::hardware_concurrency() / 2)));
+    server.run();
     return 0;
 }
