@@ -30,8 +30,8 @@ struct Outcome {
 Outcome registerAt(int port, const std::string& email) {
     httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(30, 0);
-    auto res = client.Post("/orvuser/player/newplayer", json{{"email", email}}.dump(),
-                           "application/json");
+    auto res =
+        client.Post("/orvuser/player/newplayer", json{{"email", email}}.dump(), "application/json");
     if (!res) return {};
     return {res->status, res->get_header_value("Retry-After"),
             json::parse(res->body, nullptr, false)};
@@ -45,7 +45,9 @@ bool stored(const ServerProcess& server, const std::string& email) {
 
 // A password hash that takes a few hundred milliseconds, so that one registration is still
 // running while the next ones arrive.
-json slowHash(int opsLimit) { return {{"opsLimit", opsLimit}, {"memLimitKiB", 65536}}; }
+json slowHash(int opsLimit) {
+    return {{"opsLimit", opsLimit}, {"memLimitKiB", 65536}};
+}
 
 TEST(ServerQueue, ARegistrationThatCannotStartInTimeIsRefusedAndNotCarriedOut) {
     // One worker, room for one waiting request, 50 ms to start: of three registrations sent
