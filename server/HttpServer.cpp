@@ -234,6 +234,7 @@ private:
 
     void send(HttpResponse r, bool keepAlive) {
         keepAlive_ = keepAlive;
+        serializer_.reset();  // it refers to the answer before
         body_ =
             r.shared ? std::move(r.shared) : std::make_shared<const std::string>(std::move(r.body));
         response_.emplace(static_cast<http::status>(r.status), 11);
@@ -248,14 +249,23 @@ private:
             response_->prepare_payload();
         }
         state_.log(request_, r.status);
+        serializer_.emplace(*response_);
+        writeSome();
+    }
+
+    // Piece by piece, the write time-out started again for each: it bounds a client that takes
+    // nothing, not a slow one that takes a level file in more than that time.
+    void writeSome() {
         stream_.expires_after(state_.limits.write);
-        http::async_write(stream_, *response_,
-                          [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                              self->finish();
-                              if (ec) return self->close();
-                              if (!self->keepAlive_) return self->linger();
-                              self->readHeader();
-                          });
+        http::async_write_some(stream_, *serializer_,
+                               [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                   if (!ec && !self->serializer_->is_done())
+                                       return self->writeSome();
+                                   self->finish();
+                                   if (ec) return self->close();
+                                   if (!self->keepAlive_) return self->linger();
+                                   self->readHeader();
+                               });
     }
 
     void finish() {
@@ -298,6 +308,7 @@ private:
     std::optional<http::request_parser<http::string_body>> parser_;
     HttpRequest request_;  // what the log line names; the body goes to the handler
     std::optional<Response> response_;
+    std::optional<http::response_serializer<Response::body_type>> serializer_;
     std::shared_ptr<const std::string> body_;
     std::vector<char> scratch_;  // what linger() reads and drops
     bool busy_ = false;          // a request's headers are in and its answer is not written yet

@@ -30,7 +30,7 @@ namespace lettrail::server {
 struct HttpLimits {
     std::chrono::milliseconds header{5000};  ///< waiting for a request and reading its headers
     std::chrono::milliseconds body{5000};    ///< reading a body once its headers are in
-    std::chrono::milliseconds write{5000};   ///< writing one answer
+    std::chrono::milliseconds write{5000};   ///< an answer's write taking nothing for so long
     std::size_t maxHeaderBytes = 16 * 1024;
     std::size_t maxHeaders = 100;
     std::size_t maxBodyBytes = 64 * 1024;

@@ -238,5 +238,36 @@ TEST(ServerSocket, ATricklingClientIsCutAtItsTimeOutAndIdleOnesStarveNobody) {
         ::close(sock);
 }
 
+TEST(ServerSocket, ASlowReaderGetsAWholeFileThatTakesLongerThanTheWriteTimeOut) {
+    ServerProcess server(nlohmann::json{{"http", {{"writeMilliseconds", 1000}}}});
+    ASSERT_GT(server.port(), 0) << server.log();
+    const std::string bytes(16 << 20, 'L');
+    server.publish("dataTR2.json", bytes);
+    const int sock = connectTo(server.port());
+    ASSERT_GE(sock, 0);
+    sendAll(sock, "GET /lttr/dataTR2.json HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
+    // About 6 MB/s: the last bytes reach the kernel's buffers (a few MB) two seconds after the
+    // first, yet the client takes something every 10 ms. (The kernel lets the server write
+    // again only once half its buffer is free, a few hundred milliseconds at this rate.)
+    std::string got;
+    char buffer[64 * 1024];
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        got.append(buffer, static_cast<std::size_t>(n));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::close(sock);
+    const std::size_t body = got.find("\r\n\r\n");
+    ASSERT_NE(body, std::string::npos);
+    EXPECT_EQ(got.size() - body - 4, bytes.size())
+        << "cut after "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+               .count()
+        << " ms";
+}
+
 }  // namespace
 }  // namespace lettrail
