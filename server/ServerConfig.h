@@ -68,7 +68,7 @@ struct ServerConfig {
     struct Http {
         long long headerMilliseconds = 5000;   ///< for a request's line and headers (idle included)
         long long bodyMilliseconds = 5000;     ///< for its body
-        long long writeMilliseconds = 5000;    ///< for writing one answer
+        long long writeMilliseconds = 5000;    ///< for a client to take part of an answer
         long long maxHeaderBytes = 16 * 1024;  ///< all the headers of one request
         long long maxHeaders = 100;
         long long ioThreads = 0;  ///< 0: half the cores, at least 2
