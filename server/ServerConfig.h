@@ -18,7 +18,7 @@
 //     "remoteConfig": { "interstitial_level": 15 },              served as it is by GET /config
 //     "http": { "headerMilliseconds": 5000, "bodyMilliseconds": 5000, "writeMilliseconds": 5000,
 //               "maxHeaderBytes": 16384, "maxHeaders": 100, "ioThreads": 0, "workers": 0,
-//               "queue": 1024, "queueMilliseconds": 4000, "stopMilliseconds": 10000 }
+//               "queue": 1024, "queueMilliseconds": 3000, "stopMilliseconds": 10000 }
 //   }
 //
 // Every member is optional; any other key is a fault, as is a value of another type or out of
@@ -75,8 +75,9 @@ struct ServerConfig {
         long long workers = 0;    ///< threads of the database and hashing routes; 0: one a core
         long long queue = 1024;   ///< requests waiting for a worker; one more is refused (503)
         /// A queued request not started this long after its headers came is refused (503): the
-        /// game's client gives up after 5 s, and work done for it then is work for nobody.
-        long long queueMilliseconds = 4000;
+        /// game's client gives up after 5 s, and work done for it then is work for nobody. The
+        /// rest of the 5 s is for the work itself, a hash and the store, slower under load.
+        long long queueMilliseconds = 3000;
         long long stopMilliseconds = 10000;  ///< SIGTERM: how long requests in flight may take
     } http;
 
