@@ -44,21 +44,32 @@ LevelFiles::File LevelFiles::file(std::string_view name) {
         auto it = known_.find(name);
         if (it != known_.end() && it->second.size == size && it->second.modified == modified)
             return it->second.file;
+    }
+    // One read at a time: when a file changes, every request that sees it at once would read
+    // it too, each a megabyte, and each then waits on the others' memory.
+    std::lock_guard<std::mutex> reading(readMutex_);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = known_.find(name);
+        if (it != known_.end() && it->second.size == size && it->second.modified == modified)
+            return it->second.file;
         ++reads_;
     }
-    // Read outside the lock: one slow disk must not hold every other language's answer.
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
-    auto bytes = std::make_shared<std::string>((std::istreambuf_iterator<char>(in)),
-                                               std::istreambuf_iterator<char>());
-    if (in.bad()) return {};
-    const File f{bytes, versionOf(*bytes)};
-    // Kept only when the bytes read are the size seen: a file being written when it was looked at
-    // is read again next time rather than held at a half-written version.
-    if (bytes->size() == size) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        known_[std::string(name)] = Known{size, modified, f};
+    auto bytes = std::make_shared<std::string>(size, '\0');
+    in.read(bytes->data(), static_cast<std::streamsize>(size));
+    // Kept only when the file held the size seen and no more: a file being written when it was
+    // looked at is read again next time rather than held at a half-written version.
+    const bool whole = static_cast<std::uintmax_t>(in.gcount()) == size &&
+                       in.peek() == std::char_traits<char>::eof();
+    if (!whole) {
+        bytes->resize(static_cast<std::size_t>(in.gcount()));
+        return {bytes, versionOf(*bytes)};
     }
+    const File f{bytes, versionOf(*bytes)};
+    std::lock_guard<std::mutex> lock(mutex_);
+    known_[std::string(name)] = Known{size, modified, f};
     return f;
 }
 

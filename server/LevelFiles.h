@@ -46,7 +46,8 @@ private:
         File file;
     };
     std::string dir_;
-    mutable std::mutex mutex_;
+    mutable std::mutex mutex_;  // guards known_ and reads_
+    std::mutex readMutex_;      // one file read at a time
     std::map<std::string, Known, std::less<>> known_;
     std::uint64_t reads_ = 0;
 };

@@ -153,6 +153,11 @@ ServerApp::ServerApp(ServerPaths paths, ServerLog logs,
     log_.error = safe(std::move(logs.error));
     const ServerConfig::Http& http = configs_->current()->http;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    // Read before the first request: a first read under load waits on everything else.
+    for (const char* lang : {"TR", "EN", "ES", "DE"}) {
+        for (const char* kind : {"NEW", "2"})
+            levels_.file(std::string("data") + lang + kind + ".json");
+    }
     pool_ = std::make_unique<WorkPool>(
         http.workers > 0 ? static_cast<std::size_t>(http.workers) : cores,
         static_cast<std::size_t>(http.queue));
