@@ -1,7 +1,7 @@
 #include "LevelFiles.h"
 
-#include <chrono>
-#include <filesystem>
+#include <sys/stat.h>
+
 #include <fstream>
 
 namespace lettrail::server {
@@ -28,34 +28,49 @@ int LevelFiles::versionOf(std::string_view bytes) {
 }
 
 int LevelFiles::version(std::string_view name) {
+    return file(name).version;
+}
+
+LevelFiles::File LevelFiles::file(std::string_view name) {
     const std::string path = dir_ + "/" + std::string(name);
-    std::error_code failed;
-    const std::uintmax_t size = std::filesystem::file_size(path, failed);
-    if (failed) return 0;
-    const auto stamp = std::filesystem::last_write_time(path, failed);
-    if (failed) return 0;
+    // One stat a request: the whole cost of a file that has not changed.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
     const std::int64_t modified =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(stamp.time_since_epoch()).count();
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = known_.find(name);
         if (it != known_.end() && it->second.size == size && it->second.modified == modified)
-            return it->second.version;
+            return it->second.file;
+    }
+    // One read at a time: when a file changes, every request that sees it at once would read
+    // it too, each a megabyte, and each then waits on the others' memory.
+    std::lock_guard<std::mutex> reading(readMutex_);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = known_.find(name);
+        if (it != known_.end() && it->second.size == size && it->second.modified == modified)
+            return it->second.file;
         ++reads_;
     }
-    // Read outside the lock: one slow disk must not hold every other language's answer.
     std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return 0;
-    const int v = versionOf(bytes);
-    // Kept only when the bytes read are the size seen: a file being written when it was looked at
-    // is read again next time rather than held at a half-written version.
-    if (bytes.size() == size) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        known_[std::string(name)] = Known{size, modified, v};
+    if (!in) return {};
+    auto bytes = std::make_shared<std::string>(size, '\0');
+    in.read(bytes->data(), static_cast<std::streamsize>(size));
+    // Kept only when the file held the size seen and no more: a file being written when it was
+    // looked at is read again next time rather than held at a half-written version.
+    const bool whole = static_cast<std::uintmax_t>(in.gcount()) == size &&
+                       in.peek() == std::char_traits<char>::eof();
+    if (!whole) {
+        bytes->resize(static_cast<std::size_t>(in.gcount()));
+        return {bytes, versionOf(*bytes)};
     }
-    return v;
+    const File f{bytes, versionOf(*bytes)};
+    std::lock_guard<std::mutex> lock(mutex_);
+    known_[std::string(name)] = Known{size, modified, f};
+    return f;
 }
 
 std::uint64_t LevelFiles::reads() const {

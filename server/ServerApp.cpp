@@ -1,5 +1,6 @@
 #include "ServerApp.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -7,10 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
-#include <sys/socket.h>
-
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "AccountApi.h"
@@ -19,6 +18,7 @@
 #include "LevelFiles.h"
 #include "ReportStore.h"
 #include "ServerConfig.h"
+#include "WorkPool.h"
 
 namespace lettrail::server {
 
@@ -27,9 +27,13 @@ namespace {
 const char* const kTuning[] = {"adFreqInSec", "startAdLevel", "diamondAdAmount", "diamondIpucuCost",
                                "diamondGameGiftVal"};
 
-void text(httplib::Response& res, int status, const std::string& body) {
-    res.status = status;
-    res.set_content(body, "text/plain; charset=utf-8");
+const char* const kJson = "application/json; charset=utf-8";
+
+HttpResponse text(int status, std::string body) {
+    HttpResponse r;
+    r.status = status;
+    r.body = std::move(body);
+    return r;
 }
 
 bool parseId(const std::string& s, long long& id) {
@@ -135,154 +139,234 @@ std::string ServerApp::stamped(std::chrono::system_clock::time_point at, const s
     return stamp + text;
 }
 
-void ServerApp::install(httplib::Server& server, ServerPaths paths, ServerLog logs,
-                        std::shared_ptr<const ConfigWatcher> configs) {
-    auto p = std::make_shared<ServerPaths>(std::move(paths));
-    auto levels = std::make_shared<LevelFiles>(p->files);
-    server.set_payload_max_length(64 * 1024);
-    // SO_REUSEADDR alone: the library's default adds SO_REUSEPORT, with which a second server
-    // started on a port in use binds it too and the kernel splits the players between two
-    // databases. Without it the second one's bind fails and it exits.
-    server.set_socket_options([](int sock) {
-        const int on = 1;
-        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    });
-    // Without it a keep-alive answer waits on the client's delayed ACK, about 40 ms a request.
-    server.set_tcp_nodelay(true);
-    // A read (headers or body) or a write that makes no progress for this long ends the
-    // connection, so a client that stops sending does not hold a worker for ever. The game's
-    // client gives up after 5 s itself.
-    server.set_read_timeout(std::chrono::seconds(5));
-    server.set_write_timeout(std::chrono::seconds(5));
-    server.set_keep_alive_timeout(5);
+ServerApp::ServerApp(ServerPaths paths, ServerLog logs,
+                     std::shared_ptr<const ConfigWatcher> configs)
+    : paths_(std::move(paths)),
+      configs_(std::move(configs)),
+      levels_(paths_.files),
+      accounts_(std::make_unique<AccountApi>(paths_.database)),
+      queueDeadline_(configs_->current()->http.queueMilliseconds) {
     // Every line, a fault's too (it may quote what a client or a config file said), made safe.
     auto safe = [](std::function<void(const std::string&)> to) {
         return [to = std::move(to)](const std::string& line) { to(logSafe(line)); };
     };
-    logs.access = safe(std::move(logs.access));
-    logs.error = safe(std::move(logs.error));
-    server.set_logger(
-        [access = logs.access](const httplib::Request& req, const httplib::Response& res) {
-            // req.path never holds the query string.
-            access(req.method + " " + req.path + " " + std::to_string(res.status) + " " +
-                   req.remote_addr);
-        });
-    const std::function<void(const std::string&)> log = logs.error;
+    log_.access = safe(std::move(logs.access));
+    log_.error = safe(std::move(logs.error));
+    const ServerConfig::Http& http = configs_->current()->http;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    // Read before the first request: a first read under load waits on everything else.
+    for (const char* lang : {"TR", "EN", "ES", "DE"}) {
+        for (const char* kind : {"NEW", "2"})
+            levels_.file(std::string("data") + lang + kind + ".json");
+    }
+    pool_ = std::make_unique<WorkPool>(
+        http.workers > 0 ? static_cast<std::size_t>(http.workers) : cores,
+        static_cast<std::size_t>(http.queue));
+}
 
-    server.Get("/health", [p, log](const httplib::Request&, httplib::Response& res) {
-        std::string error;
-        bool accounts = false;
-        if (auto store = AccountStore::open(p->database, error)) {
-            accounts = store->find("health@check.invalid", error) || error.empty();
-        }
-        // Never the error itself in the answer: a PostgreSQL one may name hosts and users.
-        if (!accounts) log("health: accounts: " + error);
-        const bool reports = accounts && ReportStore::count(p->database, 0) >= 0;
-        if (accounts && !reports) log("health: reports: cannot read the reports");
-        nlohmann::ordered_json a;
-        a["status"] = accounts && reports ? "ok" : "unavailable";
-        a["accounts"] = accounts ? "ok" : "unreachable";
-        a["reports"] = reports ? "ok" : "unreachable";
-        res.status = accounts && reports ? 200 : 503;
-        res.set_content(a.dump(), "application/json; charset=utf-8");
-    });
+ServerApp::~ServerApp() {
+    stopWork();
+}
 
-    server.Get("/basic/orv/start/get",
-               [levels, log, configs](const httplib::Request&, httplib::Response& res) {
-                   std::string error;
-                   const std::shared_ptr<const ServerConfig> config = configs->current();
-                   std::optional<std::string> now = config->systemTime(error);
-                   if (!now) {
-                       log("config: " + error);
-                       return text(res, 500, "server misconfigured");
-                   }
-                   nlohmann::ordered_json a;
-                   a["systemTime"] = *now;
-                   a["version"] = 0;
-                   a["version2"] = 0;
-                   a["versionEn"] = levels->version("dataENNEW.json");
-                   a["version2En"] = 0;
-                   a["versionEs"] = levels->version("dataESNEW.json");
-                   a["version2Es"] = 0;
-                   a["versionDe"] = levels->version("dataDENEW.json");
-                   a["version2De"] = 0;
-                   a["versionDu"] = 0;
-                   a["version2Du"] = 0;
-                   a["versionRu"] = 0;
-                   a["version2Ru"] = 0;
-                   a["versionTrNew"] = levels->version("dataTRNEW.json");
-                   for (const char* key : kTuning) {
-                       auto it = config->tuning.find(key);
-                       a[key] = it == config->tuning.end() ? 0 : it->second;
-                   }
-                   res.set_content(a.dump(), "application/json; charset=utf-8");
-               });
+void ServerApp::stopWork() {
+    pool_->stop();
+}
 
-    server.Get(R"(/lttr/([A-Za-z0-9]+\.json))", [p](const httplib::Request& req,
-                                                    httplib::Response& res) {
-        const std::string name = req.matches[1];
-        if (!LevelFiles::served(name)) return text(res, 404, "not found");
-        std::ifstream in(p->files + "/" + name, std::ios::binary);
-        if (!in) return text(res, 404, "not found");
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        res.set_content(std::move(bytes), "application/json; charset=utf-8");
-    });
+HttpLimits ServerApp::limitsOf(const ServerConfig& config) {
+    HttpLimits l;
+    l.header = std::chrono::milliseconds(config.http.headerMilliseconds);
+    l.body = std::chrono::milliseconds(config.http.bodyMilliseconds);
+    l.write = std::chrono::milliseconds(config.http.writeMilliseconds);
+    l.maxHeaderBytes = static_cast<std::size_t>(config.http.maxHeaderBytes);
+    l.maxHeaders = static_cast<std::size_t>(config.http.maxHeaders);
+    l.maxBodyBytes = 64 * 1024;
+    l.ioThreads = config.http.ioThreads > 0
+                      ? static_cast<int>(config.http.ioThreads)
+                      : std::max(2, static_cast<int>(std::thread::hardware_concurrency() / 2));
+    return l;
+}
 
-    server.Get("/corrupted.jsp",
-               [p, log, configs](const httplib::Request& req, httplib::Response& res) {
-                   std::string error;
-                   const std::shared_ptr<const ServerConfig> config = configs->current();
-                   std::optional<std::string> now = config->systemTime(error);
-                   if (!now) {
-                       log("config: " + error);
-                       return text(res, 500, "server misconfigured");
-                   }
-                   if (!sameCode(req.get_param_value("sec"), config->reportCode)) {
-                       return text(res, 403, "denied");
-                   }
-                   long long id = 0;
-                   if (!parseId(req.get_param_value("id"), id))
-                       return text(res, 400, "bad level id");
-                   switch (ReportStore::add(p->database, id, *now, req.remote_addr,
-                                            static_cast<std::int64_t>(std::time(nullptr)),
-                                            config->reportsPerHour, error)) {
-                       case ReportStore::Outcome::Stored:
-                           return text(res, 200, "OK");
-                       case ReportStore::Outcome::Limited:
-                           return text(res, 429, "too many reports");
-                       case ReportStore::Outcome::Failed:
-                           log("store: " + error);
-                           return text(res, 500, "not stored");
-                   }
-               });
+std::string ServerApp::clientOf(const HttpRequest& request) const {
+    return configs_->current()->clientOf(request.peer, request.forwardedFor);
+}
 
-    server.Get("/config", [configs](const httplib::Request&, httplib::Response& res) {
-        res.set_content(configs->current()->remoteConfig, "application/json; charset=utf-8");
-    });
+void ServerApp::logged(const HttpRequest& request, int status) const {
+    // The path never holds the query string.
+    log_.access((request.method.empty() ? "-" : request.method) + " " +
+                (request.path.empty() ? "-" : request.path) + " " + std::to_string(status) + " " +
+                clientOf(request));
+}
 
+void ServerApp::handle(HttpRequest&& request, HttpServer::Reply reply) {
+    const bool get = request.method == "GET" || request.method == "HEAD";
+    const std::string& path = request.path;
+    if (get && path == "/basic/orv/start/get") return reply(basics());
+    if (get && path == "/config") {
+        HttpResponse r;
+        r.contentType = kJson;
+        r.body = configs_->current()->remoteConfig;
+        return reply(std::move(r));
+    }
+    if (get && path.rfind("/lttr/", 0) == 0) return reply(level(path.substr(6)));
+    if (get && path == "/corrupted.jsp") {
+        return queue(
+            std::move(request), std::move(reply),
+            [this](const HttpRequest& r) { return report(r); }, text(503, "busy"));
+    }
+    if (get && path == "/health") {
+        return queue(
+            std::move(request), std::move(reply), [this](const HttpRequest&) { return health(); },
+            text(503, "busy"));
+    }
     const std::pair<const char*, AccountApi::Action> accountRoutes[] = {
         {"/orvuser/player/newplayer", AccountApi::Action::NewPlayer},
         {"/orvuser/player/login", AccountApi::Action::Login},
         {"/orvuser/player/updatedata", AccountApi::Action::Update}};
-    auto accounts = std::make_shared<AccountApi>(p->database);
-    for (const auto& [path, action] : accountRoutes) {
-        server.Post(path, [accounts, log, configs, action = action](const httplib::Request& req,
-                                                                    httplib::Response& res) {
-            std::string error;
-            const std::shared_ptr<const ServerConfig> config = configs->current();
-            std::optional<long long> now = config->unixTime(error);
-            if (!now) {
-                log("config: " + error);
-                return text(res, 500, "server misconfigured");
-            }
-            AccountAnswer a = accounts->handle(
-                action, req.body, *config,
-                config->clientOf(req.remote_addr, req.get_header_value("X-Forwarded-For")), *now,
-                log);
-            res.status = a.status;
-            res.set_content(a.body, "application/json; charset=utf-8");
-        });
+    for (const auto& [route, action] : accountRoutes) {
+        if (request.method != "POST" || path != route) continue;
+        // The account answer's own form, with the code of a store that cannot answer now.
+        HttpResponse busy =
+            text(503, R"({"httpStatus":503,"resultCode":900,"message":"UNKNOWN_ERROR"})");
+        busy.contentType = kJson;
+        return queue(
+            std::move(request), std::move(reply),
+            [this, action = action](const HttpRequest& r) {
+                std::string error;
+                const std::shared_ptr<const ServerConfig> config = configs_->current();
+                std::optional<long long> now = config->unixTime(error);
+                if (!now) {
+                    log_.error("config: " + error);
+                    return text(500, "server misconfigured");
+                }
+                AccountAnswer a =
+                    accounts_->handle(action, r.body, *config, clientOf(r), *now, log_.error);
+                HttpResponse res = text(a.status, std::move(a.body));
+                res.contentType = kJson;
+                return res;
+            },
+            std::move(busy));
     }
+    reply(text(404, "not found"));
+}
+
+void ServerApp::queue(HttpRequest&& request, HttpServer::Reply reply,
+                      std::function<HttpResponse(const HttpRequest&)> work, HttpResponse busy) {
+    busy.retryAfterSeconds = 1;
+    auto shared = std::make_shared<HttpServer::Reply>(std::move(reply));
+    auto held = std::make_shared<HttpRequest>(std::move(request));
+    const auto deadline = held->arrived + queueDeadline_;
+    WorkPool::Job job{deadline, [shared, held, work = std::move(work)] { (*shared)(work(*held)); },
+                      [shared, busy] { (*shared)(busy); }};
+    if (!pool_->submit(std::move(job))) (*shared)(std::move(busy));
+}
+
+HttpResponse ServerApp::basics() {
+    std::string error;
+    const std::shared_ptr<const ServerConfig> config = configs_->current();
+    std::optional<std::string> now = config->systemTime(error);
+    if (!now) {
+        log_.error("config: " + error);
+        return text(500, "server misconfigured");
+    }
+    static const char* const kLanguages[] = {"dataTRNEW.json", "dataENNEW.json", "dataESNEW.json",
+                                             "dataDENEW.json"};
+    int versions[4];
+    for (int i = 0; i < 4; ++i)
+        versions[i] = levels_.version(kLanguages[i]);
+    HttpResponse r;
+    r.contentType = kJson;
+    {
+        // The answer changes with the minute, a published file or a new configuration only.
+        std::lock_guard<std::mutex> lock(basicsMutex_);
+        if (basics_.answer && basics_.config == config && basics_.time == *now &&
+            std::equal(versions, versions + 4, basics_.versions)) {
+            r.shared = basics_.answer;
+            return r;
+        }
+    }
+    nlohmann::ordered_json a;
+    a["systemTime"] = *now;
+    a["version"] = 0;
+    a["version2"] = 0;
+    a["versionEn"] = versions[1];
+    a["version2En"] = 0;
+    a["versionEs"] = versions[2];
+    a["version2Es"] = 0;
+    a["versionDe"] = versions[3];
+    a["version2De"] = 0;
+    a["versionDu"] = 0;
+    a["version2Du"] = 0;
+    a["versionRu"] = 0;
+    a["version2Ru"] = 0;
+    a["versionTrNew"] = versions[0];
+    for (const char* key : kTuning) {
+        auto it = config->tuning.find(key);
+        a[key] = it == config->tuning.end() ? 0 : it->second;
+    }
+    auto answer = std::make_shared<const std::string>(a.dump());
+    {
+        std::lock_guard<std::mutex> lock(basicsMutex_);
+        basics_.config = config;
+        basics_.time = *now;
+        std::copy(versions, versions + 4, basics_.versions);
+        basics_.answer = answer;
+    }
+    r.shared = std::move(answer);
+    return r;
+}
+
+HttpResponse ServerApp::level(const std::string& name) {
+    if (!LevelFiles::served(name)) return text(404, "not found");
+    LevelFiles::File f = levels_.file(name);
+    if (!f.bytes) return text(404, "not found");
+    HttpResponse r;
+    r.contentType = kJson;
+    r.shared = std::move(f.bytes);
+    return r;
+}
+
+HttpResponse ServerApp::report(const HttpRequest& request) {
+    std::string error;
+    const std::shared_ptr<const ServerConfig> config = configs_->current();
+    std::optional<std::string> now = config->systemTime(error);
+    if (!now) {
+        log_.error("config: " + error);
+        return text(500, "server misconfigured");
+    }
+    if (!sameCode(request.param("sec"), config->reportCode)) return text(403, "denied");
+    long long id = 0;
+    if (!parseId(request.param("id"), id)) return text(400, "bad level id");
+    switch (ReportStore::add(paths_.database, id, *now, clientOf(request),
+                             static_cast<std::int64_t>(std::time(nullptr)), config->reportsPerHour,
+                             error)) {
+        case ReportStore::Outcome::Stored:
+            return text(200, "OK");
+        case ReportStore::Outcome::Limited:
+            return text(429, "too many reports");
+        case ReportStore::Outcome::Failed:
+            break;
+    }
+    log_.error("store: " + error);
+    return text(500, "not stored");
+}
+
+HttpResponse ServerApp::health() {
+    std::string error;
+    bool accounts = false;
+    if (auto store = AccountStore::open(paths_.database, error)) {
+        accounts = store->find("health@check.invalid", error) || error.empty();
+    }
+    // Never the error itself in the answer: a PostgreSQL one may name hosts and users.
+    if (!accounts) log_.error("health: accounts: " + error);
+    const bool reports = accounts && ReportStore::count(paths_.database, 0) >= 0;
+    if (accounts && !reports) log_.error("health: reports: cannot read the reports");
+    nlohmann::ordered_json a;
+    a["status"] = accounts && reports ? "ok" : "unavailable";
+    a["accounts"] = accounts ? "ok" : "unreachable";
+    a["reports"] = reports ? "ok" : "unreachable";
+    HttpResponse r = text(accounts && reports ? 200 : 503, a.dump());
+    r.contentType = kJson;
+    return r;
 }
 
 }  // namespace lettrail::server

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include <sodium.h>
@@ -176,11 +177,11 @@ bool read(const nlohmann::json& j, ServerConfig& c, std::string& error) {
     MemberReader top(j, "", error);
     if (!top.onlyKnown({"reportCode", "reportsPerHour", "clock", "tuning", "passwordCost",
                         "tokenSeconds", "loginLimit", "trustedProxies", "remoteConfig",
-                        "passwordKey", "passwordHashers", "registrationLimit", "database"})) {
+                        "passwordKey", "passwordHashers", "registrationLimit", "database", "http"})) {
         return false;
     }
     for (const char* block : {"clock", "tuning", "passwordCost", "tokenSeconds", "loginLimit",
-                              "remoteConfig", "registrationLimit", "database"}) {
+                              "remoteConfig", "registrationLimit", "database", "http"}) {
         if (!top.object(block)) return false;
     }
     if (!top.text("reportCode", c.reportCode)) return false;
@@ -264,6 +265,26 @@ bool read(const nlohmann::json& j, ServerConfig& c, std::string& error) {
         }
         c.remoteConfig = j.at("remoteConfig").dump();
     }
+    if (top.has("http")) {
+        MemberReader h(j.at("http"), "http.", error);
+        ServerConfig::Http& v = c.http;
+        constexpr long long kMinute = 60'000;
+        if (!h.onlyKnown({"headerMilliseconds", "bodyMilliseconds", "writeMilliseconds",
+                          "maxHeaderBytes", "maxHeaders", "ioThreads", "workers", "queue",
+                          "queueMilliseconds", "stopMilliseconds"}) ||
+            !h.integer("headerMilliseconds", 1, kMinute, v.headerMilliseconds) ||
+            !h.integer("bodyMilliseconds", 1, kMinute, v.bodyMilliseconds) ||
+            !h.integer("writeMilliseconds", 1, kMinute, v.writeMilliseconds) ||
+            !h.integer("maxHeaderBytes", 1024, 1024 * 1024, v.maxHeaderBytes) ||
+            !h.integer("maxHeaders", 8, 10'000, v.maxHeaders) ||
+            !h.integer("ioThreads", 0, 256, v.ioThreads) ||
+            !h.integer("workers", 0, 1024, v.workers) ||
+            !h.integer("queue", 1, 1'000'000, v.queue) ||
+            !h.integer("queueMilliseconds", 1, kMinute, v.queueMilliseconds) ||
+            !h.integer("stopMilliseconds", 0, 10 * kMinute, v.stopMilliseconds)) {
+            return false;
+        }
+    }
     return readAccounts(j, top, c, error);
 }
 
@@ -333,18 +354,32 @@ std::optional<long long> ServerConfig::unixTime(std::string& error) const {
 }
 
 std::string ServerConfig::clientOf(const std::string& peer, const std::string& forwarded) const {
-    bool trusted = false;
-    for (const std::string& proxy : trustedProxies)
-        trusted = trusted || proxy == peer;
-    if (!trusted) return peer;
-    const std::size_t comma = forwarded.rfind(',');
-    std::string last = comma == std::string::npos ? forwarded : forwarded.substr(comma + 1);
-    while (!last.empty() && last.front() == ' ')
-        last.erase(0, 1);
-    while (!last.empty() && last.back() == ' ')
-        last.pop_back();
-    // An address is short; anything else is not one the proxy wrote.
-    return last.empty() || last.size() > 64 ? peer : last;
+    auto trusted = [this](std::string_view address) {
+        for (const std::string& proxy : trustedProxies) {
+            if (proxy == address) return true;
+        }
+        return false;
+    };
+    if (!trusted(peer)) return peer;
+    // Read from the right: each trusted proxy appended the address it had the request from, so
+    // the first one that is not a trusted proxy is the client; what lies further left the client
+    // may have written itself.
+    std::string_view rest = forwarded;
+    std::string client = peer;
+    for (;;) {
+        const std::size_t comma = rest.rfind(',');
+        std::string_view entry = comma == std::string_view::npos ? rest : rest.substr(comma + 1);
+        while (!entry.empty() && (entry.front() == ' ' || entry.front() == '\t'))
+            entry.remove_prefix(1);
+        while (!entry.empty() && (entry.back() == ' ' || entry.back() == '\t'))
+            entry.remove_suffix(1);
+        // An address is short; anything else is not one a proxy wrote.
+        if (entry.empty() || entry.size() > 64) return client;
+        if (!trusted(entry)) return std::string(entry);
+        client = std::string(entry);
+        if (comma == std::string_view::npos) return client;
+        rest = rest.substr(0, comma);
+    }
 }
 
 std::optional<std::string> ServerConfig::systemTime(std::string& error) const {

@@ -20,6 +20,9 @@
 //     "passwordHashers": 14,               Argon2id hashes at a time (default: cores - 1)
 //     "registrationLimit": { "perClient": 30, "windowSeconds": 600 },
 //     "database": { "connectTimeoutMs": 2000, "statementTimeoutMs": 3000, "poolSize": 16 }
+//     "http": { "headerMilliseconds": 5000, "bodyMilliseconds": 5000, "writeMilliseconds": 5000,
+//               "maxHeaderBytes": 16384, "maxHeaders": 100, "ioThreads": 0, "workers": 0,
+//               "queue": 1024, "queueMilliseconds": 3000, "stopMilliseconds": 10000 }
 //   }
 //
 // Every member is optional; any other key is a fault, as is a value of another type or out of
@@ -59,8 +62,10 @@ struct ServerConfig {
     long long loginFailuresPerClient = 50;
     long long loginWindowSeconds = 900;
     /// Addresses of the reverse proxies in front of the server. A request from one of them is
-    /// counted for the client that the last entry of its X-Forwarded-For names; from anywhere
-    /// else the header is ignored, so a client cannot dodge its limit by writing one.
+    /// counted for the client that the right-most entry of its X-Forwarded-For that is no
+    /// trusted proxy names; from anywhere else the header is ignored, so a client cannot dodge
+    /// its limit by writing one. The report limit, the login limit and the access log all use
+    /// that client.
     std::vector<std::string> trustedProxies;
     /// The "remoteConfig" object as JSON text; "{}" when the file has none.
     std::string remoteConfig = "{}";
@@ -80,6 +85,23 @@ struct ServerConfig {
     int databaseStatementTimeoutMs = 3000;
     int databasePoolSize = 16;
     static int defaultPasswordHashers();
+    /// The HTTP layer's settings, taken at the start only: a listening server keeps its threads,
+    /// queue and time-outs until it is restarted.
+    struct Http {
+        long long headerMilliseconds = 5000;   ///< for a request's line and headers (idle included)
+        long long bodyMilliseconds = 5000;     ///< for its body
+        long long writeMilliseconds = 5000;    ///< for a client to take part of an answer
+        long long maxHeaderBytes = 16 * 1024;  ///< all the headers of one request
+        long long maxHeaders = 100;
+        long long ioThreads = 0;  ///< 0: half the cores, at least 2
+        long long workers = 0;    ///< threads of the database and hashing routes; 0: one a core
+        long long queue = 1024;   ///< requests waiting for a worker; one more is refused (503)
+        /// A queued request not started this long after its headers came is refused (503): the
+        /// game's client gives up after 5 s, and work done for it then is work for nobody. The
+        /// rest of the 5 s is for the work itself, a hash and the store, slower under load.
+        long long queueMilliseconds = 3000;
+        long long stopMilliseconds = 10000;  ///< SIGTERM: how long requests in flight may take
+    } http;
 
     /// The file at `path` (the defaults for an empty path); nullopt with `error` naming the file
     /// and the fault when it is missing, unreadable, not JSON (with the line and column), or has

@@ -3,6 +3,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,10 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include <httplib.h>
-
 #include "AccountStore.h"
 #include "ConfigWatcher.h"
+#include "HttpServer.h"
 #include "ReportStore.h"
 #include "ServerApp.h"
 #include "ServerConfig.h"
@@ -65,7 +65,9 @@ const char* kUsage =
     "(dataTRNEW.json, dataENNEW.json, dataESNEW.json, dataDENEW.json) is refused before the\n"
     "server listens (exit status 1), naming the fault. GET /health answers 200 while the\n"
     "database answers, 503 otherwise. One line per request goes to standard output and every\n"
-    "fault to standard error, each after its time (ISO 8601, UTC). SIGINT or SIGTERM stops it;\n"
+    "fault to standard error, each after its time (ISO 8601, UTC). SIGINT or SIGTERM stops it:\n"
+    "no new connections, the requests in flight answered within http.stopMilliseconds\n"
+    "(10 s), then it exits, with a line for each step;\n"
     "SIGHUP reads the config file again.\n";
 
 // True for a postgresql:// URI with a password in it ("user:secret@host" or "password=").
@@ -197,44 +199,74 @@ int main(int argc, char** argv) {
         configs = std::make_shared<ConfigWatcher>(
             paths.config, std::move(*first), writer(std::cout, ""), writer(std::cerr, "error "));
     }
-    httplib::Server server;
-    ServerApp::install(server, paths, ServerLog{writer(std::cout, ""), writer(std::cerr, "error ")},
-                       configs);
-    const int bound = port == 0                         ? server.bind_to_any_port(host)
-                      : server.bind_to_port(host, port) ? port
-                                                        : -1;
-    if (bound < 0) {
-        // Another server on the port is refused here: the socket is not shared (no SO_REUSEPORT).
-        std::cerr << "lettrail-server: cannot listen on " << host << ":" << port
-                  << " (the port is in use, by another server perhaps, or the address is not "
-                     "this machine's)\n";
-        return 1;
+    // Each connection takes a descriptor and no thread: thousands of them are the point, so the
+    // soft limit (often 1024) is raised to the hard one.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
     }
+    const std::shared_ptr<const ServerConfig> started = configs->current();
+    auto app = std::make_shared<ServerApp>(
+        paths, ServerLog{writer(std::cout, ""), writer(std::cerr, "error ")}, configs);
+    HttpServer server(
+        ServerApp::limitsOf(*started),
+        [app](HttpRequest&& request, HttpServer::Reply reply) {
+            app->handle(std::move(request), std::move(reply));
+        },
+        [app](const HttpRequest& request, int status) { app->logged(request, status); });
+    {
+        std::string error;
+        if (!server.listen(host, port, error)) {
+            // Another server on the port is refused here: the socket is not shared (no
+            // SO_REUSEPORT).
+            std::cerr << "lettrail-server: cannot listen on " << host << ":" << port
+                      << " (the port is in use, by another server perhaps, or the address is not "
+                         "this machine's: "
+                      << error << ")\n";
+            return 1;
+        }
+    }
+    const int bound = server.port();
     if (!portFile.empty()) {
         // Written whole under another name first, so a reader never sees half a number.
         const std::string partial = portFile + ".part";
         std::ofstream(partial) << bound << "\n";
         std::rename(partial.c_str(), portFile.c_str());
     }
+    auto info = writer(std::cout, "");
     if (paths.config.empty()) {
-        writer(std::cout, "")(
-            "no --config: the defaults are in force, the report code the game "
-            "sends by default included");
+        info(
+            "no --config: the defaults are in force, the report code the game sends by default "
+            "included");
     }
-    writer(std::cout,
-           "")("lettrail-server: listening on http://" + host + ":" + std::to_string(bound));
-    // Weak: the watcher must end with main (its thread writes through main's log mutex), not
-    // with this detached thread.
-    std::thread stopper([&server, &stopSignals, watcher = std::weak_ptr<ConfigWatcher>(configs)] {
+    info("lettrail-server: listening on http://" + host + ":" + std::to_string(bound));
+    const auto grace = std::chrono::milliseconds(started->http.stopMilliseconds);
+    std::size_t unanswered = 0;
+    // Weak: the watcher must end with main (its thread writes through main's log mutex).
+    std::thread stopper([&, watcher = std::weak_ptr<ConfigWatcher>(configs)] {
+        int signal = 0;
         for (;;) {
-            int signal = 0;
             sigwait(&stopSignals, &signal);
             if (signal != SIGHUP) break;
             if (auto configs = watcher.lock()) configs->reload();
         }
-        server.stop();
+        info(std::string("lettrail-server: stopping on ") +
+             (signal == SIGTERM ? "SIGTERM" : "SIGINT") +
+             ": no new connections; requests in flight: " + std::to_string(server.inFlight()));
+        unanswered = server.stop(grace);
     });
-    stopper.detach();
-    server.listen_after_bind();
+    server.run();
+    stopper.join();
+    if (unanswered > 0) {
+        // The bound holds for a worker still hashing or waiting on the database too: its client
+        // gets no answer either way. A store's transaction cut here is rolled back by the store.
+        info("lettrail-server: stopped; requests unanswered after " +
+             std::to_string(grace.count()) + " ms: " + std::to_string(unanswered));
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+    app->stopWork();
+    info("lettrail-server: stopped");
     return 0;
 }

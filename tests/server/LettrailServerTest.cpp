@@ -108,6 +108,38 @@ TEST(LettrailServer, ReportsNeedTheCodeAreStoredAndLimitedPerClient) {
     EXPECT_EQ(log.find("sec="), std::string::npos) << log;
 }
 
+TEST(LettrailServer, ReportsThroughATrustedProxyAreCountedPerClientBehindIt) {
+    ServerProcess server(
+        json{{"reportsPerHour", 2}, {"trustedProxies", json::array({"127.0.0.1", "10.9.9.9"})}});
+    ASSERT_GT(server.port(), 0) << server.log();
+    httplib::Client client("127.0.0.1", server.port());
+    struct Case {
+        const char* forwardedFor;
+        int status;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"10.0.0.1", 200, "first of 10.0.0.1"},
+        {"10.0.0.1", 200, "second of 10.0.0.1"},
+        {"10.0.0.2", 200, "another player behind the same proxy has a limit of its own"},
+        {"10.0.0.1", 429, "third of 10.0.0.1"},
+        {"10.0.0.7, 10.0.0.1", 429, "what the client wrote itself is not taken"},
+        {"10.0.0.1, 10.9.9.9", 429, "a second trusted proxy is passed over"},
+        {"", 200, "no header: the proxy itself is the client"},
+    };
+    for (const Case& c : cases) {
+        httplib::Headers headers;
+        if (*c.forwardedFor) headers.emplace("X-Forwarded-For", c.forwardedFor);
+        auto res = client.Get("/corrupted.jsp?sec=LT7R4K&id=77", headers);
+        ASSERT_TRUE(res) << c.why;
+        EXPECT_EQ(res->status, c.status) << c.why;
+    }
+    // The log names the client the limit counted.
+    const std::string log = server.log();
+    EXPECT_NE(log.find("GET /corrupted.jsp 429 10.0.0.1\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("GET /corrupted.jsp 200 10.0.0.2\n"), std::string::npos) << log;
+}
+
 TEST(LettrailServer, ConfigServesTheRemoteConfigValuesOfTheConfigFile) {
     ServerProcess server;
     ASSERT_GT(server.port(), 0) << server.log();

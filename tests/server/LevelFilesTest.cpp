@@ -1,5 +1,5 @@
-// The level files' versions as the basics route asks for them: kept while a file's size and
-// modification time stay, worked out again when either changes.
+// The level files' bytes and versions as the level and basics routes ask for them: kept while a
+// file's size and modification time stay, read again when either changes.
 
 #include <filesystem>
 
@@ -45,6 +45,28 @@ TEST(LevelFiles, AVersionIsReadOnceAndAgainOnlyWhenTheFileChanges) {
     dir.write("dataTRNEW.json", "turkish levels");
     EXPECT_EQ(levels.version("dataTRNEW.json"), LevelFiles::versionOf("turkish levels"));
     EXPECT_EQ(levels.version("dataENNEW.json"), 0) << "never published";
+}
+
+TEST(LevelFiles, TheBytesServedAreTheOnesTheVersionIsOf) {
+    test::TempDir dir;
+    const std::string file = dir.write("dataDE2.json", "german test levels");
+    LevelFiles levels(dir.path());
+    const LevelFiles::File first = levels.file("dataDE2.json");
+    ASSERT_TRUE(first.bytes);
+    EXPECT_EQ(*first.bytes, "german test levels");
+    EXPECT_EQ(first.version, LevelFiles::versionOf(*first.bytes));
+    EXPECT_EQ(levels.file("dataDE2.json").bytes, first.bytes) << "the same bytes, not a copy";
+    EXPECT_EQ(levels.version("dataDE2.json"), first.version);
+    EXPECT_EQ(levels.reads(), 1u);
+
+    const auto stamp = std::filesystem::last_write_time(file);
+    dir.write("dataDE2.json", "german test levels 2");
+    std::filesystem::last_write_time(file, stamp + std::chrono::seconds(1));
+    const LevelFiles::File second = levels.file("dataDE2.json");
+    ASSERT_TRUE(second.bytes);
+    EXPECT_EQ(*second.bytes, "german test levels 2");
+    EXPECT_EQ(*first.bytes, "german test levels") << "an answer being sent keeps its bytes";
+    EXPECT_FALSE(levels.file("dataES2.json").bytes) << "never published";
 }
 
 }  // namespace

@@ -55,6 +55,11 @@ TEST(ServerStart, RefusesAFaultyConfigurationBeforeListening) {
         {R"({"registrationLimit": {"perClient": 0}})", "\"registrationLimit.perClient\" must be"},
         {R"({"database": {"statementTimeoutMs": 10}})", "\"database.statementTimeoutMs\" must be"},
         {R"({"database": {"poolsize": 4}})", "unknown key \"database.poolsize\""},
+        {R"({"http": {"workers": -1}})", "\"http.workers\" must be from 0 to 1024"},
+        {R"({"http": {"maxHeaderBytes": 100}})", "\"http.maxHeaderBytes\" must be from 1024"},
+        {R"({"http": {"queueMilliseconds": 0}})", "\"http.queueMilliseconds\" must be from 1"},
+        {R"({"http": {"backlog": 5}})", "unknown key \"http.backlog\""},
+        {R"({"http": []})", "\"http\" must be an object"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.config ? c.config : "no file");

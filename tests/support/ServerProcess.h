@@ -97,6 +97,24 @@ public:
         pid_ = -1;
     }
 
+    /// Sends SIGTERM and waits up to `within` for the server to exit; its exit status, or -1
+    /// when it was still running then (it is killed).
+    int terminate(std::chrono::milliseconds within = std::chrono::seconds(15)) {
+        if (pid_ <= 0) return -1;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        const auto until = std::chrono::steady_clock::now() + within;
+        while (::waitpid(pid_, &status, WNOHANG) != pid_) {
+            if (std::chrono::steady_clock::now() > until) {
+                kill();
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
     int port() const { return port_; }
     /// The exit status of a server that refused to start (128 + the signal that ended it); -1
     /// while it runs or once it listened.
