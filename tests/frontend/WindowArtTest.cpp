@@ -191,7 +191,9 @@ TEST_F(WindowTutorialHand, EveryLetterOfTheDemonstratedWordStaysReadable) {
         ASSERT_FALSE(g.board->currentWords.empty());
         const bool untouched = !tutorial.placement().crosses;
         crossed += untouched ? 0 : 1;
-        if (!level.packaged) EXPECT_FALSE(untouched) << "the glove cannot keep clear of a hook";
+        if (!level.packaged) {
+            EXPECT_FALSE(untouched) << "the glove cannot keep clear of a hook";
+        }
         std::vector<PixelRect> word;
         for (const std::string& name : g.board->currentWords.front().mapList) {
             GameObject* b = g.board->spawnArea->find(name);
