@@ -494,8 +494,11 @@ Result<LevelCatalog> LevelGenerator::generate(const LanguageContent& content,
             const LevelShape shape = builder.planned(index, curve.shape(island, index));
             Result<LevelData> level = builder.level(island, index, shape);
             // A thin category may lack the length mix one count needs but have it for the
-            // count next to it; the curve bends by one word rather than the build failing.
-            for (const int step : {1, -1}) {
+            // count next to it; the curve bends by one word (two at the most, where the
+            // language's words of the lengths asked run out late on an island) rather than the
+            // build failing. The nearer counts come first, so a list that builds without the
+            // further ones builds the same.
+            for (const int step : {1, -1, 2, -2}) {
                 LevelShape near = shape;
                 near.words += step;
                 const int cells = shape.rows * shape.columns;
