@@ -303,7 +303,7 @@ TEST_F(IslandMap, MainTextsCaseNamesInTheSceneLanguage) {
         {"Main", 21, "ILGIN", "Ilgın Adası"},      {"Main", 1, "ADALAR", "Adalar Adası"},
         {"Main", 1, "İSTANBUL", "İstanbul Adası"}, {"MainEN", 1, "PINE", "Pine Island"},
         {"MainEN", 3, nullptr, "People Island"},   {"MainDE", 4, nullptr, "Verspielte Insel"},
-        {"MainES", 9, "ÁGUILA", "Águila Isla"},    {"MainES", 13, nullptr, "Cálida Isla"}};
+        {"MainES", 9, "ÁGUILA", "Águila Isla"},    {"MainES", 13, nullptr, "Sana Isla"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.want);
         IslandManager& m = map(c.scene);
