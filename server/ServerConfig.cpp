@@ -177,7 +177,8 @@ bool read(const nlohmann::json& j, ServerConfig& c, std::string& error) {
     MemberReader top(j, "", error);
     if (!top.onlyKnown({"reportCode", "reportsPerHour", "clock", "tuning", "passwordCost",
                         "tokenSeconds", "loginLimit", "trustedProxies", "remoteConfig",
-                        "passwordKey", "passwordHashers", "registrationLimit", "database", "http"})) {
+                        "passwordKey", "passwordHashers", "registrationLimit", "database",
+                        "http"})) {
         return false;
     }
     for (const char* block : {"clock", "tuning", "passwordCost", "tokenSeconds", "loginLimit",

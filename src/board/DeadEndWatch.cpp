@@ -88,7 +88,9 @@ bool DeadEndWatch::boardAtRest() const {
 
 bool DeadEndWatch::check() {
     GlobalManager* g = GlobalManager::instance();
-    if (!g || !g->board->actionAllowed || g->board->currentWords.empty() || g->board->touchedLetter.get()) return false;
+    if (!g || !g->board->actionAllowed || g->board->currentWords.empty() ||
+        g->board->touchedLetter.get())
+        return false;
     GameObject* board = g->board->spawnArea.get();
     GameObject* panel = deadEndPanel.get();
     if (!board || !board->activeInHierarchy() || (panel && panel->activeSelf())) return false;

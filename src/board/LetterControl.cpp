@@ -184,7 +184,8 @@ void LetterControl::checkCorrectness() {
         destroyCorrectWord(true);
         g->resetTimer();
         g->startTimer();
-        g->board->currentWords.erase(g->board->currentWords.begin() + static_cast<std::ptrdiff_t>(i));
+        g->board->currentWords.erase(g->board->currentWords.begin() +
+                                     static_cast<std::ptrdiff_t>(i));
         g->checkNextLevel();
         if (g->levelManager) g->levelManager->applyProgress();
         if (g->ipucuManager) g->ipucuManager->initNextWordIpucu();

@@ -129,7 +129,8 @@ bool LevelBase::prepareGridData() {
     board_ = data;
     boardLevel_ = std::move(level);
     log("ROW SIZE: " + std::to_string(g->board->currentGrid.size()));
-    log("COL SIZE: " + std::to_string(g->board->currentGrid.empty() ? 0 : g->board->currentGrid[0].size()));
+    log("COL SIZE: " +
+        std::to_string(g->board->currentGrid.empty() ? 0 : g->board->currentGrid[0].size()));
     return true;
 }
 

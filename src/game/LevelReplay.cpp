@@ -203,7 +203,8 @@ bool LevelReplay::Run::trace(const Lettrails& word) {
         return false;
     }
     auto remaining = [&] {
-        return std::count(game().board->currentWords.begin(), game().board->currentWords.end(), word);
+        return std::count(game().board->currentWords.begin(), game().board->currentWords.end(),
+                          word);
     };
     const auto before = remaining();
     engine_.input().queue(Input::PointerPressed{path.front()});

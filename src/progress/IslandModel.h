@@ -4,8 +4,9 @@
 // languages of the game.
 //
 // Traps:
-//  - A name is the island's own word only ("Martı", "Seagull"); the word for "island" comes from
-//    LanguageManager::getAdasi() and is put after it by whoever shows the name.
+//  - A name is the island's own word only, its theme ("Mutfak", "Kitchen"), as the word lists'
+//    islands.map names it; the word for "island" comes from LanguageManager::getAdasi() and is put
+//    after it by whoever shows the name.
 //  - The scene decides the language, not the player's device: "MainEN" reads nameEN, "MainES"
 //    nameES, "MainDE" nameDE and every other scene (the Turkish "Main" among them) name.
 

@@ -147,25 +147,40 @@ float contrast(float a, float b) {
     return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
 }
 
-// The first level of each packaged level file, as a new player meets it: every letter of the word
-// the hand demonstrates stays readable in every frame of the glide. Where the glove can keep
-// clear of the word (the Turkish GÜBRE) no pixel of the word's boxes changes with the hand; where
-// the word folds round on itself (the German ZOLL, a square; the English SWEEP and the Spanish
-// LISTA, an S and a hook) the veiled glove keeps the letters it passes over at 4.5 : 1 or more
-// against their boxes' faces.
+// The first level of each packaged level file, as a new player meets it, and a word that folds
+// round on itself (an S and a hook, SWEEP): every letter of the word the hand demonstrates stays
+// readable in every frame of the glide. Where the glove can keep clear of the word (the packaged
+// first levels' straight rows) no pixel of the word's boxes changes with the hand; where it
+// cannot, the veiled glove keeps the letters it passes over at 4.5 : 1 or more against their
+// boxes' faces.
 TEST_F(WindowTutorialHand, EveryLetterOfTheDemonstratedWordStaysReadable) {
+    // S W E      SWEEP: 00 01 02 12 11, a hook the glove must cross
+    // A P E      ABCD:  10 20 21 22
+    // B C D
+    LevelCatalog folded = test::smallCatalog(1, 3);
+    TheGrid hook;
+    hook.theGrid = {{"S", "W", "E"}, {"A", "P", "E"}, {"B", "C", "D"}};
+    hook.lettrails = {Lettrails{"SWEEP", "SWEEP", {"00", "01", "02", "12", "11"}, ""},
+                      Lettrails{"ABCD", "ABCD", {"10", "20", "21", "22"}, ""}};
+    folded[1][0].levelarea = LevelFileCodec::gridJson(hook);
+    folded[1][0].kelimeCount = 2;
     const struct {
         const char* scene;
         const char* lang;
-        bool untouched;
+        bool packaged;
     } levels[] = {{"Main", "TR", true},
-                  {"MainDE", "DE", false},
-                  {"MainEN", "EN", false},
-                  {"MainES", "ES", false}};
+                  {"MainDE", "DE", true},
+                  {"MainEN", "EN", true},
+                  {"MainES", "ES", true},
+                  {"Main", "TR", false}};
+    int crossed = 0;
     for (const auto& level : levels) {
-        SCOPED_TRACE(level.lang);
-        // The packaged level file, not the fixture's own.
-        std::filesystem::remove(assets.file(std::string("data") + level.lang + ".json"));
+        SCOPED_TRACE(std::string(level.lang) + (level.packaged ? " packaged" : " folded"));
+        const std::string file = std::string("data") + level.lang + ".json";
+        if (level.packaged)
+            std::filesystem::remove(assets.file(file));
+        else
+            assets.write(file, test::levelFile(folded));
         Managers& g = play(level.scene);
         g.gameButtonManager->startGame();
         TutorialManager& tutorial = *g.tutorialManager;
@@ -174,7 +189,11 @@ TEST_F(WindowTutorialHand, EveryLetterOfTheDemonstratedWordStaysReadable) {
             frames(1);
         ASSERT_TRUE(hand.activeSelf());
         ASSERT_FALSE(g.board->currentWords.empty());
-        EXPECT_EQ(tutorial.placement().crosses, !level.untouched);
+        const bool untouched = !tutorial.placement().crosses;
+        crossed += untouched ? 0 : 1;
+        if (!level.packaged) {
+            EXPECT_FALSE(untouched) << "the glove cannot keep clear of a hook";
+        }
         std::vector<PixelRect> word;
         for (const std::string& name : g.board->currentWords.front().mapList) {
             GameObject* b = g.board->spawnArea->find(name);
@@ -216,16 +235,17 @@ TEST_F(WindowTutorialHand, EveryLetterOfTheDemonstratedWordStaysReadable) {
                 if (inks > 0 && faces > 0)
                     lowest = std::min(lowest, contrast(ink / inks, face / faces));
             }
-            EXPECT_FALSE(level.untouched && changed) << "the hand changes a box of its word";
+            EXPECT_FALSE(untouched && changed) << "the hand changes a box of its word";
             changedFrames += changed ? 1 : 0;
             frames(3);
         }
-        if (!level.untouched) {
+        if (!untouched) {
             EXPECT_GT(changedFrames, 0) << "the glove crosses the folded word";
             EXPECT_GE(lowest, 4.5f) << "a letter under the veiled glove no longer reads";
         }
         g.gameButtonManager->backFromGameArea();
     }
+    EXPECT_GT(crossed, 0) << "the veiled glove was looked at";
 }
 
 // The logo the English, Spanish and German scenes share letters its wordmark and nothing else:

@@ -272,7 +272,8 @@ TEST_F(LabelFit, EveryLabelOfEveryScreenFitsItsBoxInEveryLanguage) {
     }
 
     EXPECT_GT(surveys, 200) << "the screens were reached";
-    EXPECT_GT(headers.size(), 100u) << "the boards showed their levels' headers";
+    // Island 1 plays its own seven or eight categories in each language, some of them clued.
+    EXPECT_GT(headers.size(), 50u) << "the boards showed their levels' headers";
     std::string all;
     for (const std::string& f : faults)
         all += "\n  " + f;

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
+
 #include "game/GlobalManager.h"
 #include "progress/PackagedLevelFiles.h"
 #include "support/GameFixture.h"
@@ -201,12 +203,17 @@ TEST_F(LevelLoading, APackagedFileAsTheBuildCheckedItIsReadAsTheGameAsksForIslan
 
 TEST_F(LevelLoading, APackagedFileChangedAfterTheBuildIsCheckedWhole) {
     const std::string json = packagedTurkishJson();
-    const std::string kategori = R"("kategori":"Bahçe")";
+    // The first level's own category and word count, whatever the packaged file plays first.
+    const nlohmann::json first = nlohmann::json::parse(json).at("1").at(0);
+    const std::string name = first.at("kategori").get<std::string>();
+    const int words = first.at("kelimeCount").get<int>();
+    const std::string kategori = R"("kategori":)" + nlohmann::json(name).dump();
     ASSERT_NE(json.find(kategori), std::string::npos);
     std::string renamed = json;
-    renamed.replace(renamed.find(kategori), kategori.size(), R"("kategori":"Bahce")");
+    renamed.replace(renamed.find(kategori), kategori.size(),
+                    R"("kategori":)" + nlohmann::json(name + "X").dump());
     std::string miscounted = json;
-    const std::string count = R"("kelimeCount":2)";
+    const std::string count = R"("kelimeCount":)" + std::to_string(words);
     miscounted.replace(miscounted.find(count), count.size(), R"("kelimeCount":9)");
 
     // One letter changed: a good file still, read whole and checked, then played as changed.
@@ -215,7 +222,7 @@ TEST_F(LevelLoading, APackagedFileChangedAfterTheBuildIsCheckedWhole) {
     play();
     EXPECT_EQ(levels().data.islandsRead(), levels().data.size()) << "read whole";
     ASSERT_TRUE(levels().getLevelData(1, 0));
-    EXPECT_EQ(levels().getLevelData(1, 0)->kategori, "Bahce");
+    EXPECT_EQ(levels().getLevelData(1, 0)->kategori, name + "X");
 
     // A count changed: the check refuses the file, as it would any file it does not know.
     assets.write("dataTR.json", LevelFileCodec::encodeFile(miscounted));
@@ -223,8 +230,8 @@ TEST_F(LevelLoading, APackagedFileChangedAfterTheBuildIsCheckedWhole) {
     play();
     EXPECT_EQ(levels().getIslandCount(), 0);
     EXPECT_TRUE(engine->log().contains(
-        "Packaged level file dataTR.json failed: island 1, level 0 (id 1001): kelimeCount 9 but "
-        "2 words"));
+        "Packaged level file dataTR.json failed: island 1, level 0 (id 1001): kelimeCount 9 but " +
+        std::to_string(words) + " words"));
 }
 
 TEST_F(LevelLoading, AStoredFileWithAStaleFingerprintIsCheckedWholeThenTrustedAgain) {

@@ -86,7 +86,7 @@ TEST_F(IslandMap, TrailRunsFromPointZeroOnIslandOneUpToPoint240OnIsland25) {
                                                    m.stepPoint(150)->name()),
               m.stepPoint(150));
     EXPECT_EQ(m.basamak, -1) << "every point named, none left over";
-    EXPECT_EQ(text(m.partAt(0)->find("nums1/island1nametext1")->handle()), "Martı");
+    EXPECT_EQ(text(m.partAt(0)->find("nums1/island1nametext1")->handle()), "Mutfak");
     EXPECT_EQ(text(m.partAt(0)->find("nums1/island1nametext2")->handle()), "Adası");
 }
 
@@ -299,11 +299,11 @@ TEST_F(IslandMap, MainTextsCaseNamesInTheSceneLanguage) {
         const char* want;
     };
     const Case cases[] = {
-        {"Main", 3, nullptr, "İnci Adası"},     {"Main", 21, nullptr, "Ilgın Adası"},
-        {"Main", 1, "ADALAR", "Adalar Adası"},  {"Main", 1, "İSTANBUL", "İstanbul Adası"},
-        {"MainEN", 1, "PINE", "Pine Island"},   {"MainEN", 3, nullptr, "Pearl Island"},
-        {"MainDE", 4, nullptr, "Ruhige Insel"}, {"MainES", 9, "ÁGUILA", "Águila Isla"},
-        {"MainES", 13, nullptr, "Cálida Isla"}};
+        {"Main", 3, nullptr, "Hayvan Adası"},      {"Main", 25, nullptr, "İnsan Adası"},
+        {"Main", 21, "ILGIN", "Ilgın Adası"},      {"Main", 1, "ADALAR", "Adalar Adası"},
+        {"Main", 1, "İSTANBUL", "İstanbul Adası"}, {"MainEN", 1, "PINE", "Pine Island"},
+        {"MainEN", 3, nullptr, "People Island"},   {"MainDE", 4, nullptr, "Verspielte Insel"},
+        {"MainES", 9, "ÁGUILA", "Águila Isla"},    {"MainES", 13, nullptr, "Sana Isla"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.want);
         IslandManager& m = map(c.scene);
@@ -386,7 +386,7 @@ TEST_F(IslandMap, IslandButtonsChooseAnIslandOnlyOnceTheGameIsFinished) {
     EXPECT_EQ(perm().currentLevelIndex, 0);
     EXPECT_EQ(engine->prefs().getInt("currentIslandNoTR"), 1) << "chosen, not stored";
     EXPECT_EQ(engine->prefs().getInt("currentLevelNoTR"), 1);
-    EXPECT_EQ(text(m.islandNameText), "Lale Adası");
+    EXPECT_EQ(text(m.islandNameText), "Oyun Adası");
     EXPECT_FALSE(mapScreen->activeSelf()) << "back on the main menu";
     EXPECT_TRUE(engine->scenes().activeScene()->find("Canvas/mainMenu")->activeSelf());
 

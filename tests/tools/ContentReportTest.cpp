@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ContentCheck.h"
 #include "common/CurvePicture.h"
 #include "common/LevelGenerator.h"
 #include "common/WordList.h"
@@ -146,25 +147,66 @@ TEST(ContentReport, HoldsTheTiersToTheirIslands) {
               "island 14 level 0 (id 14001): TOP is tier 3 before island 15");
 }
 
-// The generator as it is, given lists too thin for its first island, plays the same word sets
-// again and brings a category straight back: the report's rules catch both.
-TEST(ContentReport, CatchesTheRepeatsOfAThinWordList) {
+// The rules the word lists add: a clue that stops mid-sentence, a level whose category is not
+// its island's (islands.map), and spelling the dictionary mostly does not know.
+TEST(ContentReport, HoldsTheLevelsToWhatTheListsSay) {
+    TheGrid hanging = sunGrid();
+    hanging.lettrails[0].soru = "Shines on the";
+    hanging.lettrails[1].soru = "Part of a circle";
+    hanging.lettrails[2].soru = "Spins";
+    const LevelCatalog catalog = {{1, {levelIn(hanging, 1001, "Sky")}},
+                                  {2, {levelIn(sunGrid(), 2001, "Sky")}}};
+    ListFacts facts;
+    facts.themes = {{1, {"Sky"}}, {2, {"Shapes", "Toys"}}};
+    facts.spellChecked = true;
+    facts.spelling.words = 100;
+    facts.spelling.known = 90;
+    facts.spelling.accepted = 6;
+    facts.spelling.unknown = {"ARCX", "SUNN"};
+    const auto breaches = ContentReport::breaches(catalog, english(), facts);
+    ASSERT_NE(find(breaches, "no clue left unfinished"), nullptr);
+    EXPECT_EQ(find(breaches, "no clue left unfinished")->places,
+              std::vector<std::string>{"island 1 level 0 (id 1001): the clue of SUN \"Shines on "
+                                       "the\" ends in \"the\", which leaves it unfinished"});
+    ASSERT_NE(find(breaches, "each island plays its own categories"), nullptr);
+    EXPECT_EQ(find(breaches, "each island plays its own categories")->places,
+              std::vector<std::string>{"island 2 level 0 (id 2001) plays \"Sky\", which "
+                                       "islands.map does not give island 2"});
+    const RuleBreach* spelling =
+        find(breaches, "the dictionary knows 97 % of the words, or accepted.txt lists them");
+    ASSERT_NE(spelling, nullptr);
+    EXPECT_EQ(spelling->places,
+              (std::vector<std::string>{
+                  "90 of 100 words known, 6 accepted: 96 %; 2 words neither known nor in "
+                  "accepted.txt",
+                  "ARCX is unknown to the dictionary and not accepted",
+                  "SUNN is unknown to the dictionary and not accepted"}));
+
+    // 97 known or accepted keep the rule; a check that could not run is no breach.
+    facts.spelling.accepted = 7;
+    EXPECT_EQ(find(ContentReport::breaches(catalog, english(), facts),
+                   "the dictionary knows 97 % of the words, or accepted.txt lists them"),
+              nullptr);
+    facts.spelling = SpellFindings{"hunspell is not installed", 100, 0, 0, {}};
+    EXPECT_EQ(find(ContentReport::breaches(catalog, english(), facts),
+                   "the dictionary knows 97 % of the words, or accepted.txt lists them"),
+              nullptr);
+}
+
+// Lists thin where the first island is hardest to fill (fixtures/thin-content/README.md): the
+// generator that took categories and words least-used first played word sets again and brought
+// a category straight back; from the island's own rotation every rule is kept.
+TEST(ContentReport, ThinListsStillKeepEveryRule) {
     const languages::Language turkish = *languages::find("TR");
-    const auto categories = WordList::readLanguage(
+    const auto content = ContentCheck::read(
         std::string(LETTRAIL_TEST_DIR) + "/tools/fixtures/thin-content", turkish);
-    ASSERT_TRUE(categories.ok()) << categories.error().message;
-    const auto catalog =
-        LevelGenerator::generate(categories.value(), turkish,
-                                 GeneratorOptions{.islands = 1, .levels = 30, .curveIslands = 25});
+    ASSERT_TRUE(content.ok()) << content.error().message;
+    const auto catalog = LevelGenerator::generate(
+        content.value(), turkish, GeneratorOptions{.islands = 1, .levels = 30, .curveIslands = 25});
     ASSERT_TRUE(catalog.ok()) << catalog.error().message;
-    const auto breaches = ContentReport::breaches(catalog.value(), turkish);
-    const RuleBreach* sets = find(breaches, "no word set played twice");
-    const RuleBreach* categoriesBack = find(breaches, "no category back within 5 levels");
-    ASSERT_NE(sets, nullptr);
-    ASSERT_NE(categoriesBack, nullptr);
-    EXPECT_NE(sets->places.front().find(" again, as island 1 level "), std::string::npos)
-        << sets->places.front();
-    EXPECT_GE(categoriesBack->places.size(), 20u);
+    const auto breaches = ContentReport::breaches(
+        catalog.value(), turkish, ContentReport::tiersOf(content.value().categories));
+    EXPECT_EQ(ContentReport::describe("thin", breaches, 0), "thin: keeps every rule\n");
 }
 
 TEST(ContentReport, DrawsTheCurvesAsAPicture) {

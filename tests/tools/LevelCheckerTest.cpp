@@ -14,6 +14,7 @@
 #include "levels/LevelFileCodec.h"
 #include "platform/Utf8.h"
 #include "support/SmallGrids.h"
+#include "tools/SyntheticContent.h"
 
 namespace lettrail {
 namespace {
@@ -274,10 +275,7 @@ TEST(LevelChecker, ChecksFilesAndNamesWhereEachProblemIs) {
 
 TEST(LevelChecker, IsCleanOnAGeneratedFile) {
     const languages::Language english = *languages::find("EN");
-    const auto categories =
-        WordList::readLanguage(std::string(LETTRAIL_TEST_DIR) + "/../content", english);
-    ASSERT_TRUE(categories.ok()) << categories.error().message;
-    const auto catalog = LevelGenerator::generate(categories.value(), english,
+    const auto catalog = LevelGenerator::generate(test::syntheticContent(25, 2), english,
                                                   GeneratorOptions{.islands = 25, .levels = 2});
     ASSERT_TRUE(catalog.ok()) << catalog.error().message;
     const auto generated = LevelChecker::checkFile(

@@ -43,6 +43,11 @@ TEST(StemRules, TellsTheSameWordTwiceFromTwoWords) {
         {"DE", "ARM", "OHR", nullptr},
         {"TR", "KAZ", "KIZ", nullptr},
         {"TR", "ELMA", "ARMUT", nullptr},
+        // Look-alikes the rules would join: a house is no case, Ireland no kind of land.
+        {"ES", "CASA", "CASO", nullptr},
+        {"ES", "RAMA", "RAMO", nullptr},
+        {"EN", "IRELAND", "LAND", nullptr},
+        {"EN", "HIGHLAND", "LAND", "HIGHLAND ends in LAND"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.a + " / " + c.b);

@@ -15,25 +15,26 @@ languages::Language language(const char* code) {
     return *languages::find(code);
 }
 
-// Enough clued words ("kela" ... "kelo") to meet the 15-word and one-in-five-clues rules.
-std::string filler() {
+// Enough words ("kela" ... "kelo") to meet the 15-word rule; with `clue`, each has that clue.
+std::string filler(const std::string& clue = "") {
     std::string text;
     for (char c = 'a'; c <= 'o'; ++c)
-        text += std::string("kel") + c + " | dolgu\n";
+        text += std::string("kel") + c + (clue.empty() ? "" : " | " + clue) + "\n";
     return text;
 }
 
-// A category file: the category line, the given lines, the filler.
+// A category file: the category line, a tier line, the given lines, the filler (unclued).
 std::string category(const std::vector<std::string>& lines) {
-    std::string text = "category: Deneme\n";
+    std::string text = "category: Deneme\ntier: 1\n";
     for (const std::string& line : lines)
         text += line + "\n";
     return text + filler();
 }
 
 TEST(WordList, UpperCasesInTheLanguagesOwnCultureAndKeepsClues) {
-    const std::string text = "# a comment\r\ncategory:  Şehirler \r\n\r\n" + filler() +
-                             "istanbul | Boğazın iki yakası\nılık\n";
+    const std::string text = "# a comment\r\ncategory:  Şehirler \r\ntier: 2\r\n" +
+                             filler("dolgu") +
+                             "istanbul | Boğazın iki yakası\nılık | Ne sıcak ne soğuk\n";
     const auto tr = WordList::parse(text, "content/TR/sehirler.txt", language("TR"));
     ASSERT_TRUE(tr.ok()) << tr.error().message;
     EXPECT_EQ(tr.value().slug, "sehirler");
@@ -44,7 +45,7 @@ TEST(WordList, UpperCasesInTheLanguagesOwnCultureAndKeepsClues) {
     EXPECT_EQ(istanbul.soru, "Boğazın iki yakası");
     EXPECT_EQ(istanbul.line, 19u);
     EXPECT_EQ(tr.value().words[16].word, "ILIK");
-    EXPECT_EQ(tr.value().words[16].soru, "");
+    EXPECT_EQ(tr.value().words[16].tier, 2);
 
     // The same letters in English culture: no dotted capital I.
     const auto en = WordList::parse(category({"istanbul"}), "x.txt", language("EN"));
@@ -69,38 +70,40 @@ TEST(WordList, RefusesMalformedLinesNamingFileAndLine) {
         {"category without a name", "TR", "category:   \nelma\n",
          "f.txt:1: the category has no name"},
         {"bar without blanks", "TR", category({"elma|Kırmızı olur"}),
-         "f.txt:2: the clue must be set off by \" | \" (a blank on each side of the bar)"},
+         "f.txt:3: the clue must be set off by \" | \" (a blank on each side of the bar)"},
         {"dash instead of a bar", "TR", category({"elma - Kırmızı olur"}),
-         "f.txt:2: \"elma - Kırmızı olur\" is not one word; a clue is set off by \" | \""},
+         "f.txt:3: \"elma - Kırmızı olur\" is not one word; a clue is set off by \" | \""},
         {"two bars", "TR", category({"elma | kırmızı | yeşil"}),
-         "f.txt:2: more than one \"|\"; a line is a word and at most one clue"},
+         "f.txt:3: more than one \"|\"; a line is a word and at most one clue"},
         {"bar without a clue", "TR", category({"elma | "}),
-         "f.txt:2: \" | \" is followed by no clue"},
+         "f.txt:3: \" | \" is followed by no clue"},
         {"digit in the word", "EN", category({"r2d2"}),
-         "f.txt:2: \"r2d2\" holds \"2\", which is not a letter of the EN alphabet"},
+         "f.txt:3: \"r2d2\" holds \"2\", which is not a letter of the EN alphabet"},
         {"letter of another alphabet", "TR", category({"wifi"}),
-         "f.txt:2: \"wifi\" holds \"W\", which is not a letter of the TR alphabet"},
+         "f.txt:3: \"wifi\" holds \"W\", which is not a letter of the TR alphabet"},
         {"too long after upper-casing", "DE", category({"grußwort"}),
-         "f.txt:2: \"grußwort\" has 9 letters as \"GRUSSWORT\"; a word has 3 to 8"},
+         "f.txt:3: \"grußwort\" has 9 letters as \"GRUSSWORT\"; a word has 3 to 8"},
         {"too long anyway", "DE", category({"straßenbahn"}),
-         "f.txt:2: \"straßenbahn\" has 12 letters as \"STRASSENBAHN\"; a word has 3 to 8"},
+         "f.txt:3: \"straßenbahn\" has 12 letters as \"STRASSENBAHN\"; a word has 3 to 8"},
         {"too short", "ES", category({"té"}),
-         "f.txt:2: \"té\" has 2 letters as \"TÉ\"; a word has 3 to 8"},
+         "f.txt:3: \"té\" has 2 letters as \"TÉ\"; a word has 3 to 8"},
         {"same word twice once upper-cased", "TR", category({"elma", "Elma"}),
-         "f.txt:3: \"ELMA\" is already on line 2"},
+         "f.txt:4: \"ELMA\" is already on line 3"},
         {"typed in capitals, where the dot of I is lost", "TR", category({"IZMIR"}),
-         "f.txt:2: \"IZMIR\" has a capital after its first letter; a word is written in small "
+         "f.txt:3: \"IZMIR\" has a capital after its first letter; a word is written in small "
          "letters, a name with its first capital only"},
         {"a capital inside", "DE", category({"straßeN"}),
-         "f.txt:2: \"straßeN\" has a capital after its first letter; a word is written in small "
+         "f.txt:3: \"straßeN\" has a capital after its first letter; a word is written in small "
          "letters, a name with its first capital only"},
         {"tier out of range", "EN", category({"tier: 4"}),
-         "f.txt:2: a tier is 1, 2 or 3, not \"4\""},
+         "f.txt:3: a tier is 1, 2 or 3, not \"4\""},
         {"clue gives the word away", "EN", category({"apple | An apple a day"}),
-         "f.txt:2: the clue \"An apple a day\" gives away \"APPLE\""},
-        {"malformed UTF-8", "EN", category({"app\xC3le"}), "f.txt:2: malformed UTF-8"},
-        {"too few words", "EN", "category: Fruit\napple | Red\npear\n",
+         "f.txt:3: the clue \"An apple a day\" gives away \"APPLE\""},
+        {"malformed UTF-8", "EN", category({"app\xC3le"}), "f.txt:3: malformed UTF-8"},
+        {"too few words", "EN", "category: Fruit\ntier: 1\napple | Red\npear | Green\n",
          "f.txt: 2 words; at least 15 are needed"},
+        {"a word above the first tier line", "EN", "category: Fruit\napple\ntier: 1\n" + filler(),
+         "f.txt:2: \"apple\" stands above the first \"tier: \" line; every word needs a tier"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,25 +133,39 @@ TEST(WordList, UpperCasesTurkishNamesWithTheirOwnI) {
 }
 
 TEST(WordList, GivesEachWordTheTierAboveIt) {
-    const auto parsed = WordList::parse(category({"elma", "tier: 1", "armut", "tier:  3", "ayva"}),
+    const auto parsed = WordList::parse(category({"elma", "tier: 2", "armut", "tier:  3", "ayva"}),
                                         "meyveler.txt", language("TR"));
     ASSERT_TRUE(parsed.ok()) << parsed.error().message;
     const auto& words = parsed.value().words;
-    EXPECT_EQ(words[0].tier, 0);  // before any tier line: none
-    EXPECT_EQ(words[1].tier, 1);
+    EXPECT_EQ(words[0].tier, 1);
+    EXPECT_EQ(words[1].tier, 2);
     EXPECT_EQ(words[2].tier, 3);
     EXPECT_EQ(words.back().tier, 3);  // the filler below it
 }
 
-TEST(WordList, RefusesACategoryWithTooFewClues) {
-    std::string text = "category: Fruit\n";
-    for (char c = 'a'; c <= 'o'; ++c)
-        text += std::string("pea") + c + "\n";
-    text += "plum | Purple\n";
-    const auto parsed = WordList::parse(text, "f.txt", language("EN"));
-    ASSERT_FALSE(parsed.ok());
-    EXPECT_EQ(parsed.error().message,
-              "f.txt: 1 of 16 words have a clue; at least a fifth of them need one");
+// A level plays one category, so a category clued in part would leave a found word's clue in
+// the header while an unclued word is next.
+TEST(WordList, CluesEveryWordOfACategoryOrNone) {
+    const std::string head = "category: Fruit\ntier: 1\n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string message;  // "" when it is read
+    } cases[] = {
+        {"every word clued", head + filler("Grows on a tree") + "plum | Purple\n", ""},
+        {"no word clued", head + filler() + "plum\n", ""},
+        {"one clued among bare words", head + filler() + "plum | Purple\n",
+         "f.txt: 1 of 16 words have a clue; a category clues every word or none (line 3 has "
+         "none, line 18 has one)"},
+        {"one bare among clued words", head + "plum\n" + filler("Grows on a tree"),
+         "f.txt: 15 of 16 words have a clue; a category clues every word or none (line 3 has "
+         "none, line 4 has one)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parsed = WordList::parse(c.text, "f.txt", language("EN"));
+        EXPECT_EQ(parsed.ok() ? "" : parsed.error().message, c.message);
+    }
 }
 
 TEST(WordList, ReadsALanguageFolderInFileNameOrder) {
@@ -156,6 +173,7 @@ TEST(WordList, ReadsALanguageFolderInFileNameOrder) {
     dir.write("TR/sebzeler.txt", category({"havuç"}));
     dir.write("TR/meyveler.txt", category({"elma"}));
     dir.write("TR/notlar.md", "not a category");
+    dir.write("TR/accepted.txt", "KOKOREÇ # a dish the dictionary lacks\n");
     const auto read = WordList::readLanguage(dir.path(), language("TR"));
     ASSERT_TRUE(read.ok()) << read.error().message;
     ASSERT_EQ(read.value().size(), 2u);
@@ -176,7 +194,7 @@ TEST(WordList, ReadsALanguageFolderInFileNameOrder) {
     dir.write("TR/bozuk.txt", category({"elma1"}));
     const auto badLine = WordList::readLanguage(dir.path(), language("TR"));
     ASSERT_FALSE(badLine.ok());
-    EXPECT_EQ(badLine.error().message, dir.path() + "/TR/bozuk.txt:2: \"elma1\" holds \"1\", " +
+    EXPECT_EQ(badLine.error().message, dir.path() + "/TR/bozuk.txt:3: \"elma1\" holds \"1\", " +
                                            "which is not a letter of the TR alphabet");
 }
 

@@ -5,7 +5,9 @@
 #include <set>
 #include <utility>
 
+#include "common/ClueRules.h"
 #include "common/GravityBoard.h"
+#include "common/IslandMap.h"
 #include "common/StemRules.h"
 #include "common/WordOrders.h"
 #include "levels/LevelFileCodec.h"
@@ -15,8 +17,8 @@
 namespace lettrail {
 namespace {
 
-constexpr int kMixedTierIslands = 5;  // islands 1..5: tier 1 only
-constexpr int kRareFromIsland = 15;   // tier 3 from here on
+constexpr int kMixedTierIslands = IslandMap::kEverydayIslands;  // islands 1..5: tier 1 only
+constexpr int kRareFromIsland = IslandMap::kRareFromIsland;     // tier 3 from here on
 
 const char* const kRuleWordSet = "no word set played twice";
 const char* const kRuleCategory = "no category back within 5 levels";
@@ -28,6 +30,10 @@ const char* const kRuleGentle = "a gentle start";
 const char* const kRuleFlat = "no flat stretch longer than one island";
 const char* const kRuleTraceable = "two words traceable at the start on islands 1-3";
 const char* const kRuleTiers = "tiers by island";
+const char* const kRuleUnfinished = "no clue left unfinished";
+const char* const kRuleThemes = "each island plays its own categories";
+const char* const kRuleSpelling =
+    "the dictionary knows 97 % of the words, or accepted.txt lists them";
 
 std::string place(const LevelFigures& level) {
     return "island " + std::to_string(level.island) + " level " + std::to_string(level.index) +
@@ -237,8 +243,9 @@ bool grows(const IslandFigures& before, const IslandFigures& after) {
 }  // namespace
 
 std::vector<std::string> ContentReport::ruleNames() {
-    return {kRuleWordSet, kRuleCategory, kRuleWordLevels, kRuleClueCoverage, kRuleClueAnswer,
-            kRuleStem,    kRuleGentle,   kRuleFlat,       kRuleTraceable,    kRuleTiers};
+    return {kRuleWordSet,    kRuleCategory, kRuleWordLevels, kRuleClueCoverage, kRuleClueAnswer,
+            kRuleStem,       kRuleGentle,   kRuleFlat,       kRuleTraceable,    kRuleTiers,
+            kRuleUnfinished, kRuleThemes,   kRuleSpelling};
 }
 
 WordTiers ContentReport::tiersOf(const std::vector<WordCategory>& categories) {
@@ -253,6 +260,26 @@ WordTiers ContentReport::tiersOf(const std::vector<WordCategory>& categories) {
     return tiers;
 }
 
+ListFacts ContentReport::factsOf(const LanguageContent& content) {
+    ListFacts facts;
+    facts.tiers = tiersOf(content.categories);
+    for (const MapIsland& island : content.islands) {
+        auto& names = facts.themes[island.number];
+        for (const std::size_t c : island.categories) {
+            if (c < content.categories.size()) names.insert(content.categories[c].name);
+        }
+    }
+    return facts;
+}
+
+std::vector<RuleBreach> ContentReport::breaches(const LevelCatalog& catalog,
+                                                const languages::Language& language,
+                                                const WordTiers& tiers) {
+    ListFacts facts;
+    facts.tiers = tiers;
+    return breaches(catalog, language, facts);
+}
+
 ContentFigures ContentReport::measure(const LevelCatalog& catalog,
                                       const languages::Language& language, const WordTiers& tiers) {
     return measureAll(catalog, language, tiers).figures;
@@ -260,7 +287,8 @@ ContentFigures ContentReport::measure(const LevelCatalog& catalog,
 
 std::vector<RuleBreach> ContentReport::breaches(const LevelCatalog& catalog,
                                                 const languages::Language& language,
-                                                const WordTiers& tiers) {
+                                                const ListFacts& facts) {
+    const WordTiers& tiers = facts.tiers;
     const Measured measured = measureAll(catalog, language, tiers);
     std::map<std::string, std::vector<std::string>> found;
     auto breach = [&](const char* rule, std::string where) {
@@ -325,6 +353,21 @@ std::vector<RuleBreach> ContentReport::breaches(const LevelCatalog& catalog,
                 }
                 if (named) break;  // one breach a clue says enough
             }
+        }
+        for (std::size_t w = 0; w < level.words.size(); ++w) {
+            if (level.clues[w].empty()) continue;
+            if (const auto why = ClueRules::unfinished(level.clues[w], language)) {
+                breach(kRuleUnfinished, here + ": the clue of " + level.words[w] + " \"" +
+                                            level.clues[w] + "\" " + *why);
+            }
+        }
+        const auto theme = facts.themes.find(f.island);
+        const std::string& kategori =
+            catalog.at(f.island)[static_cast<std::size_t>(f.index)].kategori;
+        if (!facts.themes.empty() &&
+            (theme == facts.themes.end() || theme->second.count(kategori) == 0)) {
+            breach(kRuleThemes, here + " plays \"" + kategori + "\", which islands.map does not " +
+                                    "give island " + std::to_string(f.island));
         }
         for (std::size_t a = 0; a < level.words.size(); ++a) {
             for (std::size_t b = a + 1; b < level.words.size(); ++b) {
@@ -396,6 +439,19 @@ std::vector<RuleBreach> ContentReport::breaches(const LevelCatalog& catalog,
                               std::to_string(islands[end].island) +
                               ": no growth in cells, words, letters or bent words");
         i = end + 1;
+    }
+
+    if (facts.spellChecked && !SpellCoverage::keeps(facts.spelling)) {
+        const SpellFindings& spell = facts.spelling;
+        breach(kRuleSpelling, std::to_string(spell.known) + " of " + std::to_string(spell.words) +
+                                  " words known, " + std::to_string(spell.accepted) +
+                                  " accepted: " +
+                                  percent(static_cast<int>(spell.known + spell.accepted),
+                                          static_cast<int>(spell.words)) +
+                                  " %; " + std::to_string(spell.unknown.size()) +
+                                  " words neither known nor in accepted.txt");
+        for (const std::string& word : spell.unknown)
+            breach(kRuleSpelling, word + " is unknown to the dictionary and not accepted");
     }
 
     std::vector<RuleBreach> out;

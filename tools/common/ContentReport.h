@@ -20,17 +20,24 @@
 //   before in board cells, words a level, letters a word or the share of bent words
 //   (thresholds kGrowth*);
 // - on islands 1 to 3 at least two words can be traced at every level's start;
-// - tiers, where the lists give them: islands 1-5 tier 1 only, tier 3 from island 15 on.
+// - tiers, where the lists give them: islands 1-5 tier 1 only, tier 3 from island 15 on;
+// - no clue is left unfinished ("In Ägypten stehen große"; ClueRules);
+// - with the island map: every island plays only its own categories (its theme);
+// - with the lists: the spelling dictionary knows 97 % of the words, or accepted.txt lists them
+//   (SpellCoverage; the findings come in ready, as the check runs a program).
 //
 // Deterministic: the same catalog gives the same text, byte for byte.
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "common/LanguageContent.h"
 #include "common/Languages.h"
+#include "common/SpellCoverage.h"
 #include "common/WordList.h"
 #include "levels/LevelData.h"
 
@@ -38,6 +45,16 @@ namespace lettrail {
 
 /// The tier of each upper-cased word (1 everyday, 2 known, 3 rare); words not in it have none.
 using WordTiers = std::map<std::string, int>;
+
+/// What the word lists tell beyond the level file; every part may be empty.
+struct ListFacts {
+    WordTiers tiers;
+    /// Island -> the display names of its categories (islands.map); an island not in it is
+    /// not held to a theme.
+    std::map<std::int32_t, std::set<std::string>> themes;
+    bool spellChecked = false;  ///< whether `spelling` holds findings
+    SpellFindings spelling;
+};
 
 /// One level, as measured.
 struct LevelFigures {
@@ -111,6 +128,9 @@ public:
     /// The tiers the word lists give; a word with tiers in two categories keeps the lower.
     static WordTiers tiersOf(const std::vector<WordCategory>& categories);
 
+    /// The tiers and island themes of `content` (no spelling findings).
+    static ListFacts factsOf(const LanguageContent& content);
+
     /// The figures of `catalog`, the levels of `language`; `tiers` may be empty.
     static ContentFigures measure(const LevelCatalog& catalog, const languages::Language& language,
                                   const WordTiers& tiers = {});
@@ -118,7 +138,11 @@ public:
     /// The rules `catalog` breaks, in the order of ruleNames(); empty when it keeps them all.
     static std::vector<RuleBreach> breaches(const LevelCatalog& catalog,
                                             const languages::Language& language,
-                                            const WordTiers& tiers = {});
+                                            const ListFacts& facts = {});
+    /// breaches() with the tiers alone.
+    static std::vector<RuleBreach> breaches(const LevelCatalog& catalog,
+                                            const languages::Language& language,
+                                            const WordTiers& tiers);
 
     /// The names of the rules, as breaches() and the report print them.
     static std::vector<std::string> ruleNames();

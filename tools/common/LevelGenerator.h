@@ -1,15 +1,29 @@
 #pragma once
-// LevelGenerator: one language's level catalog built from its word lists. Each level takes its
-// words from one category, distinct, with letter counts that fill its grid exactly; the grid and
-// word count come from DifficultyCurve, the layout from TrailPlanner or, where its layouts leave
-// a dead end, StackPlanner, and every level is checked with LevelChecker (dead ends included,
-// and the engine when one is given) before it is kept, so a catalog that comes back is playable
+// LevelGenerator: one language's level catalog built from its word lists and island map. Each
+// level takes its words from one category of its own island (islands.map), distinct, with letter
+// counts that fill its grid exactly; the grid and word count come from DifficultyCurve, the
+// layout from straight rows (the gentle start), TrailPlanner or, where its layouts leave a dead
+// end, StackPlanner, and every level is checked with LevelChecker (dead ends included, and the
+// engine when one is given) before it is kept, so a catalog that comes back is playable
 // throughout, in any order the board allows.
 //
-// Spreading: categories are taken least-used first and never twice in a row when another fits;
-// within a category the least-used words come first, so the whole list gets played.
+// What a level may hold, so that the levels read as written by hand:
+// - an island rotates through its own categories, the least recently played first, and a
+//   category comes back only after 5 levels of others (by its display name);
+// - words of the tiers the island plays (IslandMap::highestTier), everyday words first, then
+//   the least used;
+// - a word plays in at most 2 levels of the language, and no level repeats an earlier level's
+//   word set;
+// - no two words of a level are of one stem or a gender or number pair (StemRules), and no clue
+//   names another answer of its level or its stem (ClueRules);
+// - on islands 1-3 at least two words can be traced on the full board;
+// - the straight rows that open the first island each come from a category of their own,
+//   planned together; a row is one letter longer (or shorter) than the curve's where the
+//   category lacks words of its length.
+// When an island's lists cannot fill a level the build fails, naming the island, the level and
+// what is missing; it never borrows another island's category.
 //
-// Deterministic: the same categories, options and seed give the same catalog on every machine
+// Deterministic: the same content, options and seed give the same catalog on every machine
 // (DeterministicRandom, one stream per language).
 
 #include <cstdint>
@@ -18,8 +32,8 @@
 
 #include "common/BoxSpacing.h"
 #include "common/EngineCheck.h"
+#include "common/LanguageContent.h"
 #include "common/Languages.h"
-#include "common/WordList.h"
 #include "levels/LevelData.h"
 #include "platform/Result.h"
 
@@ -42,15 +56,19 @@ public:
     LevelGenerator() = delete;
 
     static constexpr int kMaxCount = 999;
+    static constexpr int kCategoryGap = 5;  ///< levels of other categories before one comes back
+    static constexpr int kWordLevels = 2;   ///< levels a word may play in
+    static constexpr int kTraceableIslands = 3;  ///< islands that open with two ways in
 
     /// Whether `options` can be built from: counts in range and every grid size of the curve
     /// keeping the neighbour rule on the board space. Fails naming the first fault.
     static Status checkOptions(const GeneratorOptions& options);
 
-    /// The catalog of `language` from `categories`. Fails on checkOptions() faults, and when no
-    /// category can fill a level even with one word more or fewer ("TR: island 4 level 7: no
-    /// category of TR has 5 words of 3 to 6 letters that fill 5x5").
-    static Result<LevelCatalog> generate(const std::vector<WordCategory>& categories,
+    /// The catalog of `language` from `content`. Fails on checkOptions() faults, a map with
+    /// fewer islands than are built, and a level that no category of its island can fill even
+    /// with one word more or fewer, naming what is missing ("TR: island 4 \"Deniz\" level 7
+    /// (5x4, 5 words of 3-6 letters, tier 1): ...").
+    static Result<LevelCatalog> generate(const LanguageContent& content,
                                          const languages::Language& language,
                                          const GeneratorOptions& options);
 

@@ -14,24 +14,30 @@ constexpr std::size_t kPrefixStem = 4;  // a word that begins or ends another, a
 constexpr std::size_t kCompoundRest = 3;
 
 // Endings that make a new word of the same stem: plural, feminine, small, trade, quality.
-std::vector<std::u32string> endings(const std::string& code) {
+const std::vector<std::u32string>& endings(const std::string& code) {
     if (code == "TR") {
-        return {U"LER", U"LAR", U"CI",  U"Cİ",  U"CU",  U"CÜ",  U"ÇI",  U"Çİ",  U"ÇU",
-                U"ÇÜ",  U"LIK", U"LİK", U"LUK", U"LÜK", U"LI",  U"Lİ",  U"LU",  U"LÜ",
-                U"CIK", U"CİK", U"CUK", U"CÜK", U"SIZ", U"SİZ", U"SUZ", U"SÜZ", U"ET",
-                U"I",   U"İ",   U"U",   U"Ü",   U"SI",  U"Sİ",  U"SU",  U"SÜ",  U"E",
-                U"A",   U"YE",  U"YA",  U"DE",  U"DA",  U"TE",  U"TA",  U"IN",  U"İN",
-                U"UN",  U"ÜN",  U"NIN", U"NİN", U"NUN", U"NÜN"};
+        static const std::vector<std::u32string> tr = {
+            U"LER", U"LAR", U"CI",  U"Cİ",  U"CU",  U"CÜ",  U"ÇI", U"Çİ",  U"ÇU",  U"ÇÜ",  U"LIK",
+            U"LİK", U"LUK", U"LÜK", U"LI",  U"Lİ",  U"LU",  U"LÜ", U"CIK", U"CİK", U"CUK", U"CÜK",
+            U"SIZ", U"SİZ", U"SUZ", U"SÜZ", U"ET",  U"I",   U"İ",  U"U",   U"Ü",   U"SI",  U"Sİ",
+            U"SU",  U"SÜ",  U"E",   U"A",   U"YE",  U"YA",  U"DE", U"DA",  U"TE",  U"TA",  U"IN",
+            U"İN",  U"UN",  U"ÜN",  U"NIN", U"NİN", U"NUN", U"NÜN"};
+        return tr;
     }
     if (code == "EN") {
-        return {U"S",   U"ES",  U"ESS",  U"ESSES", U"ER", U"ERS",
-                U"ING", U"LET", U"LING", U"IE",    U"ED", U"ETTE"};
+        static const std::vector<std::u32string> en = {U"S",    U"ES",  U"ESS", U"ESSES",
+                                                       U"ER",   U"ERS", U"ING", U"LET",
+                                                       U"LING", U"IE",  U"ED",  U"ETTE"};
+        return en;
     }
     if (code == "ES") {
-        return {U"S", U"ES", U"A", U"AS", U"ITO", U"ITA", U"ITOS", U"ITAS", U"ERO", U"ERA"};
+        static const std::vector<std::u32string> es = {U"S",   U"ES",   U"A",    U"AS",  U"ITO",
+                                                       U"ITA", U"ITOS", U"ITAS", U"ERO", U"ERA"};
+        return es;
     }
-    return {U"IN",  U"INNEN", U"E",  U"EN",   U"N",    U"ER",
-            U"ERN", U"S",     U"ES", U"CHEN", U"LEIN", U"NEN"};
+    static const std::vector<std::u32string> de = {
+        U"IN", U"INNEN", U"E", U"EN", U"N", U"ER", U"ERN", U"S", U"ES", U"CHEN", U"LEIN", U"NEN"};
+    return de;
 }
 
 // Spanish accents and German umlauts read as their base letter: plurals move or add them.
@@ -101,6 +107,32 @@ std::optional<std::u32string> genderStem(const std::u32string& word) {
     return stem;
 }
 
+// Pairs the spelling rules join but the language keeps apart: Spanish nouns whose gender vowel
+// makes another word (CASA house, CASO case), names that only end like a compound (IRELAND is
+// no kind of LAND). Folded letters, the shorter or alphabetically first word first.
+bool lookAlike(const std::string& code, const std::u32string& a, const std::u32string& b) {
+    struct Pair {
+        const char* code;
+        const char32_t* first;
+        const char32_t* second;
+    };
+    static const Pair kPairs[] = {
+        {"ES", U"CASA", U"CASO"},    {"ES", U"RAMA", U"RAMO"},    {"ES", U"PALA", U"PALO"},
+        {"ES", U"PLATA", U"PLATO"},  {"ES", U"MODA", U"MODO"},    {"ES", U"PUERTA", U"PUERTO"},
+        {"ES", U"BANCA", U"BANCO"},  {"ES", U"CUBA", U"CUBO"},    {"ES", U"PASTA", U"PASTO"},
+        {"ES", U"MANGA", U"MANGO"},  {"ES", U"LIMA", U"LIMO"},    {"ES", U"FRUTA", U"FRUTO"},
+        {"EN", U"LAND", U"IRELAND"}, {"EN", U"LAND", U"ICELAND"}, {"EN", U"LAND", U"FINLAND"},
+        {"EN", U"LAND", U"ENGLAND"}, {"EN", U"LAND", U"HOLLAND"}, {"EN", U"LAND", U"POLAND"},
+    };
+    for (const Pair& pair : kPairs) {
+        if (code != pair.code) continue;
+        if ((a == pair.first && b == pair.second) || (a == pair.second && b == pair.first)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string text(const std::u32string& letters) {
     return utf8::encode(letters);
 }
@@ -114,6 +146,7 @@ std::optional<std::string> StemRules::relation(const languages::Language& langua
     const std::u32string foldA = fold(code, wordA), foldB = fold(code, wordB);
     if (foldA.size() < kShortStem || foldB.size() < kShortStem) return std::nullopt;
     if (foldA == foldB) return std::string("the same word");
+    if (lookAlike(code, foldA, foldB)) return std::nullopt;
 
     const bool aShorter = foldA.size() <= foldB.size();
     const std::u32string& shortFold = aShorter ? foldA : foldB;

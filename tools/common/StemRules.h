@@ -11,8 +11,9 @@
 // language's own endings after it (ARM / ARMS, ÇAY / ÇAYCI; not CAR / CARPET), and a stem found
 // by cutting an ending off both words needs four letters (MAUS / MAUER stay apart). Spanish
 // accents and German umlauts are read as their base letter, so BAUM / BÄUME and CAMIÓN /
-// CAMIONES are plural pairs. What such rules cannot tell (Spanish CASA / CASO look like a gender
-// pair) they take as a pair: that costs the generator one choice, never the player a repeat.
+// CAMIONES are plural pairs. What such rules cannot tell they take as a pair, which costs the
+// generator one choice, never the player a repeat; the look-alikes the lists do hold (Spanish
+// CASA / CASO, RAMA / RAMO; English IRELAND / LAND) are named in a table as two words.
 //
 // Words are compared as given (the tools pass upper-cased words, letters as code points).
 

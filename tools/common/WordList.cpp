@@ -15,6 +15,7 @@ namespace {
 constexpr std::string_view kCategoryKey = "category:";
 constexpr std::string_view kTierKey = "tier:";
 constexpr std::string_view kSeparator = " | ";
+constexpr const char* kAcceptedFile = WordList::kAcceptedFile;
 
 std::string upper(std::string_view text, const languages::Language& language) {
     return textcase::nfc(textcase::toUpper(text, language.culture));
@@ -121,6 +122,8 @@ Result<WordCategory> WordList::parse(std::string_view text, const std::string& f
     bool named = false;
     std::map<std::string, std::size_t> seen;  // upper-cased word -> its line
     std::size_t clues = 0;
+    std::size_t firstBare = 0;  // the first line of a word without a clue; 0 none
+    std::size_t firstClued = 0;
     int tier = 0;
 
     std::size_t lineNo = 0;
@@ -162,6 +165,11 @@ Result<WordCategory> WordList::parse(std::string_view text, const std::string& f
 
         const WordLine parts = splitWordLine(line);
         if (!parts.fault.empty()) return R::failure(where + parts.fault);
+        // The islands play words by tier, so a word without one could never be placed.
+        if (tier == 0) {
+            return R::failure(where + inQuotes(parts.word) +
+                              " stands above the first \"tier: \" line; every word needs a tier");
+        }
         const std::string capitals = upper(parts.word, language);
         const std::string fault = checkWord(parts.word, capitals, language);
         if (!fault.empty()) return R::failure(where + fault);
@@ -177,6 +185,9 @@ Result<WordCategory> WordList::parse(std::string_view text, const std::string& f
                                   inQuotes(capitals));
             }
             ++clues;
+            if (firstClued == 0) firstClued = lineNo;
+        } else if (firstBare == 0) {
+            firstBare = lineNo;
         }
         category.words.push_back(CategoryWord{capitals, parts.soru, lineNo, tier});
     }
@@ -188,9 +199,13 @@ Result<WordCategory> WordList::parse(std::string_view text, const std::string& f
         return R::failure(where + std::to_string(count) + " words; at least " +
                           std::to_string(kMinWords) + " are needed");
     }
-    if (clues * 5 < count) {
+    // A level plays one category; with some of its words clued and some not, the header would
+    // keep a found word's clue up while an unclued word is next.
+    if (clues > 0 && clues < count) {
         return R::failure(where + std::to_string(clues) + " of " + std::to_string(count) +
-                          " words have a clue; at least a fifth of them need one");
+                          " words have a clue; a category clues every word or none (line " +
+                          std::to_string(firstBare) + " has none, line " +
+                          std::to_string(firstClued) + " has one)");
     }
     return category;
 }
@@ -206,7 +221,8 @@ Result<std::vector<WordCategory>> WordList::readLanguage(const std::filesystem::
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
-        if (it->path().extension() == ".txt" && it->is_regular_file(error)) {
+        if (it->path().extension() == ".txt" && it->path().filename() != kAcceptedFile &&
+            it->is_regular_file(error)) {
             files.push_back(it->path());
         }
     }

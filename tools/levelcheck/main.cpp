@@ -27,7 +27,9 @@
 // --report prints the content report instead (ContentReport): the per-island table, the file's
 // key figures and every content rule the file breaks, each with its first 20 places (--every:
 // all of them); exit status 1 when a rule is broken. --content DIR reads the tiers from the word
-// lists of DIR/<LANG>/; --curves DIR draws the curves to DIR/curves-<LANG>.png.
+// lists of DIR/<LANG>/ and their islands.map (the island themes) and looks their words up in
+// the Hunspell dictionary (accepted.txt beside them lists the words it lacks); --curves DIR
+// draws the curves to DIR/curves-<LANG>.png.
 
 #include <algorithm>
 #include <exception>
@@ -42,11 +44,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/ContentCheck.h"
 #include "common/ContentReport.h"
 #include "common/CurvePicture.h"
 #include "common/EngineReplay.h"
 #include "common/LevelChecker.h"
 #include "common/ProgressLine.h"
+#include "common/SpellCoverage.h"
 #include "common/WordList.h"
 #include "levels/LevelFileCodec.h"
 
@@ -75,7 +79,8 @@ constexpr const char* kUsageText =
     "  --orders N      orders played in the engine besides list order (default 3)\n"
     "  --jobs N        worker processes (default: one a core)\n"
     "  --report        the per-island table and the content rules\n"
-    "  --content DIR   with --report: the word lists, for their tiers\n"
+    "  --content DIR   with --report: the word lists, for their tiers, island themes and\n"
+    "                  spelling (hunspell)\n"
     "  --curves DIR    with --report: draw the curves to DIR/curves-LANG.png\n"
     "  --every         with --report: every place of a broken rule, not the first 20\n"
     "  --help          show this text\n"
@@ -113,6 +118,18 @@ Result<std::string> readText(const std::string& file) {
     return text;
 }
 
+std::string spellingLine(const std::string& code, const SpellFindings& spell,
+                         const languages::Language& language) {
+    if (!spell.skipped.empty()) return code + ": spelling not checked: " + spell.skipped + "\n";
+    const std::size_t per1000 =
+        spell.words == 0 ? 1000 : (spell.known + spell.accepted) * 1000 / spell.words;
+    return code + ": spelling: " + std::to_string(spell.known) + " of " +
+           std::to_string(spell.words) + " words known to " + SpellCoverage::dictionary(language) +
+           ", " + std::to_string(spell.accepted) + " accepted (" + std::to_string(per1000 / 10) +
+           "." + std::to_string(per1000 % 10) + " %), " + std::to_string(spell.unknown.size()) +
+           " neither\n";
+}
+
 // The content report of each file: table, key figures and broken rules on the standard output.
 int reportFiles(const std::vector<std::string>& files, const Settings& settings) {
     int status = 0;
@@ -133,18 +150,26 @@ int reportFiles(const std::vector<std::string>& files, const Settings& settings)
             status = kUnreadable;
             continue;
         }
-        WordTiers tiers;
+        ListFacts facts;
+        std::string spelling;
         if (!settings.content.empty()) {
-            const auto lists = WordList::readLanguage(settings.content, *language);
-            if (!lists) {
-                std::cerr << "lettrail-levelcheck: " << lists.error().message << "\n";
+            const auto content = ContentCheck::read(settings.content, *language);
+            const auto accepted = content ? SpellCoverage::readAccepted(settings.content, *language)
+                                          : Result<AcceptedWords>::failure(content.error().message);
+            if (!accepted) {
+                std::cerr << "lettrail-levelcheck: " << accepted.error().message << "\n";
                 return kUnreadable;
             }
-            tiers = ContentReport::tiersOf(lists.value());
+            facts = ContentReport::factsOf(content.value());
+            facts.spelling =
+                SpellCoverage::check(content.value().categories, accepted.value(), *language);
+            facts.spellChecked = true;
+            spelling = spellingLine(language->code, facts.spelling, *language);
         }
-        const ContentFigures figures = ContentReport::measure(catalog.value(), *language, tiers);
-        const auto broken = ContentReport::breaches(catalog.value(), *language, tiers);
-        std::cout << ContentReport::table(figures)
+        const ContentFigures figures =
+            ContentReport::measure(catalog.value(), *language, facts.tiers);
+        const auto broken = ContentReport::breaches(catalog.value(), *language, facts);
+        std::cout << ContentReport::table(figures) << spelling
                   << ContentReport::describe(file, broken, settings.every ? 0 : kPlacesShown);
         if (!broken.empty() && status == 0) status = kFaulty;
         if (!settings.curves.empty()) {

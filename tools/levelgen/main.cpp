@@ -2,6 +2,7 @@
 //
 //   lettrail-levelgen --content DIR --lang TR|EN|ES|DE --out FILE [options]
 //   lettrail-levelgen --content DIR --out-dir DIR [--all] [options]   (all four dataXX.json)
+//   lettrail-levelgen --check-content --content DIR [--lang L]   (the lists against the curve)
 //   options: --seed N (default 1), --islands N (25), --levels N (30), --board WxH (500x700),
 //            --orders N (1), --model-only, --jobs N (one a core)
 //
@@ -29,10 +30,12 @@
 #include "common/ToolMain.h"
 #include "platform/CommandLine.h"
 
+#include "common/ContentCheck.h"
 #include "common/EngineReplay.h"
 #include "common/LevelChecker.h"
 #include "common/LevelGenerator.h"
 #include "common/ProgressLine.h"
+#include "common/SpellCoverage.h"
 #include "common/WordList.h"
 #include "levels/LevelFileCodec.h"
 
@@ -45,6 +48,8 @@ constexpr int kUsage = 2;
 constexpr std::string_view kUsageText =
     "Usage: lettrail-levelgen --content DIR --lang TR|EN|ES|DE --out FILE [options]\n"
     "   or: lettrail-levelgen --content DIR --out-dir DIR [--all] [options]\n"
+    "   or: lettrail-levelgen --check-content --content DIR [--lang LANG] [--islands N]\n"
+    "                         [--levels N]\n"
     "\n"
     "Builds the Lettrail level files from the themed word lists of a content folder: one\n"
     "language into FILE, or all four as DIR/dataTR.json, dataEN.json, dataES.json and\n"
@@ -59,15 +64,22 @@ constexpr std::string_view kUsageText =
     "  --seed N        seed of the choices (default 1)\n"
     "  --islands N     islands a file has (default 25)\n"
     "  --levels N      levels an island has (default 30)\n"
+    "  --curve-islands N  the map the curve is stretched over, when longer than --islands\n"
+    "                  (a look at the first islands of a 25-island map: --islands 5\n"
+    "                  --curve-islands 25)\n"
     "  --board WxH     the board space in UI units (default 500x700)\n"
     "  --orders N      orders played in the engine besides list order (default 1)\n"
     "  --model-only    leave the engine out\n"
+    "  --check-content read the lists and islands.map of every language (or LANG), print a\n"
+    "                  line a language and each island's words against the slots its levels\n"
+    "                  ask, list every fault; writes nothing\n"
     "  --jobs N        worker processes for the engine's proof (default: one a core)\n"
     "  --help          show this text\n"
     "  --version       show the name and version\n"
     "\n"
     "Exit status: 0 written, 1 a language could not be built, 2 a bad argument, unreadable\n"
-    "content or a file that cannot be written.\n";
+    "content or a file that cannot be written. With --check-content: 0 no fault, 1 a fault\n"
+    "(unreadable lists included), 2 a bad argument.\n";
 
 struct Arguments {
     std::string content;
@@ -76,6 +88,7 @@ struct Arguments {
     std::string outDir;
     GeneratorOptions options;
     bool engine = true;
+    bool checkContent = false;
     std::size_t orders = 1;
     std::size_t jobs = ForkedWork::cores();
     CommandLine::Outcome asked = CommandLine::Outcome::Run;  ///< or --help, --version
@@ -113,6 +126,7 @@ Result<Arguments> parseArguments(const std::vector<std::string>& args) {
     CommandLine line("lettrail-levelgen", std::string(kUsageText));
     line.flag("--all", [&all] { all = true; })
         .flag("--model-only", [&out] { out.engine = false; })
+        .flag("--check-content", [&out] { out.checkContent = true; })
         .option("--content", keep(out.content))
         .option("--out", keep(out.out))
         .option("--out-dir", keep(out.outDir))
@@ -131,6 +145,15 @@ Result<Arguments> parseArguments(const std::vector<std::string>& args) {
                     return std::string();
                 })
         .option("--islands", count("--islands"))
+        .option("--curve-islands",
+                [&out](const std::string& value) {
+                    const auto n = parseNumber(value);
+                    if (!n || *n > LevelGenerator::kMaxCount)
+                        return "--curve-islands must be 0 to " +
+                               std::to_string(LevelGenerator::kMaxCount);
+                    out.options.curveIslands = static_cast<int>(*n);
+                    return std::string();
+                })
         .option("--levels", count("--levels"))
         .option("--orders",
                 [&out](const std::string& value) {
@@ -157,6 +180,12 @@ Result<Arguments> parseArguments(const std::vector<std::string>& args) {
     out.asked = outcome.value();
     if (out.asked != CommandLine::Outcome::Run) return out;
     if (out.content.empty()) return R::failure("--content is needed");
+    if (out.checkContent) {
+        if (!out.out.empty() || !out.outDir.empty() || all) {
+            return R::failure("--check-content writes nothing: leave out --out, --out-dir, --all");
+        }
+        return out;
+    }
     if (out.outDir.empty() == out.out.empty()) return R::failure("give --out or --out-dir");
     if (!out.out.empty() && (out.language.empty() || all)) {
         return R::failure("--out writes one language: give --lang (or use --out-dir)");
@@ -207,6 +236,58 @@ std::size_t engineRefusals(const std::string& code, const LevelCatalog& catalog,
     return refused;
 }
 
+// Every language's lists against the curve: what a writer runs while writing.
+int checkContent(const Arguments& arguments) {
+    const std::vector<std::string> codes = arguments.language.empty()
+                                               ? languages::codes()
+                                               : std::vector<std::string>{arguments.language};
+    int status = 0;
+    for (const std::string& code : codes) {
+        const languages::Language language = *languages::find(code);
+        const auto content = ContentCheck::read(arguments.content, language);
+        if (!content) {
+            std::cout << code << ": fault: " << content.error().message << "\n";
+            status = kBuildFailed;
+            continue;
+        }
+        const ContentFindings found = ContentCheck::check(
+            content.value(), language, arguments.options.islands, arguments.options.levels);
+        std::cout << found.text;
+        const auto accepted = SpellCoverage::readAccepted(arguments.content, language);
+        if (!accepted) {
+            std::cout << code << ": fault: " << accepted.error().message << "\n";
+            status = kBuildFailed;
+        } else {
+            const SpellFindings spell =
+                SpellCoverage::check(content.value().categories, accepted.value(), language);
+            if (!spell.skipped.empty()) {
+                std::cout << code << ": spelling not checked: " << spell.skipped << "\n";
+            } else {
+                std::cout << code << ": spelling: " << spell.known << " of " << spell.words
+                          << " words known to " << SpellCoverage::dictionary(language) << ", "
+                          << spell.accepted << " accepted, " << spell.unknown.size() << " neither"
+                          << (SpellCoverage::keeps(spell) ? "" : "  BELOW 97 %") << "\n";
+                std::string unknown;
+                for (const std::string& word : spell.unknown)
+                    unknown += " " + word;
+                if (!unknown.empty()) {
+                    std::cout << code << ": note: unknown to the dictionary, not in accepted.txt:"
+                              << unknown << "\n";
+                }
+                if (!SpellCoverage::keeps(spell)) status = kBuildFailed;
+            }
+        }
+        for (const std::string& note : found.notes)
+            std::cout << code << ": note: " << note << "\n";
+        for (const std::string& fault : found.faults)
+            std::cout << code << ": fault: " << fault << "\n";
+        std::cout << code << ": " << found.faults.size() << " faults, " << found.notes.size()
+                  << " notes\n";
+        if (!found.faults.empty()) status = kBuildFailed;
+    }
+    return status;
+}
+
 int run(const std::vector<std::string>& args) {
     const Result<Arguments> parsed = parseArguments(args);
     if (!parsed) {
@@ -222,6 +303,7 @@ int run(const std::vector<std::string>& args) {
         std::cout << "lettrail-levelgen " << CommandLine::version() << "\n";
         return 0;
     }
+    if (arguments.checkContent) return checkContent(arguments);
     const Status usable = LevelGenerator::checkOptions(arguments.options);
     if (!usable) {
         std::cerr << "lettrail-levelgen: " << usable.error().message << "\n";
@@ -234,12 +316,12 @@ int run(const std::vector<std::string>& args) {
     std::vector<Built> built;
     for (const std::string& code : codes) {
         const languages::Language language = *languages::find(code);
-        const auto categories = WordList::readLanguage(arguments.content, language);
-        if (!categories) {
-            std::cerr << "lettrail-levelgen: " << categories.error().message << "\n";
+        const auto content = ContentCheck::read(arguments.content, language);
+        if (!content) {
+            std::cerr << "lettrail-levelgen: " << content.error().message << "\n";
             return kUsage;
         }
-        auto catalog = LevelGenerator::generate(categories.value(), language, arguments.options);
+        auto catalog = LevelGenerator::generate(content.value(), language, arguments.options);
         if (catalog && arguments.engine) {
             // Playing the finished catalog reuses one engine for every level, far faster than
             // playing each draft on its own; only when the engine refuses a level is the
@@ -251,7 +333,7 @@ int run(const std::vector<std::string>& args) {
                 EngineReplay drafts;
                 GeneratorOptions played = arguments.options;
                 played.engine = drafts.check(arguments.orders, arguments.options.seed);
-                catalog = LevelGenerator::generate(categories.value(), language, played);
+                catalog = LevelGenerator::generate(content.value(), language, played);
                 if (catalog && engineRefusals(code, catalog.value(), arguments) > 0) {
                     std::cerr << "lettrail-levelgen: " << code
                               << ": the engine refuses levels it played through as drafts\n";
