@@ -240,6 +240,13 @@ int main(int argc, char** argv) {
             "no --config: the defaults are in force, the report code the game sends by default "
             "included");
     }
+    if (started->passwordKey.empty()) {
+        // Without a key of its own each start draws one, so a restart (or a second server on
+        // the same database) sends every account through one slow check again.
+        info(
+            "no passwordKey in the config: this start drew its own key for the update check, so "
+            "after a restart every account's next save takes one Argon2id check");
+    }
     info("lettrail-server: listening on http://" + host + ":" + std::to_string(bound));
     const auto grace = std::chrono::milliseconds(started->http.stopMilliseconds);
     std::size_t unanswered = 0;
