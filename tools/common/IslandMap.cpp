@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "common/ContentLines.h"
 #include "platform/Utf8.h"
 
 namespace lettrail {
@@ -63,18 +64,11 @@ Result<std::vector<MapIsland>> IslandMap::parse(std::string_view text, const std
     std::vector<MapIsland> islands;
     std::map<int, std::size_t> lineOf;  // island -> its line
 
-    std::size_t lineNo = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::string where = fileName + ":" + std::to_string(lineNo) + ": ";
-        if (!utf8::isValid(line)) return R::failure(where + "malformed UTF-8");
-        const std::string trimmed = utf8::trim(line);
+    for (const ContentLine& line : contentLines(text, fileName)) {
+        const std::size_t lineNo = line.number;
+        const std::string& where = line.where;
+        if (!line.utf8) return R::failure(where + "malformed UTF-8");
+        const std::string& trimmed = line.text;
         if (trimmed.empty() || trimmed.front() == '#') continue;
 
         const std::vector<std::string> fields = split(trimmed, '|');

@@ -6,6 +6,7 @@
 #include <map>
 #include <system_error>
 
+#include "common/ContentLines.h"
 #include "platform/TextCase.h"
 #include "platform/Utf8.h"
 
@@ -126,19 +127,11 @@ Result<WordCategory> WordList::parse(std::string_view text, const std::string& f
     std::size_t firstClued = 0;
     int tier = 0;
 
-    std::size_t lineNo = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::string where = fileName + ":" + std::to_string(lineNo) + ": ";
-
-        if (!utf8::isValid(line)) return R::failure(where + "malformed UTF-8");
-        const std::string trimmed = utf8::trim(line);
+    for (const ContentLine& line : contentLines(text, fileName)) {
+        const std::size_t lineNo = line.number;
+        const std::string& where = line.where;
+        if (!line.utf8) return R::failure(where + "malformed UTF-8");
+        const std::string& trimmed = line.text;
         if (trimmed.empty() || trimmed.front() == '#') continue;
 
         if (!named) {
@@ -163,7 +156,7 @@ Result<WordCategory> WordList::parse(std::string_view text, const std::string& f
             continue;
         }
 
-        const WordLine parts = splitWordLine(line);
+        const WordLine parts = splitWordLine(line.raw);
         if (!parts.fault.empty()) return R::failure(where + parts.fault);
         // The islands play words by tier, so a word without one could never be placed.
         if (tier == 0) {
